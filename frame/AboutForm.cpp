@@ -1,0 +1,5 @@
+#include "frame/AboutForm.h"
+
+TAboutFrm *AboutFrm = nullptr;
+
+TAboutFrm::TAboutFrm() : TDialogForm(QStringLiteral("AboutFrm")) {}

@@ -1,0 +1,5 @@
+#include "frame/DBConnectionForm.h"
+
+TDBConnectionFrm *DBConnectionFrm = nullptr;
+
+TDBConnectionFrm::TDBConnectionFrm() : TDialogForm(QStringLiteral("DBConnectionFrm")) {}

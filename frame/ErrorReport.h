@@ -1,0 +1,26 @@
+#pragma once
+// The general error report: an error that no handler catches ends the handler it arose in and is
+// shown in an error box titled with the application title, with its message and OK; the program
+// then goes on with its message loop.
+
+#include <functional>
+
+#include <QApplication>
+
+// The application title (task bar, platform dialogs).
+inline constexpr char kApplicationTitle[] = "Hortena";
+
+void ShowErrorReport(const QString &message);
+
+// Runs `work`; an error it throws is reported and ends it. Returns false when it failed.
+bool RunReported(const std::function<void()> &work);
+
+// The application object: every event handler runs inside the error report, so no exception ever
+// escapes into Qt's event loop.
+class HortenaApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    HortenaApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The base of the program's dialog windows: created once at start-up under their instance name,
+// shown modally, and closed with result 1 when confirmed and 2 when cancelled or closed (also by
+// Escape and the title-bar button).
+
+#include <QDialog>
+
+class TDialogForm : public QDialog
+{
+    Q_OBJECT
+public:
+    enum ModalResult { mrOk = 1, mrCancel = 2 };
+
+    explicit TDialogForm(const QString &instanceName, QWidget *parent = nullptr);
+
+public slots:
+    void reject() override;
+};
+
+// The program's windows in the order they were created; the first is the main window, over which
+// dialogs are placed and in whose order the language translates them.
+const QList<QWidget *> &ApplicationForms();
+void RegisterApplicationForm(QWidget *form);
+void UnregisterApplicationForms();
+QWidget *ApplicationMainForm();
+
+// Centres a window over the main window (over the screen when the main window is not shown).
+void CenterOnMainForm(QWidget &window);

@@ -1,0 +1,183 @@
+#include "frame/MessageForm.h"
+
+#include <chrono>
+#include <random>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QToolButton>
+
+#include "frame/Langs.h"
+#include "frame/MessageLayout.h"
+#include "frame/Modal.h"
+#include "frame/SharedUtils.h"
+
+TMessageFrm *MessageFrm = nullptr;
+
+namespace {
+
+constexpr int kPictureSize = 58;
+
+QPixmap RenderPicture(const QString &resource, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(resource);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    return pixmap;
+}
+
+QToolButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
+                        const QString &hint, const QString &glyph, int width)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setIcon(QIcon(RenderPicture(glyph, 20)));
+    button->setIconSize(QSize(20, 20));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFocusPolicy(Qt::NoFocus);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    font.setItalic(true);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, QColor(0x00, 0x31, 0x62));
+    button->setPalette(palette);
+    button->resize(width, 40);
+    return button;
+}
+
+} // namespace
+
+TMessageFrm::TMessageFrm() : TDialogForm(QStringLiteral("MessageFrm"))
+{
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    setFixedSize(348, 109);
+
+    MsgImage = new QLabel(this);
+    MsgImage->setObjectName(QStringLiteral("MsgImage"));
+    MsgImage->setGeometry(15, 16, kPictureSize, kPictureSize);
+    for (int i = 0; i < 10; ++i)
+        MsgImageList << RenderPicture(QStringLiteral(":/pictures/mascot%1.svg").arg(i), kPictureSize);
+
+    MsgLabel = new QLabel(this);
+    MsgLabel->setObjectName(QStringLiteral("MsgLabel"));
+    MsgLabel->setTextFormat(Qt::PlainText);
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPixelSize(13);
+    MsgLabel->setFont(labelFont);
+    MsgLabel->move(88, 16);
+
+    ButOk = MakeButton(this, "ButOk", QStringLiteral("OK"), QStringLiteral("Подтвердить"),
+                       QStringLiteral(":/pictures/ok.svg"), 65);
+    ButCancel = MakeButton(this, "ButCancel", QStringLiteral("Отмена"), QStringLiteral("Отмена"),
+                           QStringLiteral(":/pictures/cancel.svg"), 121);
+    connect(ButOk, &QToolButton::clicked, this, [this] { done(mrOk); });
+    connect(ButCancel, &QToolButton::clicked, this, [this] { done(mrCancel); });
+
+    FormCreate();
+}
+
+void TMessageFrm::FormCreate()
+{
+    auto engine = std::make_shared<std::mt19937>(
+        unsigned(std::chrono::system_clock::now().time_since_epoch().count()));
+    Random = [engine](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*engine); };
+}
+
+int TMessageFrm::ShowMsg(const QString &Msg, int Kind, int Buttons, const QString &Caption)
+{
+    QString captionKey;
+    QString builtInCaption;
+    switch (Kind) {
+    case MesInfo:
+        pictureIndex_ = Random(4);
+        captionKey = QStringLiteral("MesInfo");
+        builtInCaption = QStringLiteral("Информация");
+        break;
+    case MesCong:
+        pictureIndex_ = 4;
+        captionKey = QStringLiteral("MesCong");
+        builtInCaption = QStringLiteral("Поздравляем");
+        break;
+    case MesConf:
+        pictureIndex_ = 5;
+        captionKey = QStringLiteral("MesConf");
+        builtInCaption = QStringLiteral("Подтверждение");
+        break;
+    case MesWarn:
+        pictureIndex_ = 6;
+        captionKey = QStringLiteral("MesWarn");
+        builtInCaption = QStringLiteral("Предупреждение");
+        break;
+    case MesErr:
+        pictureIndex_ = 7 + Random(3);
+        captionKey = QStringLiteral("MesErr");
+        builtInCaption = QStringLiteral("Ошибка");
+        break;
+    default:
+        pictureIndex_ = -1;
+        captionKey = QStringLiteral("MesMes");
+        builtInCaption = QStringLiteral("Сообщение");
+        break;
+    }
+    if (pictureIndex_ >= 0)
+        MsgImage->setPixmap(MsgImageList[pictureIndex_]);
+    else
+        MsgImage->clear();
+
+    if (Buttons == msgOk) {
+        ButOk->setVisible(true);
+        ButCancel->setVisible(false);
+    } else if (Buttons == msgOkCancel) {
+        ButOk->setVisible(true);
+        ButCancel->setVisible(true);
+    }
+
+    MsgLabel->setText(LinesForDisplay(Msg));
+    MsgLabel->adjustSize();
+
+    setWindowTitle(Caption.isEmpty() ? GetDynText(captionKey, builtInCaption) : Caption);
+
+    TMsgLayoutInput in;
+    in.imageWidth = MsgImage->width();
+    in.labelTop = MsgLabel->y();
+    in.labelWidth = MsgLabel->width();
+    in.labelHeight = MsgLabel->height();
+    in.okWidth = ButOk->width();
+    in.okHeight = ButOk->height();
+    in.cancelWidth = ButCancel->width();
+    in.cancelVisible = !ButCancel->isHidden();
+    const TMsgLayout layout = MsgBoxLayout(in);
+    MsgImage->move(layout.imageLeft, layout.imageTop);
+    MsgLabel->move(layout.labelLeft, MsgLabel->y());
+    ButOk->move(layout.okLeft, layout.buttonTop);
+    ButCancel->move(layout.cancelLeft, layout.buttonTop);
+    setFixedSize(layout.windowWidth - kFrameWidth, layout.windowHeight - kFrameHeight);
+
+    CenterOnMainForm(*this);
+    return Modal::Exec(*this);
+}
+
+void TMessageFrm::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        done(mrOk);
+        break;
+    case Qt::Key_Escape:
+        done(mrCancel);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,5 @@
+#include "frame/ParamsForm.h"
+
+TParamsFrm *ParamsFrm = nullptr;
+
+TParamsFrm::TParamsFrm() : TDialogForm(QStringLiteral("ParamsFrm")) {}

@@ -1,0 +1,5 @@
+#include "mainwindow/ArchForm.h"
+
+TArchFrm *ArchFrm = nullptr;
+
+TArchFrm::TArchFrm() : TDialogForm(QStringLiteral("ArchFrm")) {}

@@ -1,0 +1,5 @@
+#include "mainwindow/ConversionForm.h"
+
+TConversionFrm *ConversionFrm = nullptr;
+
+TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm")) {}

@@ -1,0 +1,249 @@
+#include "mainwindow/MainForm.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "frame/ErrorReport.h"
+#include "frame/Langs.h"
+#include "frame/MessageForm.h"
+#include "frame/Modal.h"
+#include "frame/SharedUtils.h"
+#include "frame/params.h"
+#include "mainwindow/ProgramFolder.h"
+#include "mainwindow/WindowPlacement.h"
+#include "platform/FlashPlayer.h"
+#include "platform/ProfileFile.h"
+#include "platform/Registry.h"
+#include "refdata/TablesForm.h"
+#include "solver/calc.h"
+
+TMainFrm *MainFrm = nullptr;
+
+namespace {
+
+const QString kProgramVersion = QStringLiteral("1.3");
+const QString kDefaultHozName = QStringLiteral("ООО «Агрокомбинат Зелёная долина»");
+const char *const kMenuKeys[TMainFrm::kNavigationGroups] = {"Data", "Settings", "Help"};
+
+QString MessageText(const QString &key)
+{
+    if (key == QLatin1String("PathNotFound"))
+        return GetMessageText(key, QStringLiteral(
+            "Не удалось найти папку, в которую была установлена программа.\r"
+            "Возможно, программа была некорректно перемещена.\r"
+            "Вероятно появление ошибок функционирования."));
+    return GetMessageText(key, QStringLiteral(
+        "Не удалось найти путь программы в реестре.\r"
+        "Возможно, программа была некорректно уcтановлена или удалена.\r"
+        "Вероятно появление ошибок функционирования."));
+}
+
+} // namespace
+
+TMainFrm::TMainFrm()
+{
+    setObjectName(QStringLiteral("MainFrm"));
+    setWindowTitle(QStringLiteral("ВАМО Хортена"));
+    resize(kDesignWidth, kDesignHeight);
+    for (THeaderState &state : HeaderStates)
+        state = hsOpened;
+
+    // The window's content keeps its design size; a window cut to a small screen scrolls.
+    MainScroll = new QScrollArea(this);
+    MainScroll->setObjectName(QStringLiteral("MainScroll"));
+    MainScroll->setWidgetResizable(true);
+    MainScroll->setFrameShape(QFrame::NoFrame);
+    MainPanel = new QWidget;
+    MainPanel->setObjectName(QStringLiteral("MainPanel"));
+    MainPanel->setMinimumSize(kDesignWidth, kDesignHeight);
+    MainScroll->setWidget(MainPanel);
+    setCentralWidget(MainScroll);
+
+    logo_flash = new TShockwaveFlash(MainPanel);
+    logo_flash->setObjectName(QStringLiteral("logo_flash"));
+    logo_flash->setGeometry(8, 272, 193, 80);
+    logo_flash->hide();
+
+    FormCreate();
+}
+
+TMainFrm::~TMainFrm()
+{
+    delete CalcData;
+    delete Param;
+    Param = nullptr;
+}
+
+void TMainFrm::FormCreate()
+{
+    ProgramPath = GetProgramPath();
+    ShowLogo();
+    EnumLanguages(ProgramPath);
+}
+
+QString TMainFrm::GetProgramPath()
+{
+    const TProgramFolder folder = ResolveProgramFolder(
+        Registry::ReadLocalMachineString(QStringLiteral("Software\\Vamo\\Hortena"),
+                                         QStringLiteral("Path")),
+        QCoreApplication::applicationFilePath(), QDir::currentPath());
+    if (!folder.warningKey.isEmpty()) {
+        // The program's own message box does not exist yet: the platform's warning box.
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
+                        LinesForDisplay(MessageText(folder.warningKey)), QMessageBox::Ok);
+        box.setObjectName(folder.warningKey);
+        Modal::Exec(box);
+    }
+    return folder.path;
+}
+
+void TMainFrm::ShowLogo()
+{
+    const QString movie = ProgramPath + QStringLiteral("/View/Logo.swf");
+    const int version = logo_flash->FlashVersion();
+    if (!QFileInfo::exists(movie) || version < 0x60000)
+        return;
+    if (logo_flash->LoadMovie(movie) && logo_flash->IsPlaying() && logo_flash->TotalFrames() == 1)
+        logo_flash->show();
+    else
+        logo_flash->Stop();
+}
+
+void TMainFrm::InitProgram()
+{
+    TitleText = GetDynText(QStringLiteral("ProgramTitle"), QStringLiteral("ВАМО Хортена"))
+        + QLatin1Char(' ') + kProgramVersion;
+    YearText = QStringLiteral("2006");
+    Param = new TParam;
+    CalcData = new TCalc;
+    ConfigFile = ProgramPath + QStringLiteral("/config.ini");
+    LoadSettings();
+    NewCalc(true);
+}
+
+bool TMainFrm::HeaderStateToBool(THeaderState state)
+{
+    return state == hsOpened;
+}
+
+THeaderState TMainFrm::BoolToHeaderState(bool open)
+{
+    return open ? hsOpened : hsClosed;
+}
+
+QString TMainFrm::DefaultDatabaseFile() const
+{
+    QString file = QStringLiteral("LumoDB_Rus.fdb");
+    if (!LangFiles.isEmpty()) {
+        const QString name = CurrentLangName();
+        if (name != QLatin1String("Русский") && name != QLatin1String("Russian"))
+            file = QStringLiteral("LumoDB_Eng.fdb");
+    }
+    return ProgramPath + QStringLiteral("/DataBase/") + file;
+}
+
+void TMainFrm::ConnectDatabase() {}
+
+bool TMainFrm::DatabaseConnected() const
+{
+    return false;
+}
+
+void TMainFrm::NewCalc(bool)
+{
+    CalcDone = false;
+}
+
+void TMainFrm::LoadSettings()
+{
+    Param->LangName = LangFiles.isEmpty() ? QStringLiteral("Русский (по умолчанию)")
+                                          : CurrentLangName();
+    ProfileFile ini(ConfigFile);
+    const QString mainForm = QStringLiteral("MainForm");
+
+    QRect workArea(0, 0, kDesignWidth, kDesignHeight);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        workArea = screen->availableGeometry();
+    const TWindowPlacement place = FitToWorkArea(
+        ini.ReadInteger(mainForm, QStringLiteral("Top"), 0),
+        ini.ReadInteger(mainForm, QStringLiteral("Left"), 0),
+        QSize(kDesignWidth, kDesignHeight), workArea);
+    move(place.rect.topLeft());
+    resize(place.rect.size());
+    if (place.verticalScroll)
+        MainScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (place.horizontalScroll)
+        MainScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setWindowState(ini.ReadBool(mainForm, QStringLiteral("Maximized"), false)
+                       ? Qt::WindowMaximized : Qt::WindowNoState);
+
+    MoveMascot = ini.ReadBool(mainForm, QStringLiteral("MoveTomat"), true);
+    for (int i = 0; i < kNavigationGroups; ++i)
+        HeaderStates[i] = BoolToHeaderState(
+            ini.ReadBool(QStringLiteral("Menu"), QLatin1String(kMenuKeys[i]), true));
+
+    DatabaseName = ini.ReadString(QStringLiteral("DBase"), QStringLiteral("Name"),
+                                  DefaultDatabaseFile());
+    ConnectDatabase();
+
+    DiagramType = ini.ReadInteger(QStringLiteral("Diagram"), QStringLiteral("Type"), 0);
+    ReadParams(ini, *Param,
+               GetDynText(QStringLiteral("DefaultHozName"), kDefaultHozName));
+}
+
+void TMainFrm::SaveSettings()
+{
+    ProfileFile ini(ConfigFile);
+    const QString mainForm = QStringLiteral("MainForm");
+    ini.WriteInteger(mainForm, QStringLiteral("Top"), y());
+    ini.WriteInteger(mainForm, QStringLiteral("Left"), x());
+    ini.WriteBool(mainForm, QStringLiteral("Maximized"), isMaximized());
+    for (int i = 0; i < kNavigationGroups; ++i)
+        ini.WriteBool(QStringLiteral("Menu"), QLatin1String(kMenuKeys[i]),
+                      HeaderStateToBool(HeaderStates[i]));
+    ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"), DatabaseName);
+    ini.WriteBool(QStringLiteral("DBase"), QStringLiteral("Connected"), DatabaseConnected());
+    // The last choice and the ticks are only known with the database connected; otherwise the
+    // next start begins without them.
+    ini.EraseSection(QStringLiteral("Hoz"));
+    ini.WriteInteger(QStringLiteral("Diagram"), QStringLiteral("Type"), DiagramType);
+    ini.EraseSection(QStringLiteral("Ferts"));
+    WriteParams(ini, *Param);
+    ini.UpdateFile();
+}
+
+void TMainFrm::closeEvent(QCloseEvent *event)
+{
+    OnCloseForm();
+    event->accept();
+}
+
+void TMainFrm::OnCloseForm()
+{
+    if (TablesFrm && TablesFrm->isVisible())
+        TablesFrm->OnTableClose();
+    // The program closes even when its settings cannot be written; the grower is told why.
+    if (Param)
+        RunReported([this] { SaveSettings(); });
+    FreeSections();
+}
+
+void TMainFrm::MExitClick()
+{
+    if (CalcDone) {
+        const int answer = MessageFrm->ShowMsg(
+            GetMessageText(QStringLiteral("ExitWarning"),
+                           QStringLiteral("Текущий расчет будет закрыт.\rВы действительно хотите выйти?")),
+            MesConf, msgOkCancel);
+        if (answer != TDialogForm::mrOk)
+            return;
+    }
+    close();
+}

@@ -1,0 +1,5 @@
+#include "refdata/HintForm.h"
+
+THintFrm *HintFrm = nullptr;
+
+THintFrm::THintFrm() : TDialogForm(QStringLiteral("HintFrm")) {}

@@ -1,0 +1,5 @@
+#include "refdata/HozForm.h"
+
+THozFrm *HozFrm = nullptr;
+
+THozFrm::THozFrm() : TDialogForm(QStringLiteral("HozFrm")) {}

@@ -1,0 +1,5 @@
+#include "refdata/SaveLevelForm.h"
+
+TSaveLevelFrm *SaveLevelFrm = nullptr;
+
+TSaveLevelFrm::TSaveLevelFrm() : TDialogForm(QStringLiteral("SaveLevelFrm")) {}

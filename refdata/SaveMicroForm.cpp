@@ -1,0 +1,5 @@
+#include "refdata/SaveMicroForm.h"
+
+TSaveMicroFrm *SaveMicroFrm = nullptr;
+
+TSaveMicroFrm::TSaveMicroFrm() : TDialogForm(QStringLiteral("SaveMicroFrm")) {}

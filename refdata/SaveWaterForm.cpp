@@ -1,0 +1,5 @@
+#include "refdata/SaveWaterForm.h"
+
+TSaveWaterFrm *SaveWaterFrm = nullptr;
+
+TSaveWaterFrm::TSaveWaterFrm() : TDialogForm(QStringLiteral("SaveWaterFrm")) {}

@@ -1,0 +1,7 @@
+#include "refdata/TablesForm.h"
+
+TTablesFrm *TablesFrm = nullptr;
+
+TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm")) {}
+
+void TTablesFrm::OnTableClose() {}

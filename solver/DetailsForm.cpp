@@ -1,0 +1,5 @@
+#include "solver/DetailsForm.h"
+
+TDetailsFrm *DetailsFrm = nullptr;
+
+TDetailsFrm::TDetailsFrm() : TDialogForm(QStringLiteral("DetailsFrm")) {}

@@ -1,0 +1,5 @@
+#include "solver/ManualCalcForm.h"
+
+TManualCalcFrm *ManualCalcFrm = nullptr;
+
+TManualCalcFrm::TManualCalcFrm() : TDialogForm(QStringLiteral("ManualCalcFrm")) {}

@@ -1,0 +1,228 @@
+#include <QtTest>
+
+#include <QScrollArea>
+
+#include "app/Startup.h"
+#include "frame/FormBase.h"
+#include "frame/params.h"
+#include "mainwindow/MainForm.h"
+#include "platform/FlashPlayer.h"
+#include "platform/ProfileFile.h"
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/TempProgramFolder.h"
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void createsTheFifteenWindowsInOrder();
+    void warnsWhenTheFolderIsNotRecorded_data();
+    void warnsWhenTheFolderIsNotRecorded();
+    void initProgramReadsTheSettings();
+    void windowIsFittedToTheWorkArea();
+    void closingWritesTheSettings();
+    void exitCommand_data();
+    void exitCommand();
+    void closesEvenWhenTheSettingsCannotBeWritten();
+
+private:
+    void Start();
+};
+
+void TestStartup::cleanup()
+{
+    DestroyForms();
+}
+
+void TestStartup::Start()
+{
+    CreateForms();
+    MainFrm->InitProgram();
+}
+
+void TestStartup::createsTheFifteenWindowsInOrder()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    CreateForms();
+    QStringList names;
+    for (QWidget *form : ApplicationForms())
+        names << form->objectName();
+    QCOMPARE(names, (QStringList{"MainFrm", "TablesFrm", "SaveWaterFrm", "SaveLevelFrm",
+                                 "DBConnectionFrm", "HozFrm", "DetailsFrm", "ParamsFrm", "AboutFrm",
+                                 "ArchFrm", "SaveMicroFrm", "ConversionFrm", "HintFrm", "MessageFrm",
+                                 "ManualCalcFrm"}));
+    QCOMPARE(ApplicationMainForm(), static_cast<QWidget *>(MainFrm));
+    QCOMPARE(MainFrm->ProgramPath, folder.path());
+    QVERIFY(answers.shown.isEmpty());
+    QVERIFY(MainFrm->logo_flash->isHidden()); // no player on this system: hidden, silently
+}
+
+void TestStartup::warnsWhenTheFolderIsNotRecorded_data()
+{
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("no record") << false << "NoRegistryPath"
+                               << "Не удалось найти путь программы в реестре.";
+    QTest::newRow("recorded folder gone") << true << "PathNotFound"
+                                          << "Не удалось найти папку, в которую была установлена программа.";
+}
+
+void TestStartup::warnsWhenTheFolderIsNotRecorded()
+{
+    QFETCH(bool, recorded);
+    TempProgramFolder folder(false);
+    if (recorded)
+        folder.Record(folder.path() + QStringLiteral("/moved-away"));
+    ModalAnswers answers;
+    CreateForms();
+    QCOMPARE(answers.shown.size(), 1);
+    QTEST(answers.shown[0].objectName, "warning");
+    QTEST(answers.shown[0].text.section(QLatin1Char('\n'), 0, 0), "firstLine");
+    QCOMPARE(answers.shown[0].text.count(QLatin1Char('\n')), 2);
+    QCOMPARE(MainFrm->ProgramPath, QCoreApplication::applicationDirPath());
+}
+
+void TestStartup::initProgramReadsTheSettings()
+{
+    TempProgramFolder folder;
+    {
+        ProfileFile ini(folder.configFile());
+        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Maximized"), 2);
+        ini.WriteBool(QStringLiteral("Menu"), QStringLiteral("Settings"), false);
+        ini.WriteInteger(QStringLiteral("Diagram"), QStringLiteral("Type"), 1);
+        ini.WriteString(QStringLiteral("Params"), QStringLiteral("PH"), QStringLiteral("6,2"));
+        ini.UpdateFile();
+    }
+    ModalAnswers answers;
+    Start();
+    QVERIFY(answers.shown.isEmpty());
+    QCOMPARE(MainFrm->TitleText, QStringLiteral("ВАМО Хортена 1.3"));
+    QCOMPARE(MainFrm->YearText, QStringLiteral("2006"));
+    QCOMPARE(MainFrm->ConfigFile, folder.configFile());
+    QVERIFY(MainFrm->windowState() & Qt::WindowMaximized);
+    QCOMPARE(MainFrm->HeaderStates[0], hsOpened);
+    QCOMPARE(MainFrm->HeaderStates[1], hsClosed);
+    QCOMPARE(MainFrm->DiagramType, 1);
+    QCOMPARE(Param->PH, 6.2);
+    QCOMPARE(Param->Bak, 1000);
+    QCOMPARE(Param->LangName, QStringLiteral("Русский (по умолчанию)"));
+    QCOMPARE(MainFrm->DatabaseName, folder.path() + QStringLiteral("/DataBase/LumoDB_Rus.fdb"));
+    QVERIFY(MainFrm->CalcData);
+    QVERIFY(!MainFrm->CalcDone);
+
+}
+
+void TestStartup::windowIsFittedToTheWorkArea()
+{
+    TempProgramFolder folder;
+    {
+        ProfileFile ini(folder.configFile());
+        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), 20);
+        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 30);
+        ini.UpdateFile();
+    }
+    ModalAnswers answers;
+    Start();
+    // The offscreen screen (800 x 800) is narrower than the window: it is cut to the work area
+    // and scrolls sideways, while its top stays where it was.
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(workArea.width() < TMainFrm::kDesignWidth);
+    QVERIFY(workArea.height() >= TMainFrm::kDesignHeight);
+    QVERIFY(!MainFrm->isMaximized());
+    QCOMPARE(MainFrm->x(), workArea.left());
+    QCOMPARE(MainFrm->width(), workArea.width());
+    QCOMPARE(MainFrm->y(), 20);
+    QCOMPARE(MainFrm->height(), int(TMainFrm::kDesignHeight));
+    QCOMPARE(MainFrm->MainScroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(MainFrm->MainScroll->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+void TestStartup::closingWritesTheSettings()
+{
+    TempProgramFolder folder;
+    {
+        ProfileFile ini(folder.configFile());
+        ini.WriteBool(QStringLiteral("MainForm"), QStringLiteral("MoveTomat"), false);
+        ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"), QStringLiteral("/data/farm.fdb"));
+        ini.WriteString(QStringLiteral("Hoz"), QStringLiteral("Ceh"), QStringLiteral("Цех 1"));
+        ini.WriteInteger(QStringLiteral("Ferts"), QStringLiteral("12"), 1);
+        ini.UpdateFile();
+    }
+    ModalAnswers answers;
+    Start();
+    MainFrm->show();
+    MainFrm->close();
+
+    ProfileFile ini(folder.configFile());
+    QCOMPARE(ini.ReadSections(), (QStringList{"MainForm", "DBase", "Menu", "Diagram", "Params"}));
+    QCOMPARE(ini.ReadSection(QStringLiteral("MainForm")),
+             (QStringList{"MoveTomat", "Top", "Left", "Maximized"}));
+    QCOMPARE(ini.ReadString(QStringLiteral("MainForm"), QStringLiteral("MoveTomat"), QString()),
+             QStringLiteral("0"));
+    QCOMPARE(ini.ReadSection(QStringLiteral("Menu")), (QStringList{"Data", "Settings", "Help"}));
+    QCOMPARE(ini.ReadString(QStringLiteral("DBase"), QStringLiteral("Name"), QString()),
+             QStringLiteral("/data/farm.fdb"));
+    QCOMPARE(ini.ReadString(QStringLiteral("DBase"), QStringLiteral("Connected"), QString()),
+             QStringLiteral("0"));
+    QCOMPARE(ini.ReadSection(QStringLiteral("Params")),
+             (QStringList{"Hoz_Name", "HCO3", "Toch_Conversion", "Bak", "Razb", "Toch_Calc",
+                          "Toch_Details", "Toch_Raspr", "Toch_Raspr_Micro", "HNO3A", "HNO3B",
+                          "OEDF", "pH"}));
+    QCOMPARE(ini.ReadString(QStringLiteral("Params"), QStringLiteral("pH"), QString()),
+             QStringLiteral("5,7"));
+    QVERIFY(answers.shown.isEmpty());
+}
+
+void TestStartup::exitCommand_data()
+{
+    QTest::addColumn<bool>("calcDone");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("no calculation shown") << false << 2 << false << true;
+    QTest::newRow("calculation shown, Cancel") << true << 2 << true << false;
+    QTest::newRow("calculation shown, OK") << true << 1 << true << true;
+}
+
+void TestStartup::exitCommand()
+{
+    QFETCH(bool, calcDone);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    MainFrm->show();
+    MainFrm->CalcDone = calcDone;
+    answers.Queue(answer);
+    MainFrm->MExitClick();
+    QTEST(!answers.shown.isEmpty(), "asked");
+    if (!answers.shown.isEmpty()) {
+        QCOMPARE(answers.shown[0].objectName, QStringLiteral("MessageFrm"));
+        QCOMPARE(answers.shown[0].title, QStringLiteral("Подтверждение"));
+        QCOMPARE(answers.shown[0].text,
+                 QStringLiteral("Текущий расчет будет закрыт.\nВы действительно хотите выйти?"));
+    }
+    QCOMPARE(MainFrm->isVisible(), !closed);
+    QCOMPARE(QFile::exists(folder.configFile()), closed);
+}
+
+void TestStartup::closesEvenWhenTheSettingsCannotBeWritten()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    MainFrm->ConfigFile = folder.path() + QStringLiteral("/no-such-folder/config.ini");
+    MainFrm->show();
+    QVERIFY(MainFrm->close());
+    QVERIFY(!MainFrm->isVisible());
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].title, QStringLiteral("Hortena"));
+    QVERIFY(answers.shown[0].text.contains(MainFrm->ConfigFile));
+}
+
+QTEST_MAIN(TestStartup)
+#include "TestStartup.moc"

@@ -1,0 +1,91 @@
+#include <QtTest>
+
+#include "mainwindow/ProgramFolder.h"
+#include "mainwindow/WindowPlacement.h"
+#include "platform/Registry.h"
+#include "tests/support/TempProgramFolder.h"
+
+class TestProgramFolder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void resolve_data();
+    void resolve();
+    void storeIsFoundThroughXdgFolders();
+    void fitToWorkArea_data();
+    void fitToWorkArea();
+};
+
+void TestProgramFolder::resolve_data()
+{
+    QTest::addColumn<QString>("recorded");
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("warning");
+    // "@" stands for the temporary folder of the test.
+    QTest::newRow("recorded folder used unchanged") << "@/other" << "@/prog/app" << "@/other" << "";
+    QTest::newRow("recorded with trailing slash kept") << "@/other/" << "@/prog/app" << "@/other/" << "";
+    QTest::newRow("recorded folder missing") << "@/gone" << "@/prog/app" << "@/prog" << "PathNotFound";
+    QTest::newRow("nothing recorded") << "" << "@/prog/app" << "@/prog" << "NoRegistryPath";
+    QTest::newRow("executable folder missing too") << "" << "@/nowhere/app" << "@/current" << "NoRegistryPath";
+    QTest::newRow("executable in the root") << "" << "/app" << "" << "NoRegistryPath";
+}
+
+void TestProgramFolder::resolve()
+{
+    QFETCH(QString, recorded);
+    QFETCH(QString, executable);
+    QFETCH(QString, expected);
+    QTemporaryDir tmp;
+    QDir(tmp.path()).mkpath(QStringLiteral("other"));
+    QDir(tmp.path()).mkpath(QStringLiteral("prog"));
+    QDir(tmp.path()).mkpath(QStringLiteral("current"));
+    auto at = [&](QString s) { return s.replace(QLatin1Char('@'), tmp.path()); };
+    const TProgramFolder folder =
+        ResolveProgramFolder(at(recorded), at(executable), at(QStringLiteral("@/current")));
+    QCOMPARE(folder.path, at(expected));
+    QTEST(folder.warningKey, "warning");
+}
+
+void TestProgramFolder::storeIsFoundThroughXdgFolders()
+{
+    TempProgramFolder missing(false);
+    QCOMPARE(Registry::LocalMachineStorePath(), QString());
+    QCOMPARE(Registry::ReadLocalMachineString(QStringLiteral("Software\\Vamo\\Hortena"),
+                                              QStringLiteral("Path")), QString());
+
+    TempProgramFolder recorded;
+    qputenv("XDG_CONFIG_DIRS", (missing.storeDir() + QLatin1Char(':') + recorded.storeDir()).toLocal8Bit());
+    QCOMPARE(Registry::ReadLocalMachineString(QStringLiteral("software\\vamo\\hortena"),
+                                              QStringLiteral("PATH")), recorded.path());
+}
+
+void TestProgramFolder::fitToWorkArea_data()
+{
+    QTest::addColumn<QPoint>("topLeft"); // (left, top) from the settings file
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QRect>("expected");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("horizontal");
+    QTest::newRow("large screen") << QPoint(40, 30) << QRect(0, 0, 1920, 1050)
+                                  << QRect(40, 30, 1024, 740) << false << false;
+    QTest::newRow("low screen") << QPoint(40, 30) << QRect(0, 0, 1280, 700)
+                                << QRect(40, 0, 1024, 700) << true << false;
+    QTest::newRow("small screen") << QPoint(40, 30) << QRect(0, 0, 800, 600)
+                                  << QRect(0, 0, 800, 600) << true << true;
+    QTest::newRow("remembered on a second screen") << QPoint(2500, 100) << QRect(0, 0, 1920, 1050)
+                                                   << QRect(0, 0, 1024, 740) << false << false;
+}
+
+void TestProgramFolder::fitToWorkArea()
+{
+    QFETCH(QPoint, topLeft);
+    QFETCH(QRect, workArea);
+    const TWindowPlacement p = FitToWorkArea(topLeft.y(), topLeft.x(), QSize(1024, 740), workArea);
+    QTEST(p.rect, "expected");
+    QTEST(p.verticalScroll, "vertical");
+    QTEST(p.horizontalScroll, "horizontal");
+}
+
+QTEST_APPLESS_MAIN(TestProgramFolder)
+#include "TestProgramFolder.moc"
