@@ -1,6 +1,7 @@
 #include "frame/MessageForm.h"
 
 #include <chrono>
+#include <iterator>
 #include <random>
 
 #include <QKeyEvent>
@@ -19,6 +20,22 @@ TMessageFrm *MessageFrm = nullptr;
 namespace {
 
 constexpr int kPictureSize = 58;
+
+// Caption and mascot of each kind of message; information and error pick one of a few pictures.
+struct TKindLook {
+    const char *captionKey;
+    QString caption;
+    int firstPicture;
+    int pictures;
+};
+const TKindLook kKindLooks[] = {
+    {"MesInfo", QStringLiteral("Информация"), 0, 4},
+    {"MesCong", QStringLiteral("Поздравляем"), 4, 1},
+    {"MesConf", QStringLiteral("Подтверждение"), 5, 1},
+    {"MesWarn", QStringLiteral("Предупреждение"), 6, 1},
+    {"MesErr", QStringLiteral("Ошибка"), 7, 3},
+};
+const TKindLook kOtherKindLook = {"MesMes", QStringLiteral("Сообщение"), -1, 0};
 
 QPixmap RenderPicture(const QString &resource, int size)
 {
@@ -95,40 +112,11 @@ void TMessageFrm::FormCreate()
 
 int TMessageFrm::ShowMsg(const QString &Msg, int Kind, int Buttons, const QString &Caption)
 {
-    QString captionKey;
-    QString builtInCaption;
-    switch (Kind) {
-    case MesInfo:
-        pictureIndex_ = Random(4);
-        captionKey = QStringLiteral("MesInfo");
-        builtInCaption = QStringLiteral("Информация");
-        break;
-    case MesCong:
-        pictureIndex_ = 4;
-        captionKey = QStringLiteral("MesCong");
-        builtInCaption = QStringLiteral("Поздравляем");
-        break;
-    case MesConf:
-        pictureIndex_ = 5;
-        captionKey = QStringLiteral("MesConf");
-        builtInCaption = QStringLiteral("Подтверждение");
-        break;
-    case MesWarn:
-        pictureIndex_ = 6;
-        captionKey = QStringLiteral("MesWarn");
-        builtInCaption = QStringLiteral("Предупреждение");
-        break;
-    case MesErr:
-        pictureIndex_ = 7 + Random(3);
-        captionKey = QStringLiteral("MesErr");
-        builtInCaption = QStringLiteral("Ошибка");
-        break;
-    default:
-        pictureIndex_ = -1;
-        captionKey = QStringLiteral("MesMes");
-        builtInCaption = QStringLiteral("Сообщение");
-        break;
-    }
+    const TKindLook &look = Kind >= 0 && Kind < int(std::size(kKindLooks)) ? kKindLooks[Kind]
+                                                                          : kOtherKindLook;
+    pictureIndex_ = look.firstPicture;
+    if (look.pictures > 1)
+        pictureIndex_ += Random(look.pictures);
     if (pictureIndex_ >= 0)
         MsgImage->setPixmap(MsgImageList[pictureIndex_]);
     else
@@ -145,7 +133,8 @@ int TMessageFrm::ShowMsg(const QString &Msg, int Kind, int Buttons, const QStrin
     MsgLabel->setText(LinesForDisplay(Msg));
     MsgLabel->adjustSize();
 
-    setWindowTitle(Caption.isEmpty() ? GetDynText(captionKey, builtInCaption) : Caption);
+    setWindowTitle(Caption.isEmpty() ? GetDynText(QLatin1String(look.captionKey), look.caption)
+                                     : Caption);
 
     TMsgLayoutInput in;
     in.imageWidth = MsgImage->width();

@@ -25,37 +25,54 @@ bool TParam::operator==(const TParam &o) const
         && PH == o.PH && Hoz_Name == o.Hoz_Name && LangName == o.LangName;
 }
 
+namespace {
+
+// The numeric keys of the section, in the order they are read and written after Hoz_Name.
+struct TParamKey {
+    const char *name;
+    int TParam::*intField;
+    const ParamLimits::IntRange *range;
+    double TParam::*doubleField;
+    double doubleDefault;
+};
+
+const TParamKey kParamKeys[] = {
+    {"HCO3", nullptr, nullptr, &TParam::HCO3, ParamLimits::HCO3},
+    {"Toch_Conversion", &TParam::Toch_Conversion, &ParamLimits::Toch_Conversion, nullptr, 0},
+    {"Bak", &TParam::Bak, &ParamLimits::Bak, nullptr, 0},
+    {"Razb", &TParam::Razb, &ParamLimits::Razb, nullptr, 0},
+    {"Toch_Calc", &TParam::Toch_Calc, &ParamLimits::Toch_Calc, nullptr, 0},
+    {"Toch_Details", &TParam::Toch_Details, &ParamLimits::Toch_Details, nullptr, 0},
+    {"Toch_Raspr", &TParam::Toch_Raspr, &ParamLimits::Toch_Raspr, nullptr, 0},
+    {"Toch_Raspr_Micro", &TParam::Toch_Raspr_Micro, &ParamLimits::Toch_Raspr_Micro, nullptr, 0},
+    {"HNO3A", nullptr, nullptr, &TParam::HNO3A, ParamLimits::HNO3A},
+    {"HNO3B", nullptr, nullptr, &TParam::HNO3B, ParamLimits::HNO3B},
+    {"OEDF", nullptr, nullptr, &TParam::OEDF, ParamLimits::OEDF},
+    {"pH", nullptr, nullptr, &TParam::PH, ParamLimits::PH}, // names match without case: "PH" too
+};
+
+const QString kHozName = QStringLiteral("Hoz_Name");
+
+} // namespace
+
 void ReadParams(const ProfileFile &file, TParam &param, const QString &defaultHozName)
 {
-    using namespace ParamLimits;
-    param.Hoz_Name = file.ReadString(kParams, QStringLiteral("Hoz_Name"), defaultHozName);
-    param.HCO3 = file.ReadFloat(kParams, QStringLiteral("HCO3"), HCO3);
-    param.Toch_Conversion = ReadRanged(file, Toch_Conversion);
-    param.Bak = ReadRanged(file, Bak);
-    param.Razb = ReadRanged(file, Razb);
-    param.Toch_Calc = ReadRanged(file, Toch_Calc);
-    param.Toch_Details = ReadRanged(file, Toch_Details);
-    param.Toch_Raspr = ReadRanged(file, Toch_Raspr);
-    param.Toch_Raspr_Micro = ReadRanged(file, Toch_Raspr_Micro);
-    param.HNO3A = file.ReadFloat(kParams, QStringLiteral("HNO3A"), HNO3A);
-    param.HNO3B = file.ReadFloat(kParams, QStringLiteral("HNO3B"), HNO3B);
-    param.OEDF = file.ReadFloat(kParams, QStringLiteral("OEDF"), OEDF);
-    param.PH = file.ReadFloat(kParams, QStringLiteral("PH"), PH);
+    param.Hoz_Name = file.ReadString(kParams, kHozName, defaultHozName);
+    for (const TParamKey &key : kParamKeys) {
+        if (key.intField)
+            param.*key.intField = ReadRanged(file, *key.range);
+        else
+            param.*key.doubleField = file.ReadFloat(kParams, QLatin1String(key.name), key.doubleDefault);
+    }
 }
 
 void WriteParams(ProfileFile &file, const TParam &param)
 {
-    file.WriteString(kParams, QStringLiteral("Hoz_Name"), param.Hoz_Name);
-    file.WriteFloat(kParams, QStringLiteral("HCO3"), param.HCO3);
-    file.WriteInteger(kParams, QStringLiteral("Toch_Conversion"), param.Toch_Conversion);
-    file.WriteInteger(kParams, QStringLiteral("Bak"), param.Bak);
-    file.WriteInteger(kParams, QStringLiteral("Razb"), param.Razb);
-    file.WriteInteger(kParams, QStringLiteral("Toch_Calc"), param.Toch_Calc);
-    file.WriteInteger(kParams, QStringLiteral("Toch_Details"), param.Toch_Details);
-    file.WriteInteger(kParams, QStringLiteral("Toch_Raspr"), param.Toch_Raspr);
-    file.WriteInteger(kParams, QStringLiteral("Toch_Raspr_Micro"), param.Toch_Raspr_Micro);
-    file.WriteFloat(kParams, QStringLiteral("HNO3A"), param.HNO3A);
-    file.WriteFloat(kParams, QStringLiteral("HNO3B"), param.HNO3B);
-    file.WriteFloat(kParams, QStringLiteral("OEDF"), param.OEDF);
-    file.WriteFloat(kParams, QStringLiteral("pH"), param.PH);
+    file.WriteString(kParams, kHozName, param.Hoz_Name);
+    for (const TParamKey &key : kParamKeys) {
+        if (key.intField)
+            file.WriteInteger(kParams, QLatin1String(key.name), param.*key.intField);
+        else
+            file.WriteFloat(kParams, QLatin1String(key.name), param.*key.doubleField);
+    }
 }
