@@ -1,27 +1,49 @@
 #pragma once
-// The grower's language: the language files of the program folder, the chosen one, and the texts
-// looked up at run time with the built-in Russian text as default.
+// The grower's language: the language files of the program folder, the chosen one, the translation
+// of every window from it, and the texts looked up at run time with the built-in Russian text as
+// default. Every text lookup gets a text back; what the chosen file lacks keeps its built-in form.
 
 #include <QString>
 #include <QVector>
 
-struct TLangFile {
-    QString Name;     // display name of the language
-    QString FileName; // full path of the file
-};
+#include "frame/LangFile.h"
 
-extern QVector<TLangFile> LangFiles; // the language files found, in listing order
+class QWidget;
+
+extern QVector<TLangFile> LangFiles; // the language files found, sorted by file name
 extern int CurrentLang;              // 1-based number of the chosen file; 0 = built-in texts
+extern QVector<TSection> Sections;   // the sections of the loaded file, in file order
 
-// Lists the language files under the program folder and chooses the current one.
+// Lists the language files under the program folder and chooses the one "lang.ini" names (the
+// first listed when it names none of them). Never fails.
 void EnumLanguages(const QString &appPath);
-// Loads the chosen file and translates every window; false when the file does not fit.
+// Remembers the chosen file in "lang.ini"; throws AppError when it cannot be written.
+void SaveCurrentLanguage();
+// Loads the chosen file and translates every window in creation order; true when every window
+// was translated. A window without a section stops the translation (those before it keep their new
+// texts) and is reported; the choice is then not remembered.
 bool LoadLanguage();
-// Texts built at run time and message texts; `defaultText` when the language lacks them.
-QString GetDynText(const QString &key, const QString &defaultText);
-QString GetMessageText(const QString &key, const QString &defaultText);
-// Releases the loaded texts; nothing looks up a text afterwards.
+// Translates one window from its section (named exactly as the window): its caption and every
+// component it holds, by component name. False when the file has no section for it.
+bool TranslateForm(QWidget *Form);
+// The value of Key in section SectionIndex (1-based, keys compared without regard to case), else
+// Default; a key missing from "DynText" or "Messages" is reported.
+QString LookupText(int SectionIndex, const QString &Key, const QString &Default);
+// Releases the loaded sections.
 void FreeSections();
+
+// The run-time text of Key in the section "DynText" / "Messages", with "##" turned into line
+// breaks; Default when there is no language file. A missing key or section is reported (each
+// time) and gives Default.
+QString GetDynText(const QString &Key, const QString &Default);
+QString GetMessageText(const QString &Key, const QString &Default);
+// The same with the key's built-in text as default.
+QString GetDynText(const QString &Key);
+QString GetMessageText(const QString &Key);
+
+// Reports a language error in the message box: 1 the file does not fit the windows, 2 section Name
+// missing, 3 key Name missing.
+void ShowLangError(int Kind, const QString &Name);
 
 // The display name of the current language, or the empty text with no language file.
 QString CurrentLangName();

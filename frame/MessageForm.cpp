@@ -10,6 +10,7 @@
 #include <QSvgRenderer>
 #include <QToolButton>
 
+#include "frame/ComponentKind.h"
 #include "frame/Langs.h"
 #include "frame/MessageLayout.h"
 #include "frame/Modal.h"
@@ -21,21 +22,21 @@ namespace {
 
 constexpr int kPictureSize = 58;
 
-// Caption and mascot of each kind of message; information and error pick one of a few pictures.
+// Caption (its language key; the built-in captions are those of the keys) and mascot of each kind
+// of message; information and error pick one of a few pictures.
 struct TKindLook {
     const char *captionKey;
-    QString caption;
     int firstPicture;
     int pictures;
 };
 const TKindLook kKindLooks[] = {
-    {"MesInfo", QStringLiteral("Информация"), 0, 4},
-    {"MesCong", QStringLiteral("Поздравляем"), 4, 1},
-    {"MesConf", QStringLiteral("Подтверждение"), 5, 1},
-    {"MesWarn", QStringLiteral("Предупреждение"), 6, 1},
-    {"MesErr", QStringLiteral("Ошибка"), 7, 3},
+    {"MesInfo", 0, 4},
+    {"MesCong", 4, 1},
+    {"MesConf", 5, 1},
+    {"MesWarn", 6, 1},
+    {"MesErr", 7, 3},
 };
-const TKindLook kOtherKindLook = {"MesMes", QStringLiteral("Сообщение"), -1, 0};
+const TKindLook kOtherKindLook = {"MesMes", -1, 0};
 
 QPixmap RenderPicture(const QString &resource, int size)
 {
@@ -82,6 +83,7 @@ TMessageFrm::TMessageFrm() : TDialogForm(QStringLiteral("MessageFrm"))
     MsgImage = new QLabel(this);
     MsgImage->setObjectName(QStringLiteral("MsgImage"));
     MsgImage->setGeometry(15, 16, kPictureSize, kPictureSize);
+    SetComponentKind(MsgImage, ckImage);
     for (int i = 0; i < 10; ++i)
         MsgImageList << RenderPicture(QStringLiteral(":/pictures/mascot%1.svg").arg(i), kPictureSize);
 
@@ -114,6 +116,11 @@ int TMessageFrm::ShowMsg(const QString &Msg, int Kind, int Buttons, const QStrin
 {
     const TKindLook &look = Kind >= 0 && Kind < int(std::size(kKindLooks)) ? kKindLooks[Kind]
                                                                           : kOtherKindLook;
+    // The caption is looked up before the box is filled: a missing caption text is reported
+    // through this very box, which must not leave the report's text in place of this message.
+    const QString windowCaption =
+        Caption.isEmpty() ? GetDynText(QLatin1String(look.captionKey)) : Caption;
+
     pictureIndex_ = look.firstPicture;
     if (look.pictures > 1)
         pictureIndex_ += Random(look.pictures);
@@ -133,8 +140,7 @@ int TMessageFrm::ShowMsg(const QString &Msg, int Kind, int Buttons, const QStrin
     MsgLabel->setText(LinesForDisplay(Msg));
     MsgLabel->adjustSize();
 
-    setWindowTitle(Caption.isEmpty() ? GetDynText(QLatin1String(look.captionKey), look.caption)
-                                     : Caption);
+    setWindowTitle(windowCaption);
 
     TMsgLayoutInput in;
     in.imageWidth = MsgImage->width();

@@ -29,21 +29,7 @@ TMainFrm *MainFrm = nullptr;
 namespace {
 
 const QString kProgramVersion = QStringLiteral("1.3");
-const QString kDefaultHozName = QStringLiteral("ООО «Агрокомбинат Зелёная долина»");
 const char *const kMenuKeys[TMainFrm::kNavigationGroups] = {"Data", "Settings", "Help"};
-
-QString MessageText(const QString &key)
-{
-    if (key == QLatin1String("PathNotFound"))
-        return GetMessageText(key, QStringLiteral(
-            "Не удалось найти папку, в которую была установлена программа.\r"
-            "Возможно, программа была некорректно перемещена.\r"
-            "Вероятно появление ошибок функционирования."));
-    return GetMessageText(key, QStringLiteral(
-        "Не удалось найти путь программы в реестре.\r"
-        "Возможно, программа была некорректно уcтановлена или удалена.\r"
-        "Вероятно появление ошибок функционирования."));
-}
 
 } // namespace
 
@@ -97,7 +83,7 @@ QString TMainFrm::GetProgramPath()
     if (!folder.warningKey.isEmpty()) {
         // The program's own message box does not exist yet: the platform's warning box.
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
-                        LinesForDisplay(MessageText(folder.warningKey)), QMessageBox::Ok);
+                        LinesForDisplay(GetMessageText(folder.warningKey)), QMessageBox::Ok);
         box.setObjectName(folder.warningKey);
         Modal::Exec(box);
     }
@@ -118,8 +104,7 @@ void TMainFrm::ShowLogo()
 
 void TMainFrm::InitProgram()
 {
-    TitleText = GetDynText(QStringLiteral("ProgramTitle"), QStringLiteral("ВАМО Хортена"))
-        + QLatin1Char(' ') + kProgramVersion;
+    TitleText = GetDynText(QStringLiteral("ProgramTitle")) + QLatin1Char(' ') + kProgramVersion;
     YearText = QStringLiteral("2006");
     Param = new TParam;
     CalcData = new TCalc;
@@ -194,8 +179,7 @@ void TMainFrm::LoadSettings()
     ConnectDatabase();
 
     DiagramType = ini.ReadInteger(QStringLiteral("Diagram"), QStringLiteral("Type"), 0);
-    ReadParams(ini, *Param,
-               GetDynText(QStringLiteral("DefaultHozName"), kDefaultHozName));
+    ReadParams(ini, *Param, GetDynText(QStringLiteral("DefaultHozName")));
 }
 
 void TMainFrm::SaveSettings()
@@ -238,10 +222,8 @@ void TMainFrm::OnCloseForm()
 void TMainFrm::MExitClick()
 {
     if (CalcDone) {
-        const int answer = MessageFrm->ShowMsg(
-            GetMessageText(QStringLiteral("ExitWarning"),
-                           QStringLiteral("Текущий расчет будет закрыт.\rВы действительно хотите выйти?")),
-            MesConf, msgOkCancel);
+        const int answer = MessageFrm->ShowMsg(GetMessageText(QStringLiteral("ExitWarning")),
+                                               MesConf, msgOkCancel);
         if (answer != TDialogForm::mrOk)
             return;
     }
