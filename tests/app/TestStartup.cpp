@@ -1,13 +1,17 @@
 #include <QtTest>
 
 #include <QScrollArea>
+#include <QToolButton>
 
 #include "app/Startup.h"
 #include "frame/FormBase.h"
+#include "frame/Langs.h"
+#include "frame/MessageForm.h"
 #include "frame/params.h"
 #include "mainwindow/MainForm.h"
 #include "platform/FlashPlayer.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/LanguageFolder.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -25,6 +29,7 @@ private slots:
     void exitCommand_data();
     void exitCommand();
     void closesEvenWhenTheSettingsCannotBeWritten();
+    void startsInTheChosenLanguage();
 
 private:
     void Start();
@@ -222,6 +227,25 @@ void TestStartup::closesEvenWhenTheSettingsCannotBeWritten()
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown[0].title, QStringLiteral("Hortena"));
     QVERIFY(answers.shown[0].text.contains(MainFrm->ConfigFile));
+}
+
+void TestStartup::startsInTheChosenLanguage()
+{
+    TempProgramFolder folder;
+    InstallShippedLanguageFile(folder.path(), QStringLiteral("Russian.lng"));
+    InstallShippedLanguageFile(folder.path(), QStringLiteral("English.lng"));
+    ChooseLanguageFile(folder.path(), QStringLiteral("English.lng"));
+    ModalAnswers answers;
+    CreateForms();
+    QVERIFY(LoadLanguage());
+    MainFrm->InitProgram();
+    QVERIFY(answers.shown.isEmpty());
+    QCOMPARE(MainFrm->windowTitle(), QStringLiteral("VAMO Hortena"));
+    QCOMPARE(MainFrm->TitleText, QStringLiteral("VAMO Hortena 1.3"));
+    QCOMPARE(MessageFrm->ButCancel->text(), QStringLiteral("Cancel"));
+    QCOMPARE(Param->LangName, QStringLiteral("English"));
+    QCOMPARE(Param->Hoz_Name, QStringLiteral("Green Valley Agricultural Complex Ltd"));
+    QCOMPARE(MainFrm->DatabaseName, folder.path() + QStringLiteral("/DataBase/LumoDB_Eng.fdb"));
 }
 
 QTEST_MAIN(TestStartup)

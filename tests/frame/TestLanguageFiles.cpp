@@ -1,0 +1,185 @@
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+
+#include "app/Startup.h"
+#include "frame/FormBase.h"
+#include "frame/Langs.h"
+#include "resources/BuiltinTexts.h"
+#include "tests/support/LanguageFolder.h"
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/TempProgramFolder.h"
+
+// The language files that ship with the program.
+class TestLanguageFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void runTimeTexts_data();
+    void runTimeTexts();
+    void filesFitEveryWindow_data();
+    void filesFitEveryWindow();
+    void russianFileKeepsTheBuiltInWindowTexts();
+    void buildCopiesTheFilesAsTheyAre_data();
+    void buildCopiesTheFilesAsTheyAre();
+};
+
+namespace {
+
+const QStringList kWindows{"MainFrm", "TablesFrm", "SaveWaterFrm", "SaveLevelFrm", "DBConnectionFrm",
+                           "HozFrm", "DetailsFrm", "ParamsFrm", "AboutFrm", "ArchFrm", "SaveMicroFrm",
+                           "ConversionFrm", "HintFrm", "MessageFrm", "ManualCalcFrm"};
+
+TSection ShippedSection(const QString &file, const QString &name)
+{
+    for (const TSection &section : ReadLanguageSections(ShippedLanguageFile(file)))
+        if (section.Name == name)
+            return section;
+    return TSection();
+}
+
+// Every caption, text and hint the windows show, by window and component.
+QStringList WindowTexts()
+{
+    QStringList texts;
+    for (QWidget *form : ApplicationForms()) {
+        texts << form->objectName() + QStringLiteral(" caption ") + form->windowTitle();
+        for (QWidget *widget : form->findChildren<QWidget *>()) {
+            QString text;
+            if (auto *label = qobject_cast<QLabel *>(widget))
+                text = label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                text = button->text();
+            else if (auto *group = qobject_cast<QGroupBox *>(widget))
+                text = group->title();
+            texts << form->objectName() + QLatin1Char(' ') + widget->objectName() + QLatin1Char(' ')
+                    + text + QLatin1Char(' ') + widget->toolTip();
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+void TestLanguageFiles::cleanup()
+{
+    DestroyForms();
+}
+
+void TestLanguageFiles::runTimeTexts_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("section");
+    QTest::newRow("Russian DynText") << "Russian.lng" << "DynText";
+    QTest::newRow("Russian Messages") << "Russian.lng" << "Messages";
+    QTest::newRow("English DynText") << "English.lng" << "DynText";
+    QTest::newRow("English Messages") << "English.lng" << "Messages";
+}
+
+void TestLanguageFiles::runTimeTexts()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, section);
+    const QVector<TBuiltinText> &builtIn =
+        section == QLatin1String("DynText") ? BuiltinDynTexts() : BuiltinMessages();
+    const TSection texts = ShippedSection(file, section);
+    QStringList keys;
+    for (const TBuiltinText &text : builtIn)
+        keys << text.Key;
+    QCOMPARE(texts.Keys, keys);
+    const bool russian = file == QLatin1String("Russian.lng");
+    auto cyrillic = [](const QString &text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0x400 && c.unicode() <= 0x4FF; });
+    };
+    for (int i = 0; i < builtIn.size(); ++i) {
+        const QString text = HashToCr(texts.Values[i]);
+        if (russian) {
+            QCOMPARE(text, builtIn[i].Text);
+        } else {
+            QVERIFY2(!text.trimmed().isEmpty() && !cyrillic(text), qPrintable(keys[i]));
+            QVERIFY2(text.count(QLatin1Char('\r')) == builtIn[i].Text.count(QLatin1Char('\r')),
+                     qPrintable(keys[i]));
+        }
+    }
+}
+
+void TestLanguageFiles::filesFitEveryWindow_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Russian") << "Russian.lng" << "Русский";
+    QTest::newRow("English") << "English.lng" << "English";
+}
+
+void TestLanguageFiles::filesFitEveryWindow()
+{
+    QFETCH(QString, file);
+    TempProgramFolder folder;
+    InstallShippedLanguageFile(folder.path(), file);
+    ModalAnswers answers;
+    CreateForms();
+    QVERIFY(LoadLanguage());
+    QVERIFY(answers.shown.isEmpty());
+    QTEST(CurrentLangName(), "name");
+
+    QStringList names;
+    for (const TSection &section : Sections)
+        names << section.Name;
+    QCOMPARE(names, (QStringList{"Language"} + kWindows + QStringList{"DynText", "Messages"}));
+    // Every key of a window names that window's caption or one of its components.
+    for (int w = 0; w < kWindows.size(); ++w) {
+        QWidget *form = ApplicationForms()[w];
+        for (const QString &key : Sections[w + 1].Keys) {
+            const QString component = key.section(QLatin1Char('.'), 0, 0);
+            QVERIFY2(key == QLatin1String("Caption") || form->findChild<QObject *>(component),
+                     qPrintable(kWindows[w] + QLatin1Char(' ') + key));
+        }
+    }
+}
+
+void TestLanguageFiles::russianFileKeepsTheBuiltInWindowTexts()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    CreateForms();
+    const QStringList builtIn = WindowTexts();
+    DestroyForms();
+
+    InstallShippedLanguageFile(folder.path(), QStringLiteral("Russian.lng"));
+    CreateForms();
+    QVERIFY(LoadLanguage());
+    QCOMPARE(WindowTexts(), builtIn);
+}
+
+void TestLanguageFiles::buildCopiesTheFilesAsTheyAre_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("nameLine");
+    QTest::newRow("Russian") << "Russian.lng" << "Name=Русский";
+    QTest::newRow("English") << "English.lng" << "Name=English";
+}
+
+void TestLanguageFiles::buildCopiesTheFilesAsTheyAre()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, nameLine);
+    QFile source(ShippedLanguageFile(file));
+    QFile copy(QString::fromLocal8Bit(qgetenv("HORTENA_PROGRAM_DIR")) + QStringLiteral("/Language/")
+               + file);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    QCOMPARE(copy.readAll(), bytes);
+    // Windows-1251 with Windows line ends.
+    QStringEncoder cp1251("windows-1251");
+    const QByteArray head = cp1251.encode(QStringLiteral("[Language]\r\n") + nameLine + "\r\n");
+    QVERIFY(bytes.startsWith(head));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+}
+
+QTEST_MAIN(TestLanguageFiles)
+#include "TestLanguageFiles.moc"
