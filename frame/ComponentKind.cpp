@@ -66,30 +66,37 @@ void SetHint(QObject *component, const QString &text)
         action->setToolTip(text);
 }
 
-// The looked-up text, with "##" made a line break where the kind wants one.
-QString Translated(const TTextLookup &lookup, const QString &key, const QString &current,
-                   bool lineBreaks)
+// Looks `key` up with the current text as default and sets the result when it differs.
+template <typename Set>
+void Rewrite(const TTextLookup &lookup, const QString &key, const QString &current, Set set)
 {
     const QString text = lookup(key, current);
-    return lineBreaks ? LinesForDisplay(HashToCr(text)) : text;
+    if (text != current)
+        set(text);
+}
+
+// The looked-up text, with "##" made a line break where the kind wants one.
+TTextLookup WithLineBreaks(const TTextLookup &lookup, bool lineBreaks)
+{
+    if (!lineBreaks)
+        return lookup;
+    return [lookup](const QString &key, const QString &current) {
+        return LinesForDisplay(HashToCr(lookup(key, current)));
+    };
 }
 
 void TranslateCaption(QObject *component, const QString &key, const TTextLookup &lookup,
                       bool lineBreaks)
 {
-    const QString current = Caption(component);
-    const QString text = Translated(lookup, key, current, lineBreaks);
-    if (text != current)
-        SetCaption(component, text);
+    Rewrite(WithLineBreaks(lookup, lineBreaks), key, Caption(component),
+            [component](const QString &text) { SetCaption(component, text); });
 }
 
 void TranslateHint(QObject *component, const QString &key, const TTextLookup &lookup,
                    bool lineBreaks)
 {
-    const QString current = Hint(component);
-    const QString text = Translated(lookup, key, current, lineBreaks);
-    if (text != current)
-        SetHint(component, text);
+    Rewrite(WithLineBreaks(lookup, lineBreaks), key, Hint(component),
+            [component](const QString &text) { SetHint(component, text); });
 }
 
 QString CellText(const QVariant &value)
@@ -111,11 +118,9 @@ void TranslateGrid(QObject *component, const QString &name, const TTextLookup &l
     const QList<int> checkBoxes = CheckBoxColumns(component);
     for (int c = 1; c <= model->columnCount(); ++c) {
         const QString column = QString::number(c);
-        const QString heading = model->headerData(c - 1, Qt::Horizontal).toString();
-        const QString text = Translated(lookup, name + QStringLiteral(".Heading.") + column,
-                                        heading, true);
-        if (text != heading)
-            model->setHeaderData(c - 1, Qt::Horizontal, text);
+        Rewrite(WithLineBreaks(lookup, true), name + QStringLiteral(".Heading.") + column,
+                model->headerData(c - 1, Qt::Horizontal).toString(),
+                [model, c](const QString &text) { model->setHeaderData(c - 1, Qt::Horizontal, text); });
         if (checkBoxes.contains(c))
             continue;
         // Every cell becomes text: the file's, or its own content as text.
@@ -145,22 +150,16 @@ void TranslateRadioGroup(QObject *component, const QString &name, const TTextLoo
 
 void TranslatePages(QTabWidget *pages, const QString &name, const TTextLookup &lookup)
 {
-    for (int i = 0; i < pages->count(); ++i) {
-        const QString text = lookup(name + QStringLiteral(".Pages.") + QString::number(i),
-                                    pages->tabText(i));
-        if (text != pages->tabText(i))
-            pages->setTabText(i, text);
-    }
+    for (int i = 0; i < pages->count(); ++i)
+        Rewrite(lookup, name + QStringLiteral(".Pages.") + QString::number(i), pages->tabText(i),
+                [pages, i](const QString &text) { pages->setTabText(i, text); });
 }
 
 void TranslateComboItems(QComboBox *combo, const QString &name, const TTextLookup &lookup)
 {
-    for (int i = 0; i < combo->count(); ++i) {
-        const QString text = lookup(name + QStringLiteral(".Items.") + QString::number(i),
-                                    combo->itemText(i));
-        if (text != combo->itemText(i))
-            combo->setItemText(i, text);
-    }
+    for (int i = 0; i < combo->count(); ++i)
+        Rewrite(lookup, name + QStringLiteral(".Items.") + QString::number(i), combo->itemText(i),
+                [combo, i](const QString &text) { combo->setItemText(i, text); });
 }
 
 // A separator is an item of its own, so the items after it keep their place.
@@ -180,15 +179,12 @@ void TranslateNavigationBar(TNavigationBarTexts &bar, const QString &name,
 {
     for (int h = 0; h < bar.HeaderCount(); ++h) {
         const QString header = name + QStringLiteral(".Header.") + QString::number(h);
-        const QString caption = lookup(header, bar.HeaderCaption(h));
-        if (caption != bar.HeaderCaption(h))
-            bar.SetHeaderCaption(h, caption);
-        for (int b = 0; b < bar.ButtonCount(h); ++b) {
-            const QString text = lookup(header + QStringLiteral(".Button.") + QString::number(b),
-                                        bar.ButtonCaption(h, b));
-            if (text != bar.ButtonCaption(h, b))
-                bar.SetButtonCaption(h, b, text);
-        }
+        Rewrite(lookup, header, bar.HeaderCaption(h),
+                [&bar, h](const QString &text) { bar.SetHeaderCaption(h, text); });
+        for (int b = 0; b < bar.ButtonCount(h); ++b)
+            Rewrite(lookup, header + QStringLiteral(".Button.") + QString::number(b),
+                    bar.ButtonCaption(h, b),
+                    [&bar, h, b](const QString &text) { bar.SetButtonCaption(h, b, text); });
     }
 }
 

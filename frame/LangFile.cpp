@@ -8,6 +8,7 @@
 
 namespace {
 
+const QString kLanguageSection = QStringLiteral("Language");
 const QString kChoiceKey = QStringLiteral("CurrentLangFile");
 constexpr int kMaxChainPieces = 9;
 
@@ -78,7 +79,7 @@ QVector<TSection> ReadLanguageSections(const QString &fileName)
 
 QString ReadLanguageName(const QString &fileName)
 {
-    return ProfileFile(fileName).ReadString(QLatin1String(kLanguageSection), QStringLiteral("Name"),
+    return ProfileFile(fileName).ReadString(kLanguageSection, QStringLiteral("Name"),
                                             QStringLiteral("Unknown"));
 }
 
@@ -107,12 +108,12 @@ QVector<TLangFile> ListLanguageFiles(const QString &appPath)
 QString ReadChosenLangFile(const QString &appPath)
 {
     return ProfileFile(LangChoiceFile(appPath))
-        .ReadString(QLatin1String(kLanguageSection), kChoiceKey, QString());
+        .ReadString(kLanguageSection, kChoiceKey, QString());
 }
 
 void WriteChosenLangFile(const QString &appPath, const QString &fileName)
 {
     ProfileFile choice(LangChoiceFile(appPath));
-    choice.WriteString(QLatin1String(kLanguageSection), kChoiceKey, fileName);
+    choice.WriteString(kLanguageSection, kChoiceKey, fileName);
     choice.UpdateFile();
 }

@@ -26,8 +26,6 @@ struct TSection {
     int IndexOf(const QString &key) const;
 };
 
-inline constexpr char kLanguageSection[] = "Language";
-
 QString LanguageFolder(const QString &appPath);
 // "lang.ini" in the language folder.
 QString LangChoiceFile(const QString &appPath);

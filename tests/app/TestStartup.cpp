@@ -232,9 +232,7 @@ void TestStartup::closesEvenWhenTheSettingsCannotBeWritten()
 void TestStartup::startsInTheChosenLanguage()
 {
     TempProgramFolder folder;
-    InstallShippedLanguageFile(folder.path(), QStringLiteral("Russian.lng"));
-    InstallShippedLanguageFile(folder.path(), QStringLiteral("English.lng"));
-    ChooseLanguageFile(folder.path(), QStringLiteral("English.lng"));
+    InstallShippedLanguages(folder.path(), QStringLiteral("English.lng"));
     ModalAnswers answers;
     CreateForms();
     QVERIFY(LoadLanguage());

@@ -372,43 +372,45 @@ void TestLangs::translatesEveryKind_data()
     QTest::addColumn<QString>("shown");
     const QString lines = QStringLiteral("one\ntwo");
     const QString hashes = QStringLiteral("one##two");
-    auto row = [](const char *tag, const QString &key, const QString &target, const QString &shown) {
-        QTest::newRow(tag) << key << target << shown;
+    // Most keys are looked at as they are written.
+    auto row = [](const char *tag, const QString &key, const QString &shown) {
+        QTest::newRow(tag) << key << key << shown;
     };
-    row("window caption", "Caption", "Caption", hashes);
-    row("label caption", "Label1.Caption", "Label1.Caption", lines);
-    row("label hint", "Label1.Hint", "Label1.Hint", lines);
-    row("key in other case", "label1.CAPTION", "Label1.Caption", lines);
-    row("label inside a panel", "PanelLabel.Caption", "PanelLabel.Caption", lines);
-    row("speed button caption", "SpeedButton1.Caption", "SpeedButton1.Caption", hashes);
-    row("speed button hint", "SpeedButton1.Hint", "SpeedButton1.Hint", hashes);
-    row("bitmap button caption", "BitBtn1.Caption", "BitBtn1.Caption", hashes);
-    row("bitmap button hint", "BitBtn1.Hint", "BitBtn1.Hint", hashes);
-    row("tool button hint", "ToolButton1.Hint", "ToolButton1.Hint", hashes);
-    row("tool button has no caption", "ToolButton1.Caption", "ToolButton1.Caption", "Кнопка");
-    row("grid hint", "Grid1.Hint", "Grid1.Hint", hashes);
-    row("grid heading", "Grid1.Heading.2", "Grid1.Heading.2", lines);
-    row("heading of a hidden column", "Grid1.Heading.3", "Grid1.Heading.3", lines);
-    row("grid cell", "Grid1.Cell.2.1", "Grid1.Cell.2.1", hashes);
-    row("empty cell of a hidden column", "Grid1.Cell.3.2", "Grid1.Cell.3.2", hashes);
-    row("check-box cell is skipped", "Grid1.Cell.1.1", "Grid1.Cell.1.1", "7");
-    row("group box caption", "GroupBox1.Caption", "GroupBox1.Caption", hashes);
-    row("radio item", "RadioGroup1.Items.0", "RadioGroup1.Items.0", hashes);
-    row("radio item after a hidden one", "RadioGroup1.Items.2", "RadioGroup1.Items.2", hashes);
-    row("page after a hidden one", "PageControl1.Pages.2", "PageControl1.Pages.2", hashes);
-    row("image hint", "Image1.Hint", "Image1.Hint", hashes);
-    row("image has no caption", "Image1.Caption", "Image1.Caption", "");
-    row("combo item", "Combo1.Items.1", "Combo1.Items.1", hashes);
-    row("main menu item", "MainMenu.Items.0", "MainMenu.Items.0", hashes);
-    row("hidden item after a separator", "MainMenu.Items.0.2", "MainMenu.Items.0.2", hashes);
-    row("third menu level", "MainMenu.Items.0.3.0", "MainMenu.Items.0.3.0", hashes);
-    row("no fourth menu level", "MainMenu.Items.0.3.0.0", "MainMenu.Items.0.3.0.0", "Загрузить");
-    row("menu bar action", "MainMenu.Items.1", "MainMenu.Items.1", hashes);
-    row("pop-up menu item", "PopupMenu1.Items.1", "PopupMenu1.Items.1", hashes);
-    row("navigation header", "MenuBar.Header.1", "MenuBar.Header.1", hashes);
-    row("navigation button", "MenuBar.Header.0.Button.1", "MenuBar.Header.0.Button.1", hashes);
-    row("check box is no kind of the files", "CheckBox1.Caption", "CheckBox1.Caption", "Кнопка");
-    row("another window's component", "OtherLabel.Caption", "OtherLabel.Caption", "Чужая");
+    row("window caption", "Caption", hashes);
+    row("label caption", "Label1.Caption", lines);
+    row("label hint", "Label1.Hint", lines);
+    QTest::newRow("key in other case")
+        << QStringLiteral("label1.CAPTION") << QStringLiteral("Label1.Caption") << lines;
+    row("label inside a panel", "PanelLabel.Caption", lines);
+    row("speed button caption", "SpeedButton1.Caption", hashes);
+    row("speed button hint", "SpeedButton1.Hint", hashes);
+    row("bitmap button caption", "BitBtn1.Caption", hashes);
+    row("bitmap button hint", "BitBtn1.Hint", hashes);
+    row("tool button hint", "ToolButton1.Hint", hashes);
+    row("tool button has no caption", "ToolButton1.Caption", "Кнопка");
+    row("grid hint", "Grid1.Hint", hashes);
+    row("grid heading", "Grid1.Heading.2", lines);
+    row("heading of a hidden column", "Grid1.Heading.3", lines);
+    row("grid cell", "Grid1.Cell.2.1", hashes);
+    row("empty cell of a hidden column", "Grid1.Cell.3.2", hashes);
+    row("check-box cell is skipped", "Grid1.Cell.1.1", "7");
+    row("group box caption", "GroupBox1.Caption", hashes);
+    row("radio item", "RadioGroup1.Items.0", hashes);
+    row("radio item after a hidden one", "RadioGroup1.Items.2", hashes);
+    row("page after a hidden one", "PageControl1.Pages.2", hashes);
+    row("image hint", "Image1.Hint", hashes);
+    row("image has no caption", "Image1.Caption", "");
+    row("combo item", "Combo1.Items.1", hashes);
+    row("main menu item", "MainMenu.Items.0", hashes);
+    row("hidden item after a separator", "MainMenu.Items.0.2", hashes);
+    row("third menu level", "MainMenu.Items.0.3.0", hashes);
+    row("no fourth menu level", "MainMenu.Items.0.3.0.0", "Загрузить");
+    row("menu bar action", "MainMenu.Items.1", hashes);
+    row("pop-up menu item", "PopupMenu1.Items.1", hashes);
+    row("navigation header", "MenuBar.Header.1", hashes);
+    row("navigation button", "MenuBar.Header.0.Button.1", hashes);
+    row("check box is no kind of the files", "CheckBox1.Caption", "Кнопка");
+    row("another window's component", "OtherLabel.Caption", "Чужая");
 }
 
 void TestLangs::translatesEveryKind()
@@ -487,9 +489,7 @@ void TestLangs::loadStopsAtAWindowWithoutSection()
 void TestLangs::switchingToEnglish()
 {
     TempProgramFolder folder;
-    InstallShippedLanguageFile(folder.path(), QStringLiteral("Russian.lng"));
-    InstallShippedLanguageFile(folder.path(), QStringLiteral("English.lng"));
-    ChooseLanguageFile(folder.path(), QStringLiteral("Russian.lng"));
+    InstallShippedLanguages(folder.path(), QStringLiteral("Russian.lng"));
     ModalAnswers answers;
     CreateForms();
     QVERIFY(LoadLanguage());

@@ -157,16 +157,13 @@ void TestLanguageFiles::russianFileKeepsTheBuiltInWindowTexts()
 
 void TestLanguageFiles::buildCopiesTheFilesAsTheyAre_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("nameLine");
-    QTest::newRow("Russian") << "Russian.lng" << "Name=Русский";
-    QTest::newRow("English") << "English.lng" << "Name=English";
+    filesFitEveryWindow_data();
 }
 
 void TestLanguageFiles::buildCopiesTheFilesAsTheyAre()
 {
     QFETCH(QString, file);
-    QFETCH(QString, nameLine);
+    QFETCH(QString, name);
     QFile source(ShippedLanguageFile(file));
     QFile copy(QString::fromLocal8Bit(qgetenv("HORTENA_PROGRAM_DIR")) + QStringLiteral("/Language/")
                + file);
@@ -176,7 +173,7 @@ void TestLanguageFiles::buildCopiesTheFilesAsTheyAre()
     QCOMPARE(copy.readAll(), bytes);
     // Windows-1251 with Windows line ends.
     QStringEncoder cp1251("windows-1251");
-    const QByteArray head = cp1251.encode(QStringLiteral("[Language]\r\n") + nameLine + "\r\n");
+    const QByteArray head = cp1251.encode(QStringLiteral("[Language]\r\nName=") + name + "\r\n");
     QVERIFY(bytes.startsWith(head));
     QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
 }

@@ -40,3 +40,10 @@ void ChooseLanguageFile(const QString &programFolder, const QString &fileName)
     WriteLanguageFile(programFolder, QStringLiteral("lang.ini"),
                       QStringLiteral("[Language]\nCurrentLangFile=") + fileName + QLatin1Char('\n'));
 }
+
+void InstallShippedLanguages(const QString &programFolder, const QString &chosen)
+{
+    InstallShippedLanguageFile(programFolder, QStringLiteral("Russian.lng"));
+    InstallShippedLanguageFile(programFolder, QStringLiteral("English.lng"));
+    ChooseLanguageFile(programFolder, chosen);
+}

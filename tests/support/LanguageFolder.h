@@ -14,3 +14,5 @@ QString ShippedLanguageText(const QString &fileName);
 void InstallShippedLanguageFile(const QString &programFolder, const QString &fileName);
 // Writes the choice of "lang.ini".
 void ChooseLanguageFile(const QString &programFolder, const QString &fileName);
+// Installs every shipped language file and chooses one of them.
+void InstallShippedLanguages(const QString &programFolder, const QString &chosen);
