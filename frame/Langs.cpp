@@ -49,7 +49,8 @@ QString RunTimeText(int &sectionIndex, const QString &sectionName, const QString
 template <typename Visit>
 void ForEachComponent(QObject *parent, const Visit &visit)
 {
-    for (QObject *child : parent->children()) {
+    const QObjectList children = parent->children(); // translating may add objects
+    for (QObject *child : children) {
         if (child->isWidgetType() && static_cast<QWidget *>(child)->isWindow()
             && !qobject_cast<QMenu *>(child))
             continue;

@@ -208,6 +208,7 @@ private slots:
     void translatesEveryKind_data();
     void translatesEveryKind();
     void gridCellsBecomeText();
+    void comboItemsChangeOnlyWhenTheTextDiffers();
     void loadStopsAtAWindowWithoutSection_data();
     void loadStopsAtAWindowWithoutSection();
     void switchingToEnglish();
@@ -443,6 +444,18 @@ void TestLangs::gridCellsBecomeText()
     QVERIFY(!TranslateForm(nullptr));
     window.setObjectName(QStringLiteral("testFrm")); // window sections are matched with case
     QVERIFY(!TranslateForm(&window));
+}
+
+void TestLangs::comboItemsChangeOnlyWhenTheTextDiffers()
+{
+    Load(QStringLiteral("[TestFrm]\nCombo1.Items.0=Уровни элементов\nCombo1.Items.1=Micro levels\n"));
+    KindsWindow window;
+    auto *combo = window.findChild<QComboBox *>(QStringLiteral("Combo1"));
+    QSignalSpy changes(combo->model(), &QAbstractItemModel::dataChanged);
+    QVERIFY(TranslateForm(&window));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes[0][0].value<QModelIndex>().row(), 1);
+    QCOMPARE(combo->itemText(1), QStringLiteral("Micro levels"));
 }
 
 void TestLangs::loadStopsAtAWindowWithoutSection_data()
