@@ -1,6 +1,7 @@
 // Solver benchmark: the largest set the tableau holds, 71 automatic fertilizers over all fourteen
-// elements. Target: a solve to the optimum in well under 10 ms, so that the progress bar, not
-// the arithmetic, sets the pace of the calculation window.
+// elements, with priorities. Targets: a solve to the optimum in well under 10 ms, and the whole
+// calculation (solve, priorities, every variant replayed, tanks) under 100 ms, so that the
+// calculation window answers at once.
 
 #include <chrono>
 #include <cstdio>
@@ -57,15 +58,26 @@ int main()
 
     const int sets = 200;
     double solveSeconds = 0.0;
+    double wholeSeconds = 0.0;
+    int variants = 0;
     for (int s = 0; s < sets; ++s) {
         FillLargeSet(*calc, 1000u + s);
         solver->SnapshotInput();
         solver->SplitManualFerts();
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         if (!solver->Solve())
             return 1;
         solveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        FillLargeSet(*calc, 1000u + s);
+        start = std::chrono::steady_clock::now();
+        if (!solver->Activate())
+            return 1;
+        wholeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        variants += solver->VariantCount;
     }
     std::printf("solve, 71 fertilizers: %.3f ms per set (%d sets)\n", 1000.0 * solveSeconds / sets, sets);
+    std::printf("whole calculation: %.3f ms per set, %.1f variants on average\n",
+                1000.0 * wholeSeconds / sets, double(variants) / sets);
     return 0;
 }

@@ -1,7 +1,7 @@
-// A program of its own that uses the solver library: three fertilizers, a need, the optimum.
-// Build target SolverExample; it takes the settings from the config.ini named on its command line
-// or found in the current folder (the defaults when there is none) and prints the basis, the
-// values and the objective.
+// A program of its own that uses the solver library: three fertilizers, a need, the whole
+// calculation. Build target SolverExample; it takes the settings from the config.ini named on its
+// command line or found in the current folder (the defaults when there is none) and prints the
+// basis, the values and the objective, then the result table with price, EC and error.
 
 #include <cstdio>
 #include <memory>
@@ -36,14 +36,17 @@ int main(int argc, char **argv)
     calc->Need[7] = 3.5;  // Ca
 
     TSolver solver(calc.get(), &param);
-    solver.Tolerance[6] = QStringLiteral("<="); // K: a minimum
     solver.OnMessage = [](const QString &key, const QString &text, int) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(key), qPrintable(text));
     };
-    if (!solver.SnapshotInput())
+    // Solve, priorities, variants and the split over the tanks, as the calculation window does
+    // when it opens (every tolerance "=" but S's "<=")...
+    if (!solver.Activate())
         return 1;
-    solver.SplitManualFerts();
-    if (!solver.Solve())
+    // ... and again with K as a minimum, as after the grower changed its tolerance.
+    solver.Tolerance[6] = QStringLiteral("<=");
+    solver.LayoutCalcGrid(1);
+    if (!solver.Calculate())
         return 1;
 
     for (int i = 1; i <= solver.SolverRows; ++i) {
@@ -54,5 +57,16 @@ int main(int argc, char **argv)
         std::printf("row %2d  %-14s %.6f\n", i, qPrintable(name), solver.Rhs(i));
     }
     std::printf("objective %.6f\n", solver.Objective);
+
+    const TDetailsView &view = solver.View;
+    for (int r = 1; r <= solver.EntryCount; ++r) {
+        for (int c = 1; c <= rcCount; ++c)
+            std::printf("%s%s", c > 1 ? " | " : "", qPrintable(view.DetailsCell[c][r]));
+        std::printf("\n");
+    }
+    std::printf("tanks A %s, B %s, C %s\n", qPrintable(view.SumCell[rcTankA]),
+                qPrintable(view.SumCell[rcTankB]), qPrintable(view.SumCell[rcTankC]));
+    std::printf("price %s, EC %s, error %s, %s\n", qPrintable(view.LabelPrice), qPrintable(view.LabelEC),
+                qPrintable(view.LabelCelFunc), qPrintable(view.LabelVariant));
     return 0;
 }

@@ -46,13 +46,35 @@ double TSolver::ManualAmountToDose(int Index, double Amount) const
     return x / 100.0;
 }
 
+// Masses and volumes are divided by the mass of one mmol (for a composition in mmol), by the
+// concentration and by the density, the last two also as the result table rounds them. A
+// fertilizer whose value there is not positive would put an infinite or meaningless amount into
+// a tank, so it takes no part.
+bool TSolver::FertUsable(int r) const
+{
+    const TCalc &calc = *CalcData;
+    const int places = Param().Toch_Details;
+    double value;
+    for (int c : {colPercent, colPlotnost})
+        if (TryStrToFloat(calc.AllFertFields[c][r], value) && !(RoundTo(value, places) > 0.0))
+            return false;
+    double edin;
+    return !(TryStrToFloat(calc.AllFertFields[colEdin][r], edin) && edin == 1.0
+             && TryStrToFloat(calc.AllFertFields[colMassa][r], value) && !(value > 0.0));
+}
+
 void TSolver::SplitManualFerts()
 {
     TCalc &calc = *CalcData;
     const int fullCount = qBound(0, calc.FullCount, kMaxChosenFerts);
     calc.Count = 0;
     ManualCount = 0;
+    QString excluded;
     for (int r = 1; r <= fullCount; ++r) {
+        if ((calc.ManualFlag[r] == 0.0 || calc.ManualFlag[r] == 1.0) && !FertUsable(r)) {
+            excluded += QLatin1Char('\r') + calc.AllFertFields[colName][r];
+            continue;
+        }
         if (calc.ManualFlag[r] == 0.0) {
             ++calc.Count;
             for (int c = 1; c <= kFertColumnCount; ++c)
@@ -63,6 +85,12 @@ void TSolver::SplitManualFerts()
             ManualDose[ManualCount] = ManualAmountToDose(r, calc.ManualAmount[r]);
         }
     }
+
+    if (!excluded.isEmpty())
+        Message(QStringLiteral("FertExcluded"),
+                QStringLiteral("Масса, концентрация или плотность удобрения равна нулю.\r"
+                               "Эти удобрения не участвуют в расчете:"),
+                SolverMsg::Warn, excluded);
 
     RowSolution = 1;
     if (ManualCount == 0) {

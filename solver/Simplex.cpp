@@ -67,10 +67,9 @@ double ElementCoefficient(const TCalc &calc,
 
 TSolver::TSolver(TCalc *calc, const TParam *param) : CalcData(calc), Params(param)
 {
-    for (int e = 1; e <= kElementCount; ++e) {
-        Tolerance[e] = e == 4 ? kMinimum : kStrict; // S is a minimum, every other element strict
+    DefaultTolerances();
+    for (int e = 1; e <= kElementCount; ++e)
         ElementHeading[e] = QLatin1String(kElementSymbols[e]);
-    }
     SolverRows = kRows;
     SolverCols = kDeviationCount;
     for (int i = 0; i <= kRows; ++i) {
@@ -112,6 +111,27 @@ TSolver::TSolver(TCalc *calc, const TParam *param) : CalcData(calc), Params(para
     RowError = 3;
     RowFertFirst = 4;
     CalcGridRows = 3;
+
+    VariantCount = 0;
+    ExactVariantCount = 0;
+    ExactSolution = 0;
+    for (int k = 0; k <= kDeviationCount; ++k)
+        VarDelta[k] = VarObjective[k] = 0.0;
+    GroupState = -1;
+    EntryCount = 0;
+    CalcPrice = 0.0;
+    CalcEC = 0.0;
+    ResultsValid = false;
+    for (int j = 0; j <= kMaxChosenFerts; ++j)
+        View.FertTinted[j] = false;
+    for (int e = 0; e <= kElementCount; ++e)
+        View.ErrorShow[e] = dsNone;
+}
+
+void TSolver::DefaultTolerances()
+{
+    for (int e = 1; e <= kElementCount; ++e)
+        Tolerance[e] = e == 4 ? kMinimum : kStrict; // S is a minimum, every other element strict
 }
 
 const TParam &TSolver::Param() const
@@ -197,6 +217,14 @@ bool TSolver::HasPositiveEntry(int j) const
         return false;
     for (int i = 1; i <= SolverRows; ++i)
         if (Tableau[i][j] > 0.0)
+            return true;
+    return false;
+}
+
+bool TSolver::IsBasic(int j) const
+{
+    for (int i = 1; i <= SolverRows; ++i)
+        if (Basis[i] == j)
             return true;
     return false;
 }
@@ -289,7 +317,10 @@ void TSolver::SimplexStep()
                 SolverStep = 2;
             }
         } else {
-            EnterVar = VariantIndex >= 1 && VariantIndex <= kDeviationCount
+            // While a variant is shown its priority phase and forced entries run the machine
+            // with VariantIndex one past the variant's entry, possibly past the recorded ones;
+            // that choice is never carried out, and nothing outside the recorded variants is read.
+            EnterVar = VariantIndex >= 1 && VariantIndex <= VariantCount
                 ? Truncated(VarEnter[VariantIndex])
                 : 0;
             SolverStep = 2;

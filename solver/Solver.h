@@ -1,6 +1,7 @@
 #pragma once
 // The feed-solution solver: a goal programme over the fourteen elements, solved by the tableau
-// simplex method one small step at a time, and the arithmetic of hand-set doses.
+// simplex method one small step at a time; the arithmetic of hand-set doses; the priority phase,
+// alternative variants and forced fertilizers; the doses per tank.
 //
 // One row per element: the doses of the automatic fertilizers plus a shortfall minus an excess
 // equal the need. Maximising the objective minimises the excesses of every element and the
@@ -20,6 +21,14 @@
 //     solver.Solve();                   // to the optimum
 //     solver.Basis[i], solver.Rhs(i), solver.Objective ...
 //
+// or the whole calculation the calculation window runs when it opens (solve, priorities,
+// variants, tanks), after which View, ResultText and the variant tables hold every figure:
+//
+//     solver.Activate();                // lays out anew: every tolerance "=", S "<="
+//     solver.ButNextVarClick(); solver.VariantGroupClick(1); solver.ForceFertilizer(j); ...
+//     solver.Tolerance[e] = "<="; solver.LayoutCalcGrid(1); solver.Calculate();   // a tolerance
+//     calc.ManualFlag[r] = 1; calc.ManualAmount[r] = kg; solver.ManualFertsChanged(); // by hand
+//
 // Tables are numbered from 1 like the record's; index 0 is unused.
 
 #include <functional>
@@ -35,6 +44,70 @@ namespace SolverMsg {
 enum Kind { Info = 0, Warn = 3, Err = 4 };
 }
 
+// Columns of the result table, one row per fertilizer poured.
+enum TResultColumn {
+    rcName = 1,
+    rcDose,       // mg per litre of feed solution
+    rcPure,       // kg of pure fertilizer in the stock tanks
+    rcPercent,
+    rcCommercial, // kg of the commercial product
+    rcPlotnost,
+    rcResult,     // litres of a liquid, kg of a solid
+    rcEC,
+    rcTankA,
+    rcTankB,
+    rcTankC,
+    rcCount = rcTankC,
+};
+
+// How a deviation shows in the error row of the calculation grid.
+enum TDeviationShow {
+    dsNone,
+    dsMinimumShortfall, // shown, not penalised (teal)
+    dsStrictShortfall,  // penalised (violet)
+    dsExcess,           // penalised (in the row's crimson)
+};
+
+// Colour of the error row's caption: no penalised deviation (teal), strict shortfalls outweigh
+// the excesses (violet), else (red).
+enum TErrorCaption { ecNoDeviation, ecShortfall, ecExcess };
+
+// Everything the calculation window shows of a solution, worked out by the solver; the window
+// only displays it. Tables numbered from 1.
+struct TDetailsView {
+    // Calculation grid: what automatic fertilizer j supplies of element e ("-" when nothing),
+    // whether its row is tinted as part of the solution, the error row and its caption.
+    QString FertCell[kElementCount + 1][kMaxChosenFerts + 1];
+    bool FertTinted[kMaxChosenFerts + 1];
+    QString ErrorCell[kElementCount + 1];
+    TDeviationShow ErrorShow[kElementCount + 1];
+    TErrorCaption ErrorCaption = ecNoDeviation;
+
+    // Variant panel.
+    bool VariantPanelEnabled = false; // the group box
+    int VariantGroupIndex = 0;        // 0 exact, 1 approximate
+    bool VariantGroupEnabled = false;
+    bool ButPrevVarEnabled = false;
+    bool ButNextVarEnabled = false;
+    QString LabelVariant;
+    bool LabelVariantEnabled = false;
+    bool LabelSummEnabled = false;
+    QString LabelCelFunc; // the conditional error
+    bool LabelCelFuncEnabled = false;
+    QString LabelPrice;
+    bool LabelPriceEnabled = false;
+    bool LabelPriceNameEnabled = false;
+    QString LabelEC;
+    bool LabelECEnabled = false;
+    bool LabelECNameEnabled = false;
+
+    // Result grid (cells with their units) and its totals row (columns 2..11).
+    int DetailsRows = 10;
+    QString DetailsCell[rcCount + 1][kMaxChosenFerts + 1];
+    QString SumCell[rcCount + 1];
+    bool ButOkEnabled = false;
+};
+
 class TSolver
 {
 public:
@@ -48,6 +121,8 @@ public:
     static constexpr int kBarSolve = 1;
     static constexpr int kBarVariants = 2;
     static constexpr int kSolveBarColour = 16738922;
+    static constexpr int kVariantBarColour = 12566272;
+    static constexpr int kIdleBarColour = 13684944;
 
     explicit TSolver(TCalc *calc = nullptr, const TParam *param = nullptr);
 
@@ -67,7 +142,7 @@ public:
     // A message for the grower: its key, its text (already looked up) and its kind.
     std::function<void(const QString &key, const QString &text, int kind)> OnMessage;
     // A progress bar moves: bar 1 (solve) or 2 (variants), percentage (may exceed 100: a full
-    // bar), and a new bar colour or -1 to keep it.
+    // bar; -1 keeps it), and a new bar colour or -1 to keep it.
     std::function<void(int bar, int percent, int colour)> OnProgress;
 
     // ---- Simplex state ----------------------------------------------------------------------
@@ -111,6 +186,23 @@ public:
     int RowFertFirst;
     int CalcGridRows; // Count + RowFertFirst - 1
 
+    // ---- Variants -----------------------------------------------------------------------------
+    int VariantCount;
+    int ExactVariantCount;
+    int ExactSolution; // 1 when the saved optimum's objective rounds to 0
+    double VarDelta[kDeviationCount + 1];
+    double VarObjective[kDeviationCount + 1];
+    int GroupState; // group last shown: 0 exact, 1 approximate, -1 none yet
+
+    // ---- Doses and tanks ------------------------------------------------------------------------
+    QString ResultText[rcCount + 1][kMaxChosenFerts + 1];
+    int EntryCount;
+    double CalcPrice;
+    double CalcEC;
+    bool ResultsValid; // a distribution has been completed for the solution shown
+
+    TDetailsView View;
+
     // ---- Simplex operations -----------------------------------------------------------------
     // What one dose unit of fertilizer r of FertFields adds to element i.
     double ElementCoefficient(int r, int i) const;
@@ -145,6 +237,43 @@ public:
     // warns the grower.
     void ReportManualOvershoot();
 
+    // ---- Priorities, variants, forced entry ------------------------------------------------
+    // Lets fertilizer priorities exchange fertilizers for fertilizers (never for a deviation).
+    void ApplyPriorities();
+    // Collects, rates and sorts the variants of the saved optimum and shows the first solution of
+    // the group chosen.
+    void FindVariants();
+    // Rebuilds the solution VariantIndex names from the saved optimum; with Display also shows
+    // it. False when a variant's forced pivot could not be carried out.
+    bool ShowVariant(bool Display);
+    // The variant panel: group chosen (0 exact, 1 approximate), previous and next variant.
+    void VariantGroupClick(int ItemIndex);
+    void ButPrevVarClick();
+    void ButNextVarClick();
+    // Tries to bring automatic fertilizer Index into the solution shown in place of another one.
+    void ForceFertilizer(int Index);
+
+    // ---- Showing a solution ---------------------------------------------------------------------
+    // Resets what a new showing replaces: mode 0 only the results' validity, 1 the solution cells
+    // and result grids, 3 and more also the tolerances and the variant panel.
+    void LayoutCalcGrid(int Mode);
+    void ResetVariantPanel();
+    // The solution in the tableau into the calculation grid's fertilizer and error rows.
+    void ShowSolution();
+    // Doses, masses, price, EC and the split over tanks A, B and C into ResultText.
+    void DistributeTanks();
+    // ResultText with units into the result grid; the price and EC labels.
+    void FillDetailsGrid();
+
+    // ---- The whole calculation ------------------------------------------------------------------
+    // Solve, priorities, variants and the first solution shown. False when refused or stopped.
+    bool Calculate();
+    // What opening the calculation window does: the chosen fertilizers become the full set, none
+    // hand-set, the grid is laid out and the calculation runs.
+    bool Activate();
+    // After the hand-set flags or amounts changed: split again, lay out, report overshoots, solve.
+    bool ManualFertsChanged();
+
     const TParam &Param() const;
 
 private:
@@ -155,6 +284,13 @@ private:
     void RatioTest();
     void UpdateRow(int k);
     bool HasPositiveEntry(int j) const;
+    bool IsBasic(int j) const;
+    void DefaultTolerances();
+    bool RebuildVariant(int v, bool ticks);
+    void ShowEmptyGroup();
+    QString VariantLabel(int k, int n) const;
+    bool FertUsable(int r) const;
+    double DoseFactor(int r) const;
 };
 
 // The coefficient rule on one fertilizer row of a record table (FertFields or AllFertFields).

@@ -17,6 +17,7 @@ private slots:
     void needIsReducedAndRounded();
     void overshootIsReported();
     void zeroDoseAddsNothing();
+    void overshootRaisesTheError();
 };
 
 namespace {
@@ -183,6 +184,37 @@ void TestManualDoses::zeroDoseAddsNothing()
     for (int e = 1; e <= kElementCount; ++e)
         QCOMPARE(b.solver.ManualContrib[e][1], 0.0);
     QCOMPARE(b.calc.Need[K], 1.0);
+}
+
+// Potassium nitrate set by hand overshoots K by 0,5; calcium nitrate then meets the NO3 left
+// (2,5) best at 1,25 mmol, 0,25 short of Ca: the conditional error is 0,25 + 0,5.
+void TestManualDoses::overshootRaisesTheError()
+{
+    Bench b;
+    Fill(b.calc, {Fert("KNO3").mmol("100").el(NO3, "1").el(K, "1"),
+                  Fert("Ca(NO3)2").mmol("164,1").el(NO3, "2").el(Ca, "1"),
+                  Fert("KCl").mmol("74,5").el(K, "1")});
+    SetNeed(b.calc, {{NO3, 4.0}, {K, 1.0}, {Ca, 1.5}});
+    QVERIFY(b.solver.Activate());
+    QCOMPARE(b.solver.View.LabelCelFunc, QStringLiteral("0"));
+    b.solver.Tolerance[Mg] = QStringLiteral("<=");
+
+    b.calc.ManualFlag[1] = 1.0;
+    b.calc.ManualAmount[1] = 15.0;
+    QVERIFY(b.solver.ManualFertsChanged());
+    QCOMPARE(b.messages.size(), 1);
+    QCOMPARE(b.messages[0].key, QStringLiteral("ManualWarning1"));
+    QCOMPARE(b.solver.Tolerance[Mg], QStringLiteral("=")); // laid out anew
+    QCOMPARE(b.calc.Count, 2);
+    QCOMPARE(b.solver.RowFertFirst, 6);
+    QCOMPARE(b.solver.ManualExcess, -0.5);
+    QCOMPARE(b.solver.Objective, -0.25);
+    QCOMPARE(b.solver.View.LabelCelFunc, QStringLiteral("0,75"));
+    QCOMPARE(b.solver.ResultText[rcName][1], QStringLiteral("KNO3"));
+    QCOMPARE(b.solver.ResultText[rcDose][1], QStringLiteral("150"));
+    QCOMPARE(b.solver.ResultText[rcName][2], QStringLiteral("Ca(NO3)2"));
+    QCOMPARE(b.solver.ResultText[rcDose][2], QStringLiteral("205,125"));
+    QCOMPARE(b.solver.EntryCount, 2);
 }
 
 QTEST_GUILESS_MAIN(TestManualDoses)

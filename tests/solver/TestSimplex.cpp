@@ -329,6 +329,7 @@ void TestSimplex::forcedColumnWithoutLeavingRow()
         b.solver.BuildTableau();
         b.solver.SaveTableau();
         b.solver.VariantIndex = 1;
+        b.solver.VariantCount = 1;
         b.solver.VarEnter[1] = forced;
         b.solver.SolverStep = 0;
         int calls = 0;
