@@ -1,0 +1,157 @@
+// Hand-set doses: the chosen fertilizers split into hand-set and automatic ones, the need reduced
+// by what the hand-set ones add.
+
+#include "solver/Solver.h"
+
+#include "frame/NumText.h"
+#include "frame/params.h"
+
+bool TSolver::SnapshotInput()
+{
+    TCalc &calc = *CalcData;
+    if (calc.Count < 0 || calc.Count > kMaxChosenFerts) {
+        Message(QStringLiteral("TooManyChosenFerts"),
+                QStringLiteral("Выбрано слишком много удобрений.\r"
+                               "В расчет можно взять не более 100 удобрений."),
+                SolverMsg::Warn);
+        return false;
+    }
+    calc.FullCount = calc.Count;
+    for (int e = 1; e <= kElementCount; ++e)
+        calc.NeedFull[e] = calc.Need[e];
+    for (int r = 1; r <= calc.FullCount; ++r) {
+        for (int c = 1; c <= kFertColumnCount; ++c)
+            calc.AllFertFields[c][r] = calc.FertFields[c][r];
+        calc.ManualFlag[r] = 0.0;
+        calc.ManualAmount[r] = 0.0;
+    }
+    return true;
+}
+
+double TSolver::ManualAmountToDose(int Index, double Amount) const
+{
+    const TCalc &calc = *CalcData;
+    const TParam &param = Param();
+    double x = Amount;
+    double value;
+    if (TryStrToFloat(calc.AllFertFields[colPlotnost][Index], value))
+        x = x * value; // litres to kilograms
+    if (TryStrToFloat(calc.AllFertFields[colPercent][Index], value))
+        x = x * value / 100.0; // kilograms of pure fertilizer
+    x = x * 1000000.0 / param.Bak / param.Razb; // mg per litre of feed solution
+    double edin;
+    if (TryStrToFloat(calc.AllFertFields[colEdin][Index], edin) && edin == 1.0
+        && TryStrToFloat(calc.AllFertFields[colMassa][Index], value))
+        return x / value; // mmol per litre
+    return x / 100.0;
+}
+
+// Masses and volumes are divided by the mass of one mmol (for a composition in mmol), by the
+// concentration and by the density, the last two also as the result table rounds them. A
+// fertilizer whose value there is not positive would put an infinite or meaningless amount into
+// a tank, so it takes no part.
+bool TSolver::FertUsable(int r) const
+{
+    const TCalc &calc = *CalcData;
+    const int places = Param().Toch_Details;
+    double value;
+    for (int c : {colPercent, colPlotnost})
+        if (TryStrToFloat(calc.AllFertFields[c][r], value) && !(RoundTo(value, places) > 0.0))
+            return false;
+    double edin;
+    return !(TryStrToFloat(calc.AllFertFields[colEdin][r], edin) && edin == 1.0
+             && TryStrToFloat(calc.AllFertFields[colMassa][r], value) && !(value > 0.0));
+}
+
+void TSolver::SplitManualFerts()
+{
+    TCalc &calc = *CalcData;
+    const int fullCount = qBound(0, calc.FullCount, kMaxChosenFerts);
+    calc.Count = 0;
+    ManualCount = 0;
+    QString excluded;
+    for (int r = 1; r <= fullCount; ++r) {
+        if ((calc.ManualFlag[r] == 0.0 || calc.ManualFlag[r] == 1.0) && !FertUsable(r)) {
+            excluded += QLatin1Char('\r') + calc.AllFertFields[colName][r];
+            continue;
+        }
+        if (calc.ManualFlag[r] == 0.0) {
+            ++calc.Count;
+            for (int c = 1; c <= kFertColumnCount; ++c)
+                calc.FertFields[c][calc.Count] = calc.AllFertFields[c][r];
+        } else if (calc.ManualFlag[r] == 1.0) {
+            ++ManualCount;
+            ManualIndex[ManualCount] = r;
+            ManualDose[ManualCount] = ManualAmountToDose(r, calc.ManualAmount[r]);
+        }
+    }
+
+    if (!excluded.isEmpty())
+        Message(QStringLiteral("FertExcluded"),
+                QStringLiteral("Масса, концентрация или плотность удобрения равна нулю.\r"
+                               "Эти удобрения не участвуют в расчете:"),
+                SolverMsg::Warn, excluded);
+
+    RowSolution = 1;
+    if (ManualCount == 0) {
+        RowManualFirst = -1;
+        RowSolutionNet = -1;
+        RowTolerance = 2;
+        RowError = 3;
+        RowFertFirst = 4;
+    } else {
+        RowManualFirst = 2;
+        RowSolutionNet = ManualCount + 2;
+        RowTolerance = ManualCount + 3;
+        RowError = ManualCount + 4;
+        RowFertFirst = ManualCount + 5;
+    }
+    CalcGridRows = calc.Count + RowFertFirst - 1;
+
+    for (int m = 1; m <= ManualCount; ++m) {
+        const int r = static_cast<int>(ManualIndex[m]);
+        for (int e = 1; e <= kElementCount; ++e) {
+            ManualContrib[e][m] = ManualDose[m] != 0.0
+                    && IsNumberText(calc.AllFertFields[e + colElementBase][r])
+                ? ManualDose[m] * ::ElementCoefficient(calc, calc.AllFertFields, r, e)
+                : 0.0;
+        }
+    }
+
+    ManualExcess = 0.0;
+    const int places = Param().Toch_Calc;
+    for (int e = 1; e <= kElementCount; ++e) {
+        double need = calc.NeedFull[e];
+        for (int m = 1; m <= ManualCount; ++m)
+            need = need - ManualContrib[e][m];
+        need = RoundTo(need, places);
+        calc.Need[e] = need;
+        if (need < 0.0)
+            ManualExcess += need; // stays negative until the overshoot report
+    }
+}
+
+void TSolver::ReportManualOvershoot()
+{
+    TCalc &calc = *CalcData;
+    QString list;
+    for (int e = 1; e <= kElementCount; ++e) {
+        if (calc.Need[e] < 0.0) {
+            const QString unit = e <= kMacroCount ? Dyn(QStringLiteral("PrintMmol"), QStringLiteral("ммоль"))
+                                                  : Dyn(QStringLiteral("Mg"), QStringLiteral("мг"));
+            list += QLatin1Char('\r') + ElementHeading[e] + QStringLiteral(" (")
+                + FloatToStr(-calc.Need[e]) + QLatin1Char(' ') + unit + QLatin1Char(')');
+            calc.Need[e] = 0.0;
+        }
+    }
+    if (list.isEmpty())
+        return;
+    const QString second = QStringLiteral(
+        "Автоматический расчет будет запущен с изначально\r"
+        "неверными уровнями. Значение условной погрешности\rувеличено.");
+    Message(QStringLiteral("ManualWarning1"),
+            QStringLiteral("Внимание! Ручное добавление удобрений привело\rк превышению по элементам:"),
+            SolverMsg::Warn,
+            list + QStringLiteral("\r\r")
+                + (MessageText ? MessageText(QStringLiteral("ManualWarning2"), second) : second));
+}

@@ -1,0 +1,441 @@
+// The goal-programming tableau and the simplex machine.
+//
+// States of SimplexStep (one call does one of them):
+//   0      objective and basis costs of the current basis              -> 1
+//   1      reduced costs, then the entering variable                   -> 2, or -1 when optimal
+//   2      ratio test: the leaving row                                 -> 3, or -1 when none
+//   3      nothing                                                     -> 4
+//   4      clear basis costs, ratios and reduced costs                 -> 5
+//   5      the entering variable becomes basic in the leaving row      -> 6
+//   6..19  update of tableau row state - 5                             -> next state
+//   20     nothing                                                     -> 0
+//   -1     finished; a call changes nothing
+// One pivot is 21 calls; a solve of p pivots 21 * p + 2 calls.
+
+#include "solver/Solver.h"
+
+#include <cmath>
+#include <limits>
+
+#include "frame/NumText.h"
+#include "frame/params.h"
+
+namespace {
+
+const QString kStrict = QStringLiteral("=");
+const QString kMinimum = QStringLiteral("<=");
+const char *const kElementSymbols[kElementCount + 1] = {
+    "", "HCO3", "NO3", "P", "S", "NH4", "K", "Ca", "Mg", "Fe", "Mn", "Zn", "B", "Cu", "Mo",
+};
+
+// Whole-number values held as doubles become integers by truncation; what does not fit an
+// integer counts as 0 rather than being undefined.
+int Truncated(double value)
+{
+    const double t = std::trunc(value);
+    if (!(t >= std::numeric_limits<int>::min() && t <= std::numeric_limits<int>::max()))
+        return 0;
+    return static_cast<int>(t);
+}
+
+} // namespace
+
+double ElementCoefficient(const TCalc &calc,
+                          const QString (&fields)[kFertColumnCount + 1][kMaxChosenFerts + 1],
+                          int r, int i)
+{
+    double content;
+    if (!TryStrToFloat(fields[i + colElementBase][r], content))
+        return 0.0;
+    double edin;
+    if (TryStrToFloat(fields[colEdin][r], edin) && edin == 1.0)
+        return content; // composition in mmol per mmol of fertilizer
+    if (i > kMacroCount)
+        return content; // micro elements are counted in mg, never divided by a molar mass
+    if (i == 1) {
+        // An acid neutralises bicarbonate mole for mole of what it carries: the first element
+        // it states, in millimoles. Its HCO3 text only says that it takes part.
+        for (int c = colNo3; c <= colMg; ++c) {
+            double value;
+            if (TryStrToFloat(fields[c][r], value))
+                return value / calc.MolarMass[c - colElementBase];
+        }
+        return 0.0;
+    }
+    return content / calc.MolarMass[i];
+}
+
+TSolver::TSolver(TCalc *calc, const TParam *param) : CalcData(calc), Params(param)
+{
+    DefaultTolerances();
+    for (int e = 1; e <= kElementCount; ++e)
+        ElementHeading[e] = QLatin1String(kElementSymbols[e]);
+    SolverRows = kRows;
+    SolverCols = kDeviationCount;
+    for (int i = 0; i <= kRows; ++i) {
+        for (int c = 0; c <= kTableauColumns; ++c) {
+            Tableau[i][c] = 0.0;
+            TableauSave[i][c] = 0.0;
+        }
+        Basis[i] = BasisSave[i] = BasisCost[i] = 0;
+        Ratio[i] = -1.0;
+    }
+    for (int j = 0; j <= kTableauColumns; ++j) {
+        Cost[j] = 0;
+        Delta[j] = 0.0;
+    }
+    for (double &v : VarEnter)
+        v = 0.0;
+    Objective = 0.0;
+    SolverStep = -1;
+    EnterVar = 0;
+    LeaveRow = 0;
+    VariantIndex = 0;
+    ProgressStep = 0.0;
+    ProgressTotal = 0.0;
+    MaxPivots = kMaxPivots;
+    StepLimitReached = false;
+
+    ManualCount = 0;
+    for (int m = 0; m <= kMaxChosenFerts; ++m) {
+        ManualIndex[m] = 0.0;
+        ManualDose[m] = 0.0;
+        for (int e = 0; e <= kElementCount; ++e)
+            ManualContrib[e][m] = 0.0;
+    }
+    ManualExcess = 0.0;
+    RowSolution = 1;
+    RowManualFirst = -1;
+    RowSolutionNet = -1;
+    RowTolerance = 2;
+    RowError = 3;
+    RowFertFirst = 4;
+    CalcGridRows = 3;
+
+    VariantCount = 0;
+    ExactVariantCount = 0;
+    ExactSolution = 0;
+    for (int k = 0; k <= kDeviationCount; ++k)
+        VarDelta[k] = VarObjective[k] = 0.0;
+    GroupState = -1;
+    EntryCount = 0;
+    CalcPrice = 0.0;
+    CalcEC = 0.0;
+    ResultsValid = false;
+    for (int j = 0; j <= kMaxChosenFerts; ++j)
+        View.FertTinted[j] = false;
+    for (int e = 0; e <= kElementCount; ++e)
+        View.ErrorShow[e] = dsNone;
+}
+
+void TSolver::DefaultTolerances()
+{
+    for (int e = 1; e <= kElementCount; ++e)
+        Tolerance[e] = e == 4 ? kMinimum : kStrict; // S is a minimum, every other element strict
+}
+
+const TParam &TSolver::Param() const
+{
+    return Params ? *Params : *::Param;
+}
+
+QString TSolver::Dyn(const QString &key, const QString &builtIn) const
+{
+    return DynText ? DynText(key, builtIn) : builtIn;
+}
+
+void TSolver::Message(const QString &key, const QString &builtIn, int kind, const QString &tail)
+{
+    const QString text = (MessageText ? MessageText(key, builtIn) : builtIn) + tail;
+    if (OnMessage)
+        OnMessage(key, text, kind);
+}
+
+void TSolver::Progress(int bar, int percent, int colour)
+{
+    if (OnProgress)
+        OnProgress(bar, percent, colour);
+}
+
+void TSolver::Tick(int bar)
+{
+    ProgressTotal += ProgressStep;
+    if (!OnProgress)
+        return;
+    const double total = std::trunc(ProgressTotal);
+    Progress(bar, total < std::numeric_limits<int>::max() ? static_cast<int>(total)
+                                                          : std::numeric_limits<int>::max());
+}
+
+double TSolver::ElementCoefficient(int r, int i) const
+{
+    return ::ElementCoefficient(*CalcData, CalcData->FertFields, r, i);
+}
+
+void TSolver::BuildTableau()
+{
+    const int count = CalcData->Count;
+    SolverRows = kRows;
+    SolverCols = count + kDeviationCount;
+    for (int j = 1; j <= SolverCols; ++j) {
+        Cost[j] = 0;
+        Delta[j] = 0.0;
+    }
+    for (int i = 1; i <= kRows; ++i) {
+        Basis[i] = 0;
+        BasisCost[i] = 0;
+        Ratio[i] = -1.0;
+    }
+    for (int i = 1; i <= kRows; ++i)
+        for (int c = 1; c <= SolverCols + 1; ++c)
+            Tableau[i][c] = 0.0;
+    Objective = 0.0;
+
+    for (int j = 1; j <= SolverCols; ++j) {
+        if (j <= count) {
+            Cost[j] = 0;
+        } else if (j <= count + kElementCount) {
+            const int i = j - count;
+            Cost[j] = Tolerance[i] == kStrict ? -1 : 0;
+            Basis[i] = j; // the solve starts from the shortfall basis
+        } else {
+            Cost[j] = -1;
+        }
+    }
+    for (int i = 1; i <= kRows; ++i) {
+        for (int r = 1; r <= count; ++r)
+            Tableau[i][r] = ElementCoefficient(r, i);
+        Tableau[i][count + i] = 1.0;
+        Tableau[i][count + kElementCount + i] = -1.0;
+        Tableau[i][SolverCols + 1] = CalcData->Need[i];
+    }
+}
+
+bool TSolver::HasPositiveEntry(int j) const
+{
+    if (j < 1 || j > SolverCols)
+        return false;
+    for (int i = 1; i <= SolverRows; ++i)
+        if (Tableau[i][j] > 0.0)
+            return true;
+    return false;
+}
+
+bool TSolver::IsBasic(int j) const
+{
+    for (int i = 1; i <= SolverRows; ++i)
+        if (Basis[i] == j)
+            return true;
+    return false;
+}
+
+void TSolver::RatioTest()
+{
+    const int rhs = SolverCols + 1;
+    const bool valid = EnterVar >= 1 && EnterVar <= SolverCols;
+    for (int i = 1; i <= SolverRows; ++i) {
+        if (valid && Tableau[i][rhs] >= 0.0 && Tableau[i][EnterVar] > 0.0)
+            Ratio[i] = Tableau[i][rhs] / Tableau[i][EnterVar];
+        else
+            Ratio[i] = -1.0;
+    }
+    LeaveRow = 0;
+    for (int i = 1; i <= SolverRows; ++i) {
+        if (Ratio[i] != -1.0) {
+            LeaveRow = i;
+            break;
+        }
+    }
+    if (LeaveRow == 0)
+        return;
+    for (int i = 1; i <= SolverRows; ++i)
+        if (Ratio[i] != -1.0 && Ratio[i] < Ratio[LeaveRow])
+            LeaveRow = i;
+}
+
+void TSolver::UpdateRow(int k)
+{
+    const int L = LeaveRow;
+    const int E = EnterVar;
+    const int last = SolverCols + 1;
+    if (k == L) {
+        const double inverse = 1.0 / Tableau[L][E];
+        for (int c = 1; c <= last; ++c)
+            Tableau[L][c] = Tableau[L][c] * inverse;
+        return;
+    }
+    const double factor = (-1.0 * Tableau[k][E]) / Tableau[L][E];
+    for (int c = 1; c <= last; ++c) {
+        Tableau[k][c] = Tableau[L][c] * factor + Tableau[k][c];
+        // Elimination leaves dust where an exact zero belongs; dust would later pass for a
+        // positive entry in a ratio test.
+        if (RoundTo(Tableau[k][c], 5) == 0.0)
+            Tableau[k][c] = 0.0;
+    }
+}
+
+void TSolver::SimplexStep()
+{
+    const int pivotFirst = 3;
+    const int pivotLast = SolverRows + 6;
+    if (SolverStep >= pivotFirst && SolverStep <= pivotLast
+        && (LeaveRow < 1 || LeaveRow > SolverRows || EnterVar < 1 || EnterVar > SolverCols)) {
+        SolverStep = -1; // no pivot without a leaving row and an entering column
+        return;
+    }
+
+    switch (SolverStep) {
+    case -1:
+        return;
+    case 0:
+        Objective = 0.0;
+        for (int i = 1; i <= SolverRows; ++i) {
+            BasisCost[i] = Cost[Basis[i]];
+            Objective = BasisCost[i] * Tableau[i][SolverCols + 1] + Objective;
+        }
+        SolverStep = 1;
+        return;
+    case 1:
+        for (int j = 1; j <= SolverCols; ++j) {
+            double sum = 0.0;
+            for (int i = 1; i <= SolverRows; ++i)
+                sum = sum + BasisCost[i] * Tableau[i][j];
+            Delta[j] = sum - Cost[j];
+        }
+        if (VariantIndex == 0) {
+            EnterVar = 1;
+            for (int j = 2; j <= SolverCols; ++j)
+                if (Delta[j] < Delta[EnterVar])
+                    EnterVar = j;
+            if (Delta[EnterVar] >= 0.0) {
+                SolverStep = -1; // optimal
+            } else if (!HasPositiveEntry(EnterVar)) {
+                Message(QStringLiteral("NoSolution"),
+                        QStringLiteral("Задача не имеет конечного решения"), SolverMsg::Warn);
+                SolverStep = -1;
+            } else {
+                SolverStep = 2;
+            }
+        } else {
+            // While a variant is shown its priority phase and forced entries run the machine
+            // with VariantIndex one past the variant's entry, possibly past the recorded ones;
+            // that choice is never carried out, and nothing outside the recorded variants is read.
+            EnterVar = VariantIndex >= 1 && VariantIndex <= VariantCount
+                ? Truncated(VarEnter[VariantIndex])
+                : 0;
+            SolverStep = 2;
+        }
+        return;
+    case 2:
+        RatioTest();
+        SolverStep = LeaveRow == 0 ? -1 : 3;
+        return;
+    case 3:
+        SolverStep = 4;
+        return;
+    case 4:
+        for (int i = 1; i <= SolverRows; ++i) {
+            BasisCost[i] = 0;
+            Ratio[i] = -1.0;
+        }
+        for (int j = 1; j <= SolverCols; ++j)
+            Delta[j] = 0.0;
+        SolverStep = 5;
+        return;
+    case 5:
+        Basis[LeaveRow] = EnterVar;
+        SolverStep = 6;
+        return;
+    default:
+        if (SolverStep >= 6 && SolverStep <= SolverRows + 5) {
+            UpdateRow(SolverStep - 5);
+            ++SolverStep;
+        } else if (SolverStep == pivotLast) {
+            SolverStep = 0;
+        } else {
+            SolverStep = -1; // not a state of the machine
+        }
+        return;
+    }
+}
+
+void TSolver::SetFertCosts(int Mode)
+{
+    if (Mode != 0 && Mode != 1)
+        return;
+    for (int j = 1; j <= CalcData->Count; ++j) {
+        double priority = 0.0;
+        Cost[j] = Mode == 1 && TryStrToFloat(CalcData->FertFields[colPriority][j], priority)
+            ? Truncated(priority)
+            : 0;
+    }
+}
+
+void TSolver::SaveTableau()
+{
+    for (int i = 1; i <= SolverRows; ++i) {
+        BasisSave[i] = Basis[i];
+        for (int c = 1; c <= SolverCols + 1; ++c)
+            TableauSave[i][c] = Tableau[i][c];
+    }
+}
+
+void TSolver::RestoreTableau()
+{
+    for (int i = 1; i <= SolverRows; ++i) {
+        Basis[i] = BasisSave[i];
+        for (int c = 1; c <= SolverCols + 1; ++c)
+            Tableau[i][c] = TableauSave[i][c];
+    }
+}
+
+void TSolver::RunToNextChoice()
+{
+    while (SolverStep != 2 && SolverStep != -1)
+        SimplexStep();
+}
+
+bool TSolver::RunToEnd(int bar)
+{
+    StepLimitReached = false;
+    int pivots = 0;
+    while (SolverStep != -1) {
+        if (SolverStep == 5 && ++pivots > MaxPivots) {
+            SolverStep = -1;
+            StepLimitReached = true;
+            return false;
+        }
+        if (bar != 0)
+            Tick(bar);
+        SimplexStep();
+    }
+    return true;
+}
+
+bool TSolver::Solve()
+{
+    const int count = CalcData->Count;
+    if (count < 0 || count > kMaxAutoFerts) {
+        SolverStep = -1;
+        Message(QStringLiteral("TooManyAutoFerts"),
+                QStringLiteral("Для автоматического расчета выбрано слишком много удобрений.\r"
+                               "Рассчитать можно не более 71 удобрения: задайте остальные вручную\r"
+                               "или снимите лишние."),
+                SolverMsg::Warn);
+        return false;
+    }
+    BuildTableau();
+    SolverStep = 0;
+    VariantIndex = 0;
+    ProgressTotal = 0.0;
+    ProgressStep = count > 0 ? 100.0 / count / 15.0 : 0.0;
+    Progress(kBarSolve, 0, kSolveBarColour);
+    const bool finished = RunToEnd(kBarSolve);
+    Progress(kBarSolve, 100);
+    if (!finished)
+        Message(QStringLiteral("SolverStepLimit"),
+                QStringLiteral("Расчет остановлен: решение не найдено за допустимое число шагов.\r"
+                               "Измените допуски или набор удобрений и повторите расчет."),
+                SolverMsg::Err);
+    return finished;
+}

@@ -1,0 +1,221 @@
+#include <QtTest>
+
+#include "frame/NumText.h"
+#include "solver/Solver.h"
+#include "tests/solver/SolverFixtures.h"
+
+using namespace fx;
+
+class TestManualDoses : public QObject
+{
+    Q_OBJECT
+private slots:
+    void amountToDose_data();
+    void amountToDose();
+    void splitKeepsOrderAndRows();
+    void needIsReducedAndRounded_data();
+    void needIsReducedAndRounded();
+    void overshootIsReported();
+    void zeroDoseAddsNothing();
+    void overshootRaisesTheError();
+};
+
+namespace {
+
+// Puts the fertilizers into the record as the calculation window's activation leaves it.
+void Choose(Bench &b, const QVector<Fert> &ferts)
+{
+    Fill(b.calc, ferts);
+    QVERIFY(b.solver.SnapshotInput());
+}
+
+} // namespace
+
+void TestManualDoses::amountToDose_data()
+{
+    QTest::addColumn<QString>("edin");
+    QTest::addColumn<QString>("massa");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("plotnost");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<double>("dose");
+    // Bak 1000 l, Razb 1:100: 1 kg in the tanks is 10 mg per litre of feed solution.
+    QTest::newRow("dry, percent 100") << "0" << "" << "100" << "" << 10.0 << 1.0;
+    QTest::newRow("liquid acid") << "0" << "" << "60" << "1,4" << 5.0 << 0.42;
+    QTest::newRow("in mmol with massa") << "1" << "101,1" << "" << "" << 2.0 << 20.0 / 101.1;
+    QTest::newRow("in mmol without massa") << "1" << "" << "" << "" << 2.0 << 0.2;
+    QTest::newRow("without percent: pure") << "0" << "" << "" << "" << 10.0 << 1.0;
+    QTest::newRow("percent as text 'abc': pure") << "0" << "" << "abc" << "" << 10.0 << 1.0;
+}
+
+void TestManualDoses::amountToDose()
+{
+    QFETCH(QString, edin);
+    QFETCH(QString, massa);
+    QFETCH(QString, percent);
+    QFETCH(QString, plotnost);
+    QFETCH(double, amount);
+    QFETCH(double, dose);
+    Bench b;
+    Choose(b, {Fert("X").set(colEdin, edin).set(colMassa, massa).set(colPercent, percent)
+                   .set(colPlotnost, plotnost)});
+    QCOMPARE(b.solver.ManualAmountToDose(1, amount), dose);
+}
+
+void TestManualDoses::splitKeepsOrderAndRows()
+{
+    Bench b;
+    Choose(b, {Fert("A"), Fert("B"), Fert("C"), Fert("D"), Fert("E")});
+    b.solver.SplitManualFerts();
+    QCOMPARE(b.calc.Count, 5);
+    QCOMPARE(b.solver.ManualCount, 0);
+    QCOMPARE(b.solver.RowTolerance, 2);
+    QCOMPARE(b.solver.RowError, 3);
+    QCOMPARE(b.solver.RowFertFirst, 4);
+    QCOMPARE(b.solver.RowManualFirst, -1);
+    QCOMPARE(b.solver.CalcGridRows, 8);
+
+    b.calc.ManualFlag[2] = 1.0;
+    b.calc.ManualAmount[2] = 3.0;
+    b.calc.ManualFlag[4] = 1.0;
+    b.calc.ManualAmount[4] = 1.0;
+    b.calc.ManualFlag[5] = 2.0; // neither hand-set nor automatic
+    b.solver.SplitManualFerts();
+    QCOMPARE(b.calc.Count, 2);
+    QCOMPARE(b.calc.FertFields[colName][1], QStringLiteral("A"));
+    QCOMPARE(b.calc.FertFields[colName][2], QStringLiteral("C"));
+    QCOMPARE(b.solver.ManualCount, 2);
+    QCOMPARE(b.solver.ManualIndex[1], 2.0);
+    QCOMPARE(b.solver.ManualIndex[2], 4.0);
+    QCOMPARE(b.solver.ManualDose[1], 0.3);
+    QCOMPARE(b.solver.RowManualFirst, 2);
+    QCOMPARE(b.solver.RowSolutionNet, 4);
+    QCOMPARE(b.solver.RowTolerance, 5);
+    QCOMPARE(b.solver.RowError, 6);
+    QCOMPARE(b.solver.RowFertFirst, 7);
+    QCOMPARE(b.solver.CalcGridRows, 2 + 7 - 1);
+}
+
+void TestManualDoses::needIsReducedAndRounded_data()
+{
+    QTest::addColumn<double>("amount"); // kg of a dry fertilizer, 13 % N as nitrate
+    QTest::addColumn<int>("places");
+    QTest::addColumn<double>("needNo3");
+    QTest::addColumn<double>("contribution");
+    QTest::addColumn<double>("expectedNeed");
+    QTest::newRow("no hand-set: rounded only") << 0.0 << 3 << 1.23456 << 0.0 << 1.235;
+    QTest::newRow("10 kg of 13 % N") << 10.0 << 3 << 5.0 << 13.0 / 14.006747 << 4.072;
+    QTest::newRow("one place") << 10.0 << 1 << 5.0 << 13.0 / 14.006747 << 4.1;
+}
+
+void TestManualDoses::needIsReducedAndRounded()
+{
+    QFETCH(double, amount);
+    QFETCH(int, places);
+    QFETCH(double, needNo3);
+    QFETCH(double, contribution);
+    QFETCH(double, expectedNeed);
+    Bench b;
+    b.param.Toch_Calc = places;
+    SetNeed(b.calc, {{NO3, needNo3}, {K, 2.0}});
+    Choose(b, {Fert("KNO3").mmol("101,1").el(NO3, "1").el(K, "1"),
+               Fert("N13").percent("100").el(NO3, "13")});
+    if (amount > 0) {
+        b.calc.ManualFlag[2] = 1.0;
+        b.calc.ManualAmount[2] = amount;
+    }
+    b.solver.SplitManualFerts();
+    QCOMPARE(b.calc.NeedFull[NO3], needNo3);
+    QCOMPARE(b.calc.Need[NO3], expectedNeed);
+    QCOMPARE(b.calc.Need[K], 2.0);
+    QCOMPARE(b.solver.ManualExcess, 0.0);
+    if (amount > 0)
+        QCOMPARE(b.solver.ManualContrib[NO3][1], contribution);
+}
+
+void TestManualDoses::overshootIsReported()
+{
+    Bench b;
+    SetNeed(b.calc, {{NO3, 2.0}, {K, 1.0}, {Fe, 0.1}});
+    // 15 kg of a fertilizer of 100 mg per mmol: 150 mg/l, 1,5 mmol/l of K and NO3; and an iron
+    // chelate of 10 % Fe: 0,5 kg give 5 mg/l, 0,5 mg/l of Fe.
+    Choose(b, {Fert("KNO3").mmol("100").el(NO3, "1").el(K, "1"),
+               Fert("Fe-EDTA").percent("100").el(Fe, "10"), Fert("CaCl2").mmol("111").el(Ca, "1")});
+    b.calc.ManualFlag[1] = 1.0;
+    b.calc.ManualAmount[1] = 15.0;
+    b.calc.ManualFlag[2] = 1.0;
+    b.calc.ManualAmount[2] = 0.5;
+    b.solver.SplitManualFerts();
+    QCOMPARE(b.calc.Need[NO3], 0.5);
+    QCOMPARE(b.calc.Need[K], -0.5);
+    QCOMPARE(b.calc.Need[Fe], -0.4);
+    QCOMPARE(b.solver.ManualExcess, -0.9);
+    QVERIFY(b.messages.isEmpty());
+
+    b.solver.ReportManualOvershoot();
+    QCOMPARE(b.calc.Need[NO3], 0.5);
+    QCOMPARE(b.calc.Need[K], 0.0);
+    QCOMPARE(b.calc.Need[Fe], 0.0);
+    QCOMPARE(b.solver.ManualExcess, -0.9);
+    QCOMPARE(b.messages.size(), 1);
+    QCOMPARE(b.messages[0].key, QStringLiteral("ManualWarning1"));
+    QCOMPARE(b.messages[0].kind, int(SolverMsg::Warn));
+    QCOMPARE(b.messages[0].text,
+             QStringLiteral("Внимание! Ручное добавление удобрений привело\rк превышению по элементам:"
+                            "\rK (0,5 ммоль)\rFe (0,4 мг)\r\r"
+                            "Автоматический расчет будет запущен с изначально\r"
+                            "неверными уровнями. Значение условной погрешности\rувеличено."));
+
+    b.messages.clear();
+    b.solver.ReportManualOvershoot(); // nothing overshot any more
+    QVERIFY(b.messages.isEmpty());
+}
+
+void TestManualDoses::zeroDoseAddsNothing()
+{
+    Bench b;
+    SetNeed(b.calc, {{K, 1.0}});
+    Choose(b, {Fert("KNO3").mmol("100").el(NO3, "1").el(K, "1"), Fert("KCl").mmol("74,5").el(K, "1")});
+    b.calc.ManualFlag[1] = 1.0;
+    b.calc.ManualAmount[1] = 0.0;
+    b.solver.SplitManualFerts();
+    QCOMPARE(b.solver.ManualCount, 1);
+    QCOMPARE(b.solver.ManualDose[1], 0.0);
+    for (int e = 1; e <= kElementCount; ++e)
+        QCOMPARE(b.solver.ManualContrib[e][1], 0.0);
+    QCOMPARE(b.calc.Need[K], 1.0);
+}
+
+// Potassium nitrate set by hand overshoots K by 0,5; calcium nitrate then meets the NO3 left
+// (2,5) best at 1,25 mmol, 0,25 short of Ca: the conditional error is 0,25 + 0,5.
+void TestManualDoses::overshootRaisesTheError()
+{
+    Bench b;
+    Fill(b.calc, {Fert("KNO3").mmol("100").el(NO3, "1").el(K, "1"),
+                  Fert("Ca(NO3)2").mmol("164,1").el(NO3, "2").el(Ca, "1"),
+                  Fert("KCl").mmol("74,5").el(K, "1")});
+    SetNeed(b.calc, {{NO3, 4.0}, {K, 1.0}, {Ca, 1.5}});
+    QVERIFY(b.solver.Activate());
+    QCOMPARE(b.solver.View.LabelCelFunc, QStringLiteral("0"));
+    b.solver.Tolerance[Mg] = QStringLiteral("<=");
+
+    b.calc.ManualFlag[1] = 1.0;
+    b.calc.ManualAmount[1] = 15.0;
+    QVERIFY(b.solver.ManualFertsChanged());
+    QCOMPARE(b.messages.size(), 1);
+    QCOMPARE(b.messages[0].key, QStringLiteral("ManualWarning1"));
+    QCOMPARE(b.solver.Tolerance[Mg], QStringLiteral("=")); // laid out anew
+    QCOMPARE(b.calc.Count, 2);
+    QCOMPARE(b.solver.RowFertFirst, 6);
+    QCOMPARE(b.solver.ManualExcess, -0.5);
+    QCOMPARE(b.solver.Objective, -0.25);
+    QCOMPARE(b.solver.View.LabelCelFunc, QStringLiteral("0,75"));
+    QCOMPARE(b.solver.ResultText[rcName][1], QStringLiteral("KNO3"));
+    QCOMPARE(b.solver.ResultText[rcDose][1], QStringLiteral("150"));
+    QCOMPARE(b.solver.ResultText[rcName][2], QStringLiteral("Ca(NO3)2"));
+    QCOMPARE(b.solver.ResultText[rcDose][2], QStringLiteral("205,125"));
+    QCOMPARE(b.solver.EntryCount, 2);
+}
+
+QTEST_GUILESS_MAIN(TestManualDoses)
+#include "TestManualDoses.moc"
