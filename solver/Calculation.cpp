@@ -15,7 +15,7 @@ const QString kUnset = QStringLiteral("~");
 void TSolver::ResetVariantPanel()
 {
     View.VariantPanelEnabled = false;
-    View.LabelVariant = Dyn(QStringLiteral("Variants"), QStringLiteral("Варианты"));
+    View.LabelVariant = Dyn(QStringLiteral("Variants"));
     View.LabelCelFunc = kUnset;
     View.ButNextVarEnabled = false;
     View.ButPrevVarEnabled = false;
@@ -58,7 +58,7 @@ void TSolver::LayoutCalcGrid(int Mode)
     for (int r = 1; r <= fullCount; ++r)
         for (int c = 1; c <= rcCount; ++c)
             ResultText[c][r] = kNoValue;
-    const QString noMass = QStringLiteral("0 ") + Dyn(QStringLiteral("Kg"), QStringLiteral("кг"));
+    const QString noMass = QStringLiteral("0 ") + Dyn(QStringLiteral("Kg"));
     for (int c = 2; c <= rcCount; ++c)
         View.SumCell[c] = c == rcPure || c >= rcTankA ? noMass : kNoValue;
     View.ButOkEnabled = false;

@@ -66,7 +66,7 @@ void TSolver::DistributeTanks()
     TCalc &calc = *CalcData;
     const TParam &param = Param();
     const int places = param.Toch_Details;
-    const QString kg = Dyn(QStringLiteral("Kg"), QStringLiteral("кг"));
+    const QString kg = Dyn(QStringLiteral("Kg"));
     auto fields = [&calc](int column, int r) -> const QString & { return calc.FertFields[column][r]; };
 
     CalcPrice = 0.0;
@@ -294,8 +294,8 @@ void TSolver::DistributeTanks()
 
 void TSolver::FillDetailsGrid()
 {
-    const QString kg = Dyn(QStringLiteral("Kg"), QStringLiteral("кг"));
-    const QString litre = Dyn(QStringLiteral("Litr"), QStringLiteral("л"));
+    const QString kg = Dyn(QStringLiteral("Kg"));
+    const QString litre = Dyn(QStringLiteral("Litr"));
     if (View.DetailsRows < EntryCount)
         View.DetailsRows = EntryCount;
     for (int r = 1; r <= View.DetailsRows; ++r) {

@@ -10,10 +10,7 @@ bool TSolver::SnapshotInput()
 {
     TCalc &calc = *CalcData;
     if (calc.Count < 0 || calc.Count > kMaxChosenFerts) {
-        Message(QStringLiteral("TooManyChosenFerts"),
-                QStringLiteral("Выбрано слишком много удобрений.\r"
-                               "В расчет можно взять не более 100 удобрений."),
-                SolverMsg::Warn);
+        Message(QStringLiteral("TooManyChosenFerts"), SolverMsg::Warn);
         return false;
     }
     calc.FullCount = calc.Count;
@@ -87,10 +84,7 @@ void TSolver::SplitManualFerts()
     }
 
     if (!excluded.isEmpty())
-        Message(QStringLiteral("FertExcluded"),
-                QStringLiteral("Масса, концентрация или плотность удобрения равна нулю.\r"
-                               "Эти удобрения не участвуют в расчете:"),
-                SolverMsg::Warn, excluded);
+        Message(QStringLiteral("FertExcluded"), SolverMsg::Warn, excluded);
 
     RowSolution = 1;
     if (ManualCount == 0) {
@@ -137,8 +131,8 @@ void TSolver::ReportManualOvershoot()
     QString list;
     for (int e = 1; e <= kElementCount; ++e) {
         if (calc.Need[e] < 0.0) {
-            const QString unit = e <= kMacroCount ? Dyn(QStringLiteral("PrintMmol"), QStringLiteral("ммоль"))
-                                                  : Dyn(QStringLiteral("Mg"), QStringLiteral("мг"));
+            const QString unit = e <= kMacroCount ? Dyn(QStringLiteral("PrintMmol"))
+                                                  : Dyn(QStringLiteral("Mg"));
             list += QLatin1Char('\r') + ElementHeading[e] + QStringLiteral(" (")
                 + FloatToStr(-calc.Need[e]) + QLatin1Char(' ') + unit + QLatin1Char(')');
             calc.Need[e] = 0.0;
@@ -146,12 +140,6 @@ void TSolver::ReportManualOvershoot()
     }
     if (list.isEmpty())
         return;
-    const QString second = QStringLiteral(
-        "Автоматический расчет будет запущен с изначально\r"
-        "неверными уровнями. Значение условной погрешности\rувеличено.");
-    Message(QStringLiteral("ManualWarning1"),
-            QStringLiteral("Внимание! Ручное добавление удобрений привело\rк превышению по элементам:"),
-            SolverMsg::Warn,
-            list + QStringLiteral("\r\r")
-                + (MessageText ? MessageText(QStringLiteral("ManualWarning2"), second) : second));
+    Message(QStringLiteral("ManualWarning1"), SolverMsg::Warn,
+            list + QStringLiteral("\r\r") + Text(QStringLiteral("ManualWarning2")));
 }

@@ -19,6 +19,7 @@
 
 #include "frame/NumText.h"
 #include "frame/params.h"
+#include "resources/BuiltinTexts.h"
 
 namespace {
 
@@ -139,14 +140,21 @@ const TParam &TSolver::Param() const
     return Params ? *Params : *::Param;
 }
 
-QString TSolver::Dyn(const QString &key, const QString &builtIn) const
+QString TSolver::Dyn(const QString &key) const
 {
+    const QString builtIn = BuiltinDynText(key);
     return DynText ? DynText(key, builtIn) : builtIn;
 }
 
-void TSolver::Message(const QString &key, const QString &builtIn, int kind, const QString &tail)
+QString TSolver::Text(const QString &key) const
 {
-    const QString text = (MessageText ? MessageText(key, builtIn) : builtIn) + tail;
+    const QString builtIn = BuiltinMessageText(key);
+    return MessageText ? MessageText(key, builtIn) : builtIn;
+}
+
+void TSolver::Message(const QString &key, int kind, const QString &tail)
+{
+    const QString text = Text(key) + tail;
     if (OnMessage)
         OnMessage(key, text, kind);
 }
@@ -310,8 +318,7 @@ void TSolver::SimplexStep()
             if (Delta[EnterVar] >= 0.0) {
                 SolverStep = -1; // optimal
             } else if (!HasPositiveEntry(EnterVar)) {
-                Message(QStringLiteral("NoSolution"),
-                        QStringLiteral("Задача не имеет конечного решения"), SolverMsg::Warn);
+                Message(QStringLiteral("NoSolution"), SolverMsg::Warn);
                 SolverStep = -1;
             } else {
                 SolverStep = 2;
@@ -417,11 +424,7 @@ bool TSolver::Solve()
     const int count = CalcData->Count;
     if (count < 0 || count > kMaxAutoFerts) {
         SolverStep = -1;
-        Message(QStringLiteral("TooManyAutoFerts"),
-                QStringLiteral("Для автоматического расчета выбрано слишком много удобрений.\r"
-                               "Рассчитать можно не более 71 удобрения: задайте остальные вручную\r"
-                               "или снимите лишние."),
-                SolverMsg::Warn);
+        Message(QStringLiteral("TooManyAutoFerts"), SolverMsg::Warn);
         return false;
     }
     BuildTableau();
@@ -433,9 +436,6 @@ bool TSolver::Solve()
     const bool finished = RunToEnd(kBarSolve);
     Progress(kBarSolve, 100);
     if (!finished)
-        Message(QStringLiteral("SolverStepLimit"),
-                QStringLiteral("Расчет остановлен: решение не найдено за допустимое число шагов.\r"
-                               "Измените допуски или набор удобрений и повторите расчет."),
-                SolverMsg::Err);
+        Message(QStringLiteral("SolverStepLimit"), SolverMsg::Err);
     return finished;
 }

@@ -277,8 +277,10 @@ public:
     const TParam &Param() const;
 
 private:
-    QString Dyn(const QString &key, const QString &builtIn) const;
-    void Message(const QString &key, const QString &builtIn, int kind, const QString &tail = {});
+    // Run-time text and message text of a key, the built-in Russian text as default.
+    QString Dyn(const QString &key) const;
+    QString Text(const QString &key) const;
+    void Message(const QString &key, int kind, const QString &tail = {});
     void Progress(int bar, int percent, int colour = -1);
     void Tick(int bar);
     void RatioTest();

@@ -209,8 +209,8 @@ void TSolver::FindVariants()
 
 QString TSolver::VariantLabel(int k, int n) const
 {
-    return Dyn(QStringLiteral("Variant"), QStringLiteral("Вариант")) + QLatin1Char(' ')
-        + QString::number(k) + QLatin1Char(' ') + Dyn(QStringLiteral("VariantOf"), QStringLiteral("из"))
+    return Dyn(QStringLiteral("Variant")) + QLatin1Char(' ')
+        + QString::number(k) + QLatin1Char(' ') + Dyn(QStringLiteral("VariantOf"))
         + QLatin1Char(' ') + QString::number(n);
 }
 
@@ -219,7 +219,7 @@ void TSolver::ShowEmptyGroup()
     VariantIndex = 0;
     View.ButNextVarEnabled = false;
     View.ButPrevVarEnabled = false;
-    View.LabelVariant = Dyn(QStringLiteral("NoVariants"), QStringLiteral("Вариантов нет"));
+    View.LabelVariant = Dyn(QStringLiteral("NoVariants"));
     View.LabelCelFunc = QStringLiteral("~");
     View.LabelPrice = QStringLiteral("~");
     View.LabelEC = QStringLiteral("~");
