@@ -5,13 +5,12 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <QToolButton>
 
 #include "frame/Langs.h"
 #include "frame/MessageLayout.h"
 #include "frame/Modal.h"
+#include "frame/Pictures.h"
 #include "frame/SharedUtils.h"
 
 TMessageFrm *MessageFrm = nullptr;
@@ -19,16 +18,6 @@ TMessageFrm *MessageFrm = nullptr;
 namespace {
 
 constexpr int kPictureSize = 58;
-
-QPixmap RenderPicture(const QString &resource, int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
-}
 
 QToolButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
                         const QString &hint, const QString &glyph, int width)
