@@ -1,0 +1,209 @@
+#include <QtTest>
+
+#include "app/Startup.h"
+#include "frame/Langs.h"
+#include "frame/Statements.h"
+#include "mainwindow/MainForm.h"
+#include "platform/ProfileFile.h"
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/TempProgramFolder.h"
+
+class TestMainFormDatabase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void startsOnTheFileOfTheLanguage_data();
+    void startsOnTheFileOfTheLanguage();
+    void storedFileThatCannotBeOpenedIsReported_data();
+    void storedFileThatCannotBeOpenedIsReported();
+    void settingsStoreTheFileAndTheConnection_data();
+    void settingsStoreTheFileAndTheConnection();
+    void checkDBConnected();
+    void checkDBConnectedClosesAConnectionThatNoLongerAnswers();
+    void sqlHelpersWorkOnTheSharedObjects();
+};
+
+namespace {
+
+// Creates the windows and starts the program, with a language file of that name chosen (none
+// when the name is empty).
+void Start(const QString &language = QString())
+{
+    CreateForms();
+    if (!language.isEmpty()) {
+        LangFiles = {TLangFile{language, QStringLiteral("/nowhere/lang.lng")}};
+        CurrentLang = 1;
+    }
+    MainFrm->InitProgram();
+}
+
+void WriteDatabaseName(const TempProgramFolder &folder, const QString &name)
+{
+    ProfileFile ini(folder.configFile());
+    ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"), name);
+    ini.UpdateFile();
+}
+
+QString FirstCulture()
+{
+    Sql::SelectCultureNames(MainFrm->ds);
+    MainFrm->ds.Open();
+    const QString name = MainFrm->ds.Value(0, 0);
+    MainFrm->ds.Close();
+    return name;
+}
+
+} // namespace
+
+void TestMainFormDatabase::cleanup()
+{
+    DestroyForms();
+    LangFiles.clear();
+    CurrentLang = 0;
+}
+
+void TestMainFormDatabase::startsOnTheFileOfTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("culture"); // first by name
+    QTest::newRow("no language file") << "" << "LumoDB_Rus.fdb" << "Баклажан";
+    QTest::newRow("Русский") << "Русский" << "LumoDB_Rus.fdb" << "Баклажан";
+    QTest::newRow("Russian") << "Russian" << "LumoDB_Rus.fdb" << "Баклажан";
+    QTest::newRow("English") << "English" << "LumoDB_Eng.fdb" << "Aubergine";
+    QTest::newRow("русский in lower case") << "русский" << "LumoDB_Eng.fdb" << "Aubergine";
+}
+
+void TestMainFormDatabase::startsOnTheFileOfTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, file);
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start(language);
+    QVERIFY(answers.shown.isEmpty());
+    QVERIFY(MainFrm->LumoDB.Connected());
+    QCOMPARE(MainFrm->LumoDB.DBName(), folder.databaseDir() + file);
+    QTEST(FirstCulture(), "culture");
+}
+
+void TestMainFormDatabase::storedFileThatCannotBeOpenedIsReported_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("missing file") << "/no/such/farm.fdb";
+    QTest::newRow("server") << "dbserver:/var/lib/firebird/farm.fdb";
+    QTest::newRow("server and port") << "dbserver/3050:/var/lib/firebird/farm.fdb";
+}
+
+void TestMainFormDatabase::storedFileThatCannotBeOpenedIsReported()
+{
+    QFETCH(QString, stored);
+    TempProgramFolder folder;
+    WriteDatabaseName(folder, stored);
+    ModalAnswers answers;
+    Start(QStringLiteral("English"));
+    QVERIFY(!MainFrm->LumoDB.Connected());
+    QCOMPARE(MainFrm->LumoDB.DBName(), stored); // the stored name wins over the default
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].objectName, QStringLiteral("MessageFrm"));
+    QCOMPARE(answers.shown[0].title, QStringLiteral("Ошибка"));
+    QCOMPARE(answers.shown[0].text,
+             QStringLiteral("Не удалось подключиться к базе данных!\n"
+                            "Возможно, сервер базы данных не установлен или не запущен.\n"
+                            "Если вы только что установили программу и не перезагрузились, то "
+                            "перезагрузите компьютер.\n"
+                            "Если программа ранее работала, то проверьте правильность пути в меню "
+                            "\"База Данных\" или переустановите программу.\n\n"
+                            "По вопросам работы программы обращайтесь в отдел программирования "
+                            "компании-разработчика."));
+}
+
+void TestMainFormDatabase::settingsStoreTheFileAndTheConnection_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("connected") << true;
+    QTest::newRow("disconnected") << false;
+}
+
+void TestMainFormDatabase::settingsStoreTheFileAndTheConnection()
+{
+    QFETCH(bool, connected);
+    TempProgramFolder folder;
+    const QString english = folder.databaseDir() + QStringLiteral("LumoDB_Eng.fdb");
+    WriteDatabaseName(folder, english);
+    ModalAnswers answers;
+    Start();
+    QVERIFY(MainFrm->LumoDB.Connected());
+    if (!connected)
+        MainFrm->LumoDB.Close();
+    MainFrm->SaveSettings();
+    ProfileFile ini(folder.configFile());
+    QCOMPARE(ini.ReadString(QStringLiteral("DBase"), QStringLiteral("Name"), QString()), english);
+    QCOMPARE(ini.ReadString(QStringLiteral("DBase"), QStringLiteral("Connected"), QString()),
+             connected ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TestMainFormDatabase::checkDBConnected()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    QVERIFY(MainFrm->CheckDBConnected());
+    QVERIFY(answers.shown.isEmpty());
+    MainFrm->LumoDB.Close();
+    QVERIFY(!MainFrm->CheckDBConnected());
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].title, QStringLiteral("Предупреждение"));
+    QCOMPARE(answers.shown[0].text, QStringLiteral("База данных не подключена"));
+}
+
+void TestMainFormDatabase::checkDBConnectedClosesAConnectionThatNoLongerAnswers()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    // Another attachment ends the program's one, as a stopped server would.
+    TDatabase other(QStringLiteral("other"));
+    other.SetDBName(MainFrm->LumoDB.DBName());
+    other.Open();
+    TTransaction tr(other);
+    TQuery q(tr);
+    q.SQL = QStringList{QStringLiteral(
+        "delete from mon$attachments where mon$attachment_id <> current_connection")};
+    ExecQuery(q);
+    other.Close();
+
+    QVERIFY(!MainFrm->CheckDBConnected());
+    QVERIFY(!MainFrm->LumoDB.Connected());
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].text, QStringLiteral("База данных не подключена"));
+}
+
+void TestMainFormDatabase::sqlHelpersWorkOnTheSharedObjects()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    const QString tomato = MainFrm->GetCultureId(QStringLiteral("Томат"));
+    QVERIFY(!tomato.isEmpty());
+    QCOMPARE(MainFrm->GetCultureId(QStringLiteral("Ананас")), QString());
+
+    Sql::InsertCulture(MainFrm->q, QStringLiteral("Ананас"));
+    MainFrm->ExecQuery(MainFrm->q);
+    QVERIFY(MainFrm->q.SQL.isEmpty());
+    QCOMPARE(MainFrm->GetCultureId(QStringLiteral("Ананас")), MainFrm->q.Returned.value(0));
+
+    // The culture list sees the new culture when it is opened again.
+    MainFrm->ds_culture.Open();
+    QCOMPARE(MainFrm->ds_culture.FieldNames(),
+             (QStringList{QStringLiteral("NAME_CULTURE"), QStringLiteral("ID_CULTURE")}));
+    QCOMPARE(MainFrm->ds_culture.Value(0, 0), QStringLiteral("Ананас"));
+    MainFrm->ds_culture.Close();
+    QCOMPARE(MainFrm->DataSourceCulture.DataSet, &MainFrm->ds_culture);
+    QVERIFY(!MainFrm->DataSourceCulture.AutoEdit);
+    QCOMPARE(TMainFrm::VarToSqlFloat(QStringLiteral("1,25")), QStringLiteral("1.25"));
+}
+
+QTEST_MAIN(TestMainFormDatabase)
+#include "TestMainFormDatabase.moc"
