@@ -17,7 +17,8 @@ struct Column {
     int width = 0;
 };
 
-// The columns an update may name, per table; the statement takes the name from here.
+// The columns of each table but its key, in table order: an insert names them all, an update
+// the changed ones; the statements take the names from here.
 const QList<Column> kLevelColumns = {
     {"id_culture", Kind::Key}, {"name_level", Kind::Text, kLongNameWidth},
     {"HCO3", Kind::Number}, {"NO3", Kind::Number}, {"P", Kind::Number}, {"S", Kind::Number},
@@ -34,7 +35,6 @@ const QList<Column> kWaterColumns = {
     {"HCO3", Kind::Number}, {"NO3", Kind::Number}, {"P", Kind::Number}, {"S", Kind::Number},
     {"NH4", Kind::Number}, {"K", Kind::Number}, {"CA", Kind::Number}, {"MG", Kind::Number}};
 
-// Columns 2 to 25 of t_fert; the first two are the names, the other 22 the values of an insert.
 const QList<Column> kFertColumns = {
     {"name_fert", Kind::Text, kNameWidth}, {"info", Kind::Text, kLongNameWidth},
     {"massa", Kind::Number}, {"percent", Kind::Number}, {"plotnost", Kind::Number},
@@ -44,6 +44,18 @@ const QList<Column> kFertColumns = {
     {"nh4", Kind::Number}, {"k", Kind::Number}, {"ca", Kind::Number}, {"mg", Kind::Number},
     {"fe", Kind::Number}, {"mn", Kind::Number}, {"zn", Kind::Number}, {"b", Kind::Number},
     {"cu", Kind::Number}, {"mo", Kind::Number}};
+
+// A table whose rows the statements below insert, update and delete by key.
+struct Table {
+    const char *name;
+    const char *key;
+    const QList<Column> &columns; // every column but the key, in table order
+};
+
+const Table kLevel{"t_level", "id_level", kLevelColumns};
+const Table kMicro{"t_micro", "id_micro", kMicroColumns};
+const Table kWater{"t_water", "id_water", kWaterColumns};
+const Table kFert{"t_fert", "id_fert", kFertColumns};
 
 QVariant Param(const Column &column, const QString &text)
 {
@@ -83,25 +95,28 @@ QString Marks(int n)
     return marks.join(QLatin1Char(','));
 }
 
-void CheckCount(const QStringList &values, int expected)
+// "insert into <table> (<columns>)" / "values(?,...) returning <key>", one text per column.
+void SetInsert(TQuery &q, const Table &table, const QStringList &texts)
 {
-    if (values.size() != expected)
+    if (texts.size() != table.columns.size())
         throw AppError(QStringLiteral("Ожидалось значений: %1, передано: %2")
-                           .arg(expected).arg(values.size()));
-}
-
-// The values of `values`, taken by the columns from `first` on.
-QVariantList Params(const QList<Column> &columns, int first, const QStringList &values)
-{
+                           .arg(table.columns.size()).arg(texts.size()));
+    QStringList names;
     QVariantList params;
-    for (int i = 0; i < values.size(); ++i)
-        params << Param(columns.at(first + i), values.at(i));
-    return params;
+    for (int i = 0; i < texts.size(); ++i) {
+        names << QLatin1String(table.columns.at(i).name);
+        params << Param(table.columns.at(i), texts.at(i));
+    }
+    SetStatement(q,
+                 {QStringLiteral("insert into %1 (%2)")
+                      .arg(QLatin1String(table.name), names.join(QLatin1Char(','))),
+                  QStringLiteral("values(%1) returning %2")
+                      .arg(Marks(params.size()), QLatin1String(table.key))},
+                 params);
 }
 
 // "update <table> set" / the changed columns / "where <keyColumn>=?".
-void SetUpdate(TQuery &q, const char *table, const char *keyColumn,
-               const QList<Column> &columns, const QString &key, const TChanges &changes)
+void SetUpdate(TQuery &q, const Table &table, const QString &key, const TChanges &changes)
 {
     if (changes.isEmpty())
         throw AppError(QStringLiteral("Нет изменённых столбцов"));
@@ -109,7 +124,7 @@ void SetUpdate(TQuery &q, const char *table, const char *keyColumn,
     QVariantList params;
     for (const auto &change : changes) {
         const Column *found = nullptr;
-        for (const Column &column : columns) {
+        for (const Column &column : table.columns) {
             if (change.first.compare(QLatin1String(column.name), Qt::CaseInsensitive) == 0) {
                 found = &column;
                 break;
@@ -122,8 +137,9 @@ void SetUpdate(TQuery &q, const char *table, const char *keyColumn,
     }
     params << Integer(key);
     SetStatement(q,
-                 {QStringLiteral("update %1 set").arg(QLatin1String(table)), sets.join(QLatin1Char(',')),
-                  QStringLiteral("where %1=?").arg(QLatin1String(keyColumn))},
+                 {QStringLiteral("update %1 set").arg(QLatin1String(table.name)),
+                  sets.join(QLatin1Char(',')),
+                  QStringLiteral("where %1=?").arg(QLatin1String(table.key))},
                  params);
 }
 
@@ -353,19 +369,12 @@ void SelectFertRows(TDataSet &ds)
 void InsertFert(TQuery &q, const QString &shortName, const QString &fullName,
                 const QStringList &values)
 {
-    CheckCount(values, kFertColumns.size() - 2);
-    QVariantList params = {Param(kFertColumns[0], shortName), Param(kFertColumns[1], fullName)};
-    params << Params(kFertColumns, 2, values);
-    SetStatement(q,
-                 {QStringLiteral("insert into t_fert (name_fert,info,massa,percent,plotnost,siemens,"
-                                 "priority,price,bak,edin,hco3,no3,p,s,nh4,k,ca,mg,fe,mn,zn,b,cu,mo)"),
-                  QStringLiteral("values(%1) returning id_fert").arg(Marks(params.size()))},
-                 params);
+    SetInsert(q, kFert, QStringList{shortName, fullName} + values);
 }
 
 void UpdateFert(TQuery &q, const QString &key, const TChanges &changes)
 {
-    SetUpdate(q, "t_fert", "id_fert", kFertColumns, key, changes);
+    SetUpdate(q, kFert, key, changes);
 }
 
 void DeleteFert(TQuery &q, const QString &key)
@@ -391,18 +400,12 @@ void SelectLevelColumns(TDataSet &ds)
 void InsertLevel(TQuery &q, const QString &cultureKey, const QString &name,
                  const QStringList &values)
 {
-    CheckCount(values, kLevelColumns.size() - 2);
-    QVariantList params = {Integer(cultureKey), Param(kLevelColumns[1], name)};
-    params << Params(kLevelColumns, 2, values);
-    SetStatement(q,
-                 {QStringLiteral("insert into t_level (id_culture,name_level,HCO3,NO3,P,S,NH4,K,CA,MG)"),
-                  QStringLiteral("values(%1) returning id_level").arg(Marks(params.size()))},
-                 params);
+    SetInsert(q, kLevel, QStringList{cultureKey, name} + values);
 }
 
 void UpdateLevel(TQuery &q, const QString &key, const TChanges &changes)
 {
-    SetUpdate(q, "t_level", "id_level", kLevelColumns, key, changes);
+    SetUpdate(q, kLevel, key, changes);
 }
 
 void DeleteLevel(TQuery &q, const QString &key)
@@ -426,18 +429,12 @@ void SelectMicroColumns(TDataSet &ds)
 void InsertMicro(TQuery &q, const QString &cultureKey, const QString &name,
                  const QStringList &values)
 {
-    CheckCount(values, kMicroColumns.size() - 2);
-    QVariantList params = {Integer(cultureKey), Param(kMicroColumns[1], name)};
-    params << Params(kMicroColumns, 2, values);
-    SetStatement(q,
-                 {QStringLiteral("insert into t_micro (id_culture,name_micro,FE,MN,ZN,B,CU,MO)"),
-                  QStringLiteral("values(%1) returning id_micro").arg(Marks(params.size()))},
-                 params);
+    SetInsert(q, kMicro, QStringList{cultureKey, name} + values);
 }
 
 void UpdateMicro(TQuery &q, const QString &key, const TChanges &changes)
 {
-    SetUpdate(q, "t_micro", "id_micro", kMicroColumns, key, changes);
+    SetUpdate(q, kMicro, key, changes);
 }
 
 void DeleteMicro(TQuery &q, const QString &key)
@@ -460,19 +457,12 @@ void SelectWaterColumns(TDataSet &ds)
 void InsertWater(TQuery &q, const QString &date, const QString &name, const QString &ec,
                  const QStringList &values)
 {
-    CheckCount(values, kWaterColumns.size() - 3);
-    QVariantList params = {Param(kWaterColumns[0], date), Param(kWaterColumns[1], name),
-                           Param(kWaterColumns[2], ec)};
-    params << Params(kWaterColumns, 3, values);
-    SetStatement(q,
-                 {QStringLiteral("insert into t_water (date_water,name_water,ec_water,HCO3,NO3,P,S,NH4,K,CA,MG)"),
-                  QStringLiteral("values(%1) returning id_water").arg(Marks(params.size()))},
-                 params);
+    SetInsert(q, kWater, QStringList{date, name, ec} + values);
 }
 
 void UpdateWater(TQuery &q, const QString &key, const TChanges &changes)
 {
-    SetUpdate(q, "t_water", "id_water", kWaterColumns, key, changes);
+    SetUpdate(q, kWater, key, changes);
 }
 
 void DeleteWater(TQuery &q, const QString &key)

@@ -144,15 +144,7 @@ void TestDatabase::probeClosesAConnectionThatNoLongerAnswers()
     t.ds.SelectSQL = QStringList{QStringLiteral("select * from t_ceh")};
     t.ds.Open();
 
-    // Another attachment ends this one, as a stopped server would.
-    TDatabase other(QStringLiteral("other"));
-    other.SetDBName(t.path());
-    other.Open();
-    TTransaction tr(other);
-    TQuery q(tr);
-    q.SQL = QStringList{QStringLiteral(
-        "delete from mon$attachments where mon$attachment_id <> current_connection")};
-    ExecQuery(q);
+    EndOtherAttachments(t.path());
 
     QVERIFY(t.db.Connected()); // the flag alone does not know
     QVERIFY(!t.db.Probe());

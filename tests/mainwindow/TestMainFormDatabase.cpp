@@ -6,6 +6,7 @@
 #include "mainwindow/MainForm.h"
 #include "platform/ProfileFile.h"
 #include "tests/support/ModalAnswers.h"
+#include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgramFolder.h"
 
 class TestMainFormDatabase : public QObject
@@ -163,16 +164,7 @@ void TestMainFormDatabase::checkDBConnectedClosesAConnectionThatNoLongerAnswers(
     TempProgramFolder folder;
     ModalAnswers answers;
     Start();
-    // Another attachment ends the program's one, as a stopped server would.
-    TDatabase other(QStringLiteral("other"));
-    other.SetDBName(MainFrm->LumoDB.DBName());
-    other.Open();
-    TTransaction tr(other);
-    TQuery q(tr);
-    q.SQL = QStringList{QStringLiteral(
-        "delete from mon$attachments where mon$attachment_id <> current_connection")};
-    ExecQuery(q);
-    other.Close();
+    EndOtherAttachments(MainFrm->LumoDB.DBName());
 
     QVERIFY(!MainFrm->CheckDBConnected());
     QVERIFY(!MainFrm->LumoDB.Connected());

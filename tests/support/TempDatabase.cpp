@@ -52,6 +52,17 @@ void TempDatabase::Exec(const QString &statement)
 
 QList<QStringList> TempDatabase::Rows(const QString &select)
 {
+    return SelectRows(db, select);
+}
+
+int TempDatabase::Count(const QString &table)
+{
+    return Rows(QStringLiteral("select count(*) from ") + table).at(0).at(0).toInt();
+}
+
+QList<QStringList> SelectRows(TDatabase &db, const QString &select)
+{
+    TTransaction tr(db);
     TDataSet dataSet(tr);
     dataSet.SelectSQL = QStringList{select};
     dataSet.Open();
@@ -61,7 +72,14 @@ QList<QStringList> TempDatabase::Rows(const QString &select)
     return rows;
 }
 
-int TempDatabase::Count(const QString &table)
+void EndOtherAttachments(const QString &file)
 {
-    return Rows(QStringLiteral("select count(*) from ") + table).at(0).at(0).toInt();
+    TDatabase other(QStringLiteral("EndOtherAttachments"));
+    other.SetDBName(file);
+    other.Open();
+    TTransaction tr(other);
+    TQuery q(tr);
+    q.SQL = QStringList{QStringLiteral(
+        "delete from mon$attachments where mon$attachment_id <> current_connection")};
+    ExecQuery(q);
 }

@@ -28,6 +28,12 @@ public:
     TQuery q{tr};
 };
 
+// The rows of a select on the connection, as texts.
+QList<QStringList> SelectRows(TDatabase &db, const QString &select);
+
+// Ends every other attachment to the database file, as a stopped server would.
+void EndOtherAttachments(const QString &file);
+
 // The source tree and the built program folder, as CTest hands them to every test.
 QString SourceDir();
 QString ProgramDir();

@@ -44,17 +44,7 @@ public:
         db.Open();
     }
 
-    QList<QStringList> Rows(const QString &select)
-    {
-        TTransaction tr(db);
-        TDataSet ds(tr);
-        ds.SelectSQL = QStringList{select};
-        ds.Open();
-        QList<QStringList> rows;
-        for (int r = 0; r < ds.RecordCount(); ++r)
-            rows << ds.Record(r);
-        return rows;
-    }
+    QList<QStringList> Rows(const QString &select) { return SelectRows(db, select); }
 
 private:
     QTemporaryDir dir_;
