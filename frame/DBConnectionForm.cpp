@@ -84,8 +84,8 @@ TDBConnectionFrm::TDBConnectionFrm() : TDialogForm(QStringLiteral("DBConnectionF
 
     db_label1 = new QLabel(QStringLiteral("Состояние подключения:"), this);
     db_label1->setObjectName(QStringLiteral("db_label1"));
-    db_label1->setFont(ArialFont(13, true));
-    db_label1->setGeometry(12, 24, 170, 18);
+    db_label1->setFont(ArialFont(12, true));
+    db_label1->setGeometry(12, 24, 164, 18);
 
     db_label = new QLabel(this);
     db_label->setObjectName(QStringLiteral("db_label"));
@@ -96,7 +96,7 @@ TDBConnectionFrm::TDBConnectionFrm() : TDialogForm(QStringLiteral("DBConnectionF
     stateFont.setItalic(true);
     stateFont.setUnderline(true);
     db_label->setFont(stateFont);
-    db_label->setGeometry(170, 20, 40, 24);
+    db_label->setGeometry(174, 20, 44, 24);
 
     db_gif = new TAnimatedImage(this);
     db_gif->setObjectName(QStringLiteral("db_gif"));

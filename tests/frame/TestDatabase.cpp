@@ -12,6 +12,7 @@ private slots:
     void refusesWhatIsNotALocalFile_data();
     void refusesWhatIsNotALocalFile();
     void opensALocalFileGivenRelatively();
+    void opensAFileInAFolderWithACyrillicName();
     void failedStatementTellsTheEngineAndKeepsItsText();
     void valuesReadAsProgramTexts_data();
     void valuesReadAsProgramTexts();
@@ -94,6 +95,20 @@ void TestDatabase::opensALocalFileGivenRelatively()
     QVERIFY(db.Probe());
     db.Close();
     QVERIFY(!db.Connected());
+}
+
+void TestDatabase::opensAFileInAFolderWithACyrillicName()
+{
+    TempDatabase t;
+    t.db.Close();
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Хозяйство")));
+    const QString copy = dir.path() + QStringLiteral("/Хозяйство/База.fdb");
+    QVERIFY(QFile::copy(t.path(), copy));
+    TDatabase db(QStringLiteral("cyrillic"));
+    db.SetDBName(copy);
+    db.Open();
+    QVERIFY(db.Probe());
 }
 
 void TestDatabase::failedStatementTellsTheEngineAndKeepsItsText()
