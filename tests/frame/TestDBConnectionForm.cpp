@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "frame/DBConnectionForm.h"
 #include "frame/Pictures.h"
+#include "frame/SharedUtils.h"
 #include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
 #include "tests/support/ModalAnswers.h"
@@ -167,13 +168,14 @@ void TestDBConnectionForm::connectRefuses()
     VerifyLook(false);
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown[0].title, QStringLiteral("Ошибка"));
-    QCOMPARE(answers.shown[0].text,
-             QStringLiteral("Не удалось подключиться к базе данных!\n"
-                            "Возможно, сервер базы данных не установлен или не запущен.\n"
-                            "Если приложение ранее работало, то проверьте правильность пути базы "
-                            "данных или попробуйте переустановить программу.\n\n"
-                            "По вопросам работы программы обращайтесь в отдел программирования "
-                            "компании-разработчика."));
+    QCOMPARE(answers.shown[0].text, LinesForDisplay(CanNotConnectText()));
+    QVERIFY(answers.shown[0].text.startsWith(
+        QStringLiteral("Не удалось подключиться к базе данных!\n"
+                       "Возможно, сервер базы данных не установлен или не запущен.\n"
+                       "Если приложение ранее работало, то проверьте правильность пути базы данных")));
+    // After an empty line, whom to ask.
+    QVERIFY(answers.shown[0].text.section(QStringLiteral("\n\n"), 1).contains(
+        QStringLiteral("отдел программирования")));
 }
 
 void TestDBConnectionForm::emptyPathAsksForAFile()

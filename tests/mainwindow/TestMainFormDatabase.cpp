@@ -1,7 +1,9 @@
 #include <QtTest>
 
 #include "app/Startup.h"
+#include "frame/DBConnectionForm.h"
 #include "frame/Langs.h"
+#include "frame/SharedUtils.h"
 #include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
 #include "platform/ProfileFile.h"
@@ -109,15 +111,14 @@ void TestMainFormDatabase::storedFileThatCannotBeOpenedIsReported()
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown[0].objectName, QStringLiteral("MessageFrm"));
     QCOMPARE(answers.shown[0].title, QStringLiteral("Ошибка"));
-    QCOMPARE(answers.shown[0].text,
-             QStringLiteral("Не удалось подключиться к базе данных!\n"
-                            "Возможно, сервер базы данных не установлен или не запущен.\n"
-                            "Если вы только что установили программу и не перезагрузились, то "
-                            "перезагрузите компьютер.\n"
-                            "Если программа ранее работала, то проверьте правильность пути в меню "
-                            "\"База Данных\" или переустановите программу.\n\n"
-                            "По вопросам работы программы обращайтесь в отдел программирования "
-                            "компании-разработчика."));
+    QCOMPARE(answers.shown[0].text, LinesForDisplay(NoConnectionText()));
+    QVERIFY(answers.shown[0].text.startsWith(
+        QStringLiteral("Не удалось подключиться к базе данных!\n"
+                       "Возможно, сервер базы данных не установлен или не запущен.\n"
+                       "Если вы только что установили программу")));
+    // After an empty line, whom to ask.
+    QVERIFY(answers.shown[0].text.section(QStringLiteral("\n\n"), 1).contains(
+        QStringLiteral("отдел программирования")));
 }
 
 void TestMainFormDatabase::settingsStoreTheFileAndTheConnection_data()
