@@ -1,5 +1,208 @@
 #include "frame/DBConnectionForm.h"
 
+#include <QEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "frame/AppError.h"
+#include "frame/ComponentKind.h"
+#include "frame/Langs.h"
+#include "frame/MessageForm.h"
+#include "frame/Modal.h"
+#include "frame/Pictures.h"
+#include "mainwindow/MainForm.h"
+
 TDBConnectionFrm *DBConnectionFrm = nullptr;
 
-TDBConnectionFrm::TDBConnectionFrm() : TDialogForm(QStringLiteral("DBConnectionFrm")) {}
+namespace {
+
+const QColor kConnectedColor(0x00, 0x80, 0x00); // green
+const QColor kClosedColor(0xFF, 0x00, 0x00);    // red
+
+QFont ArialFont(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
+                        const QString &hint, const QString &glyph, const QRect &place)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(QIcon(RenderPicture(glyph, 20)));
+    button->setIconSize(QSize(20, 20));
+    QFont font = ArialFont(13, true);
+    font.setItalic(true);
+    button->setFont(font);
+    button->setGeometry(place);
+    return button;
+}
+
+} // namespace
+
+QString NoConnectionText()
+{
+    return GetMessageText(QStringLiteral("NoConnection"));
+}
+
+QString CanNotConnectText()
+{
+    return GetMessageText(QStringLiteral("CanNotConnect"));
+}
+
+QString NoDataBaseText()
+{
+    return GetMessageText(QStringLiteral("NoDataBase"));
+}
+
+TDBConnectionFrm::TDBConnectionFrm() : TDialogForm(QStringLiteral("DBConnectionFrm"))
+{
+    setWindowTitle(QStringLiteral(" Смена Базы Данных"));
+    setFixedSize(290, 178);
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+
+    db_label1 = new QLabel(QStringLiteral("Состояние подключения:"), this);
+    db_label1->setObjectName(QStringLiteral("db_label1"));
+    db_label1->setFont(ArialFont(12, true));
+    db_label1->setGeometry(12, 24, 164, 18);
+
+    db_label = new QLabel(this);
+    db_label->setObjectName(QStringLiteral("db_label"));
+    db_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont stateFont(QStringLiteral("Georgia"));
+    stateFont.setPixelSize(17);
+    stateFont.setBold(true);
+    stateFont.setItalic(true);
+    stateFont.setUnderline(true);
+    db_label->setFont(stateFont);
+    db_label->setGeometry(174, 20, 44, 24);
+
+    db_gif = new TAnimatedImage(this);
+    db_gif->setObjectName(QStringLiteral("db_gif"));
+    SetComponentKind(db_gif, ckImage);
+    db_gif->setGeometry(222, 6, 56, 56);
+    QVector<QPixmap> frames;
+    for (int i = 0; i < 8; ++i)
+        frames << RenderPicture(QStringLiteral(":/pictures/dbanim%1.svg").arg(i), 56);
+    db_gif->SetFrames(frames, 110);
+
+    db_connect = MakeButton(this, "db_connect", QStringLiteral("&Подключиться"),
+                            QStringLiteral("Подключиться к базе данных"),
+                            QStringLiteral(":/pictures/db_connect.svg"), QRect(12, 72, 130, 30));
+    db_disconnect = MakeButton(this, "db_disconnect", QStringLiteral("&Отключиться"),
+                               QStringLiteral("Отключиться от базы данных"),
+                               QStringLiteral(":/pictures/db_disconnect.svg"),
+                               QRect(148, 72, 130, 30));
+
+    db_label2 = new QLabel(QStringLiteral("Путь:"), this);
+    db_label2->setObjectName(QStringLiteral("db_label2"));
+    db_label2->setFont(ArialFont(13));
+    db_label2->setGeometry(12, 118, 100, 16);
+
+    db_edit = new QLineEdit(this);
+    db_edit->setObjectName(QStringLiteral("db_edit"));
+    db_edit->setGeometry(12, 138, 240, 22);
+
+    db_opendialog = new QToolButton(this);
+    db_opendialog->setObjectName(QStringLiteral("db_opendialog"));
+    db_opendialog->setAutoRaise(true);
+    db_opendialog->setToolTip(QStringLiteral("Выбрать файл базы данных"));
+    db_opendialog->setIcon(QIcon(RenderPicture(QStringLiteral(":/pictures/db_open.svg"), 18)));
+    db_opendialog->setGeometry(256, 138, 22, 22);
+
+    db_shell = new QFileDialog(this);
+    db_shell->setObjectName(QStringLiteral("db_shell"));
+    db_shell->setAcceptMode(QFileDialog::AcceptOpen);
+    db_shell->setFileMode(QFileDialog::ExistingFile);
+    db_shell->setOption(QFileDialog::ReadOnly);
+    db_shell->setOption(QFileDialog::DontUseNativeDialog);
+    db_shell->setSizeGripEnabled(true);
+
+    connect(db_connect, &QPushButton::clicked, this, [this] { db_connectClick(); });
+    connect(db_disconnect, &QPushButton::clicked, this, [this] { db_disconnectClick(); });
+    connect(db_opendialog, &QToolButton::clicked, this, [this] { db_opendialogClick(); });
+    // The look follows the connection each time the dialog is shown; texts are looked up then,
+    // once the language is loaded.
+}
+
+void TDBConnectionFrm::showEvent(QShowEvent *event)
+{
+    OnActivateFormDB();
+    TDialogForm::showEvent(event);
+}
+
+void TDBConnectionFrm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        OnActivateFormDB();
+    TDialogForm::changeEvent(event);
+}
+
+void TDBConnectionFrm::OnActivateFormDB()
+{
+    ShowLook(MainFrm && MainFrm->LumoDB.Connected());
+}
+
+void TDBConnectionFrm::ShowLook(bool connected)
+{
+    db_connect->setEnabled(!connected);
+    db_disconnect->setEnabled(connected);
+    db_label->setText(connected ? GetDynText(QStringLiteral("ConnectionStateYes"), QStringLiteral("да"))
+                                : GetDynText(QStringLiteral("ConnectionStateNo"), QStringLiteral("нет")));
+    QPalette palette = db_label->palette();
+    palette.setColor(QPalette::WindowText, connected ? kConnectedColor : kClosedColor);
+    db_label->setPalette(palette);
+    db_gif->SetAnimate(connected);
+    db_edit->setEnabled(!connected);
+    db_opendialog->setEnabled(!connected);
+}
+
+void TDBConnectionFrm::db_connectClick()
+{
+    if (db_edit->text().isEmpty()) {
+        MessageFrm->ShowMsg(GetMessageText(QStringLiteral("ChooseDataBase"),
+                                           QStringLiteral("Выберите файл базы данных")),
+                            MesInfo, msgOk);
+        return;
+    }
+    // The connection keeps the new name even when it cannot open it: the settings store it.
+    MainFrm->LumoDB.SetDBName(db_edit->text());
+    try {
+        MainFrm->LumoDB.Open();
+    } catch (const AppError &) {
+        MessageFrm->ShowMsg(CanNotConnectText(), MesErr, msgOk);
+        ShowLook(false);
+        return;
+    }
+    MainFrm->FillCehAndFerts(true);
+    ShowLook(true);
+}
+
+void TDBConnectionFrm::db_disconnectClick()
+{
+    MainFrm->LumoDB.Close();
+    MainFrm->NewCalc(false);
+    ShowLook(false);
+}
+
+void TDBConnectionFrm::db_opendialogClick()
+{
+    db_shell->setNameFilter(GetDynText(QStringLiteral("DataBaseFiles"),
+                                       QStringLiteral("Файлы базы данных"))
+                            + QStringLiteral(" (*.FDB)"));
+    if (Modal::Exec(*db_shell) != QDialog::Accepted)
+        return;
+    const QStringList files = db_shell->selectedFiles();
+    if (!files.isEmpty())
+        db_edit->setText(files.first());
+}

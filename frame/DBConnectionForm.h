@@ -1,13 +1,49 @@
 #pragma once
-// Chooses the database file and connects it.
+// The connection dialog: shows whether the database is connected, disconnects it, and connects
+// the file the grower picks or types.
 
 #include "frame/FormBase.h"
+
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TAnimatedImage;
 
 class TDBConnectionFrm : public TDialogForm
 {
     Q_OBJECT
 public:
     TDBConnectionFrm();
+
+    // Shows the connected or the closed look, by the connection's own flag.
+    void OnActivateFormDB();
+    void db_connectClick();
+    void db_disconnectClick();
+    void db_opendialogClick();
+
+    QLabel *db_label1;
+    QLabel *db_label;
+    TAnimatedImage *db_gif;
+    QPushButton *db_connect;
+    QPushButton *db_disconnect;
+    QLabel *db_label2;
+    QLineEdit *db_edit;
+    QToolButton *db_opendialog;
+    QFileDialog *db_shell;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void ShowLook(bool connected);
 };
 
 extern TDBConnectionFrm *DBConnectionFrm;
+
+// Message texts about the connection, in the grower's language.
+QString NoConnectionText();  // the start could not connect the database
+QString CanNotConnectText(); // the dialog could not connect the file
+QString NoDataBaseText();    // a command needs the database

@@ -6,14 +6,13 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <QToolButton>
 
 #include "frame/ComponentKind.h"
 #include "frame/Langs.h"
 #include "frame/MessageLayout.h"
 #include "frame/Modal.h"
+#include "frame/Pictures.h"
 #include "frame/SharedUtils.h"
 
 TMessageFrm *MessageFrm = nullptr;
@@ -37,16 +36,6 @@ const TKindLook kKindLooks[] = {
     {"MesErr", 7, 3},
 };
 const TKindLook kOtherKindLook = {"MesMes", -1, 0};
-
-QPixmap RenderPicture(const QString &resource, int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
-}
 
 QToolButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
                         const QString &hint, const QString &glyph, int width)

@@ -5,16 +5,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "frame/AppError.h"
+#include "frame/DBConnectionForm.h"
 #include "frame/ErrorReport.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
 #include "frame/SharedUtils.h"
+#include "frame/Statements.h"
 #include "frame/params.h"
 #include "mainwindow/ProgramFolder.h"
 #include "mainwindow/WindowPlacement.h"
@@ -56,6 +60,8 @@ TMainFrm::TMainFrm()
     logo_flash->setObjectName(QStringLiteral("logo_flash"));
     logo_flash->setGeometry(8, 272, 193, 80);
     logo_flash->hide();
+
+    ds_culture.SelectSQL = Sql::CultureListSQL();
 
     FormCreate();
 }
@@ -128,17 +134,59 @@ QString TMainFrm::DefaultDatabaseFile() const
     QString file = QStringLiteral("LumoDB_Rus.fdb");
     if (!LangFiles.isEmpty()) {
         const QString name = CurrentLangName();
-        if (name != QLatin1String("Русский") && name != QLatin1String("Russian"))
+        if (name != QStringLiteral("Русский") && name != QLatin1String("Russian"))
             file = QStringLiteral("LumoDB_Eng.fdb");
     }
     return ProgramPath + QStringLiteral("/DataBase/") + file;
 }
 
-void TMainFrm::ConnectDatabase() {}
-
-bool TMainFrm::DatabaseConnected() const
+void TMainFrm::ConnectDatabase()
 {
+    try {
+        LumoDB.Open();
+    } catch (const AppError &) {
+        MessageFrm->ShowMsg(NoConnectionText(), MesErr, msgOk);
+    }
+}
+
+void TMainFrm::FillCehAndFerts(bool)
+{
+    // The department and fertilizer lists arrive with the selection panel.
+}
+
+void TMainFrm::ExecQuery(TQuery &Query)
+{
+    ::ExecQuery(Query);
+}
+
+QString TMainFrm::VarToSqlFloat(const QVariant &Value)
+{
+    return ::VarToSqlFloat(Value);
+}
+
+void TMainFrm::ClearDataSetSQL(TDataSet &DataSet)
+{
+    ::ClearDataSetSQL(DataSet);
+}
+
+QString TMainFrm::GetCultureId(const QString &Name)
+{
+    return ::GetCultureId(ds, Name);
+}
+
+bool TMainFrm::CheckDBConnected()
+{
+    if (LumoDB.Probe())
+        return true;
+    MessageFrm->ShowMsg(NoDataBaseText(), MesWarn, msgOk);
     return false;
+}
+
+void TMainFrm::OnClickMenuDataBase()
+{
+    DBConnectionFrm->move(x() + 187, y() + 177);
+    DBConnectionFrm->db_edit->setText(LumoDB.DBName());
+    Modal::Exec(*DBConnectionFrm);
 }
 
 void TMainFrm::NewCalc(bool)
@@ -174,8 +222,8 @@ void TMainFrm::LoadSettings()
         HeaderStates[i] = BoolToHeaderState(
             ini.ReadBool(QStringLiteral("Menu"), QLatin1String(kMenuKeys[i]), true));
 
-    DatabaseName = ini.ReadString(QStringLiteral("DBase"), QStringLiteral("Name"),
-                                  DefaultDatabaseFile());
+    LumoDB.SetDBName(ini.ReadString(QStringLiteral("DBase"), QStringLiteral("Name"),
+                                    DefaultDatabaseFile()));
     ConnectDatabase();
 
     DiagramType = ini.ReadInteger(QStringLiteral("Diagram"), QStringLiteral("Type"), 0);
@@ -192,7 +240,7 @@ void TMainFrm::SaveSettings()
     for (int i = 0; i < kNavigationGroups; ++i)
         ini.WriteBool(QStringLiteral("Menu"), QLatin1String(kMenuKeys[i]),
                       HeaderStateToBool(HeaderStates[i]));
-    ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"), DatabaseName);
+    ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"), LumoDB.DBName());
     ini.WriteBool(QStringLiteral("DBase"), QStringLiteral("Connected"), DatabaseConnected());
     // The last choice and the ticks are only known with the database connected; otherwise the
     // next start begins without them.

@@ -3,6 +3,8 @@
 
 #include <QMainWindow>
 
+#include "frame/Database.h"
+
 class QScrollArea;
 class TCalc;
 class TShockwaveFlash;
@@ -40,9 +42,23 @@ public:
 
     // The database file used when config.ini names none: Russian or English by the language.
     QString DefaultDatabaseFile() const;
-    // Connects DatabaseName; a failure is reported to the grower and leaves it unconnected.
+    // Connects LumoDB's file; a failure is reported to the grower and leaves it unconnected.
     void ConnectDatabase();
-    bool DatabaseConnected() const;
+    bool DatabaseConnected() const { return LumoDB.Connected(); }
+
+    // Fills the department list (reselecting the last department when asked) and the fertilizer
+    // list from the database.
+    void FillCehAndFerts(bool reselect);
+
+    // The SQL helpers every window uses (see frame/Database.h and frame/Statements.h).
+    void ExecQuery(TQuery &Query);
+    static QString VarToSqlFloat(const QVariant &Value);
+    static void ClearDataSetSQL(TDataSet &DataSet);
+    QString GetCultureId(const QString &Name);
+    // True when the database is connected and answers; otherwise tells the grower so.
+    bool CheckDBConnected();
+    // The command "Смена Базы Данных": the connection dialog over the main window.
+    void OnClickMenuDataBase();
 
     QString ProgramPath;
     QString ConfigFile;
@@ -53,8 +69,16 @@ public:
 
     bool MoveMascot = true;                         // the mascot follows the mouse
     THeaderState HeaderStates[kNavigationGroups];   // " Данные", "Настройки", " Справка"
-    QString DatabaseName;                           // the database file of the connection
     int DiagramType = 0;                            // chart kind: macro or micro levels
+
+    // The shared database objects; the tables and organisation windows work through ds and q.
+    TDatabase LumoDB{QStringLiteral("LumoDB")};
+    TTransaction TransactionRw{LumoDB};
+    TTransaction TransactionConstant{LumoDB};
+    TDataSet ds{TransactionRw};
+    TQuery q{TransactionRw};
+    TDataSet ds_culture{TransactionConstant};
+    TDataSource DataSourceCulture{&ds_culture, false};
 
     QScrollArea *MainScroll;
     QWidget *MainPanel;

@@ -114,7 +114,8 @@ void TestStartup::initProgramReadsTheSettings()
     QCOMPARE(Param->PH, 6.2);
     QCOMPARE(Param->Bak, 1000);
     QCOMPARE(Param->LangName, QStringLiteral("Русский (по умолчанию)"));
-    QCOMPARE(MainFrm->DatabaseName, folder.path() + QStringLiteral("/DataBase/LumoDB_Rus.fdb"));
+    QCOMPARE(MainFrm->LumoDB.DBName(), folder.path() + QStringLiteral("/DataBase/LumoDB_Rus.fdb"));
+    QVERIFY(MainFrm->LumoDB.Connected());
     QVERIFY(MainFrm->CalcData);
     QVERIFY(!MainFrm->CalcDone);
 
@@ -178,7 +179,10 @@ void TestStartup::closingWritesTheSettings()
                           "OEDF", "pH"}));
     QCOMPARE(ini.ReadString(QStringLiteral("Params"), QStringLiteral("pH"), QString()),
              QStringLiteral("5,7"));
-    QVERIFY(answers.shown.isEmpty());
+    // The stored file does not exist here: the start said so, once.
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].title, QStringLiteral("Ошибка"));
+    QVERIFY(answers.shown[0].text.startsWith(QStringLiteral("Не удалось подключиться к базе данных!")));
 }
 
 void TestStartup::exitCommand_data()
@@ -243,7 +247,7 @@ void TestStartup::startsInTheChosenLanguage()
     QCOMPARE(MessageFrm->ButCancel->text(), QStringLiteral("Cancel"));
     QCOMPARE(Param->LangName, QStringLiteral("English"));
     QCOMPARE(Param->Hoz_Name, QStringLiteral("Green Valley Agricultural Complex Ltd"));
-    QCOMPARE(MainFrm->DatabaseName, folder.path() + QStringLiteral("/DataBase/LumoDB_Eng.fdb"));
+    QCOMPARE(MainFrm->LumoDB.DBName(), folder.path() + QStringLiteral("/DataBase/LumoDB_Eng.fdb"));
 }
 
 QTEST_MAIN(TestStartup)

@@ -6,7 +6,11 @@
 TempProgramFolder::TempProgramFolder(bool recordIt)
 {
     savedXdg_ = qgetenv("XDG_CONFIG_DIRS");
-    QDir(dir_.path()).mkpath(QStringLiteral("Hortena"));
+    QDir(dir_.path()).mkpath(QStringLiteral("Hortena/DataBase"));
+    // The database files the program ships, as an installation has them.
+    const QString shipped = qEnvironmentVariable("HORTENA_PROGRAM_DIR") + QStringLiteral("/DataBase/");
+    for (const char *file : {"LumoDB_Rus.fdb", "LumoDB_Eng.fdb"})
+        QFile::copy(shipped + QLatin1String(file), databaseDir() + QLatin1String(file));
     QDir(dir_.path()).mkpath(QStringLiteral("xdg"));
     qputenv("XDG_CONFIG_DIRS", storeDir().toLocal8Bit());
     if (recordIt)
@@ -21,6 +25,11 @@ TempProgramFolder::~TempProgramFolder()
 QString TempProgramFolder::path() const
 {
     return dir_.path() + QStringLiteral("/Hortena");
+}
+
+QString TempProgramFolder::databaseDir() const
+{
+    return path() + QStringLiteral("/DataBase/");
 }
 
 QString TempProgramFolder::configFile() const

@@ -1,6 +1,6 @@
 #pragma once
-// A program folder in a temporary place, with an installation record that names it, so that a
-// test starts the program as a grower's machine would.
+// A program folder in a temporary place, with the shipped database files and an installation
+// record that names it, so that a test starts the program as a grower's machine would.
 
 #include <QTemporaryDir>
 
@@ -13,6 +13,7 @@ public:
 
     QString path() const;        // the program folder
     QString configFile() const;  // config.ini in it
+    QString databaseDir() const; // its DataBase folder, with a trailing '/'
     QString storeDir() const;    // the folder XDG_CONFIG_DIRS points at
 
     // Writes the installation record with any folder text.

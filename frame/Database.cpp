@@ -1,0 +1,307 @@
+#include "frame/Database.h"
+
+#include <unistd.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+
+#include "frame/AppError.h"
+#include "frame/NumText.h"
+
+namespace {
+
+const QString kDefaultPassword = QStringLiteral("plumbtoad");
+const QString kUser = QStringLiteral("SYSDBA");
+
+// The engine's own words first; the driver's only when the engine said nothing.
+QString ErrorText(const QSqlError &error)
+{
+    if (!error.databaseText().isEmpty())
+        return error.databaseText();
+    if (!error.driverText().isEmpty())
+        return error.driverText();
+    return QStringLiteral("Ошибка базы данных");
+}
+
+QString NotConnectedText()
+{
+    return QStringLiteral("Нет подключения к базе данных");
+}
+
+} // namespace
+
+QString DatabasePasswordSetting()
+{
+    const QString password = qEnvironmentVariable("HORTENA_DB_PASSWORD");
+    return password.isEmpty() ? kDefaultPassword : password;
+}
+
+void EnsureFirebirdLockFolder()
+{
+    QString folder = qEnvironmentVariable("FIREBIRD_LOCK");
+    if (folder.isEmpty()) {
+        QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (base.isEmpty() || !QFileInfo(base).isWritable())
+            base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (base.isEmpty())
+            base = QDir::tempPath() + QStringLiteral("/hortena-") + QString::number(getuid());
+        folder = base + QStringLiteral("/hortena-firebird");
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    }
+    QDir().mkpath(folder);
+}
+
+bool IsLocalDatabaseFile(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    // A network share or a server name would send the login elsewhere.
+    if (path.startsWith(QLatin1Char('\\')) || path.startsWith(QLatin1String("//")))
+        return false;
+    const QFileInfo file(path);
+    // Any ':' lets the client library read a host (host:path, host/port:path, inet://...).
+    if (file.absoluteFilePath().contains(QLatin1Char(':')))
+        return false;
+    return file.exists() && file.isFile();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TDatabase::TDatabase(const QString &connectionName) : connectionName_(connectionName)
+{
+    EnsureFirebirdLockFolder(); // before the client library first reads its configuration
+    QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName_);
+}
+
+TDatabase::~TDatabase()
+{
+    Close();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QSqlDatabase TDatabase::Connection() const
+{
+    return QSqlDatabase::database(connectionName_, false);
+}
+
+bool TDatabase::Connected() const
+{
+    return Connection().isOpen();
+}
+
+void TDatabase::Open()
+{
+    if (Connected())
+        return;
+    if (!IsLocalDatabaseFile(dbName_))
+        throw AppError(QStringLiteral("Файл базы данных не найден на этом компьютере: ") + dbName_);
+    EnsureFirebirdLockFolder();
+    QSqlDatabase db = Connection();
+    if (!db.isValid())
+        throw AppError(ErrorText(db.lastError()));
+    db.setDatabaseName(QFileInfo(dbName_).absoluteFilePath());
+    db.setUserName(kUser);
+    db.setPassword(Password);
+    if (!db.open()) {
+        const QString message = ErrorText(db.lastError());
+        db.close();
+        throw AppError(message);
+    }
+}
+
+void TDatabase::Close()
+{
+    for (TDataSet *dataSet : std::as_const(dataSets_))
+        dataSet->Close();
+    Connection().close();
+}
+
+bool TDatabase::Probe()
+{
+    if (!Connected())
+        return false;
+    bool answers = false;
+    {
+        QSqlQuery query(Connection());
+        answers = query.exec(QStringLiteral("select 1 from rdb$database")) && query.next();
+    }
+    if (!answers)
+        Close();
+    return answers;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TTransaction::StartTransaction()
+{
+    QSqlDatabase db = DefaultDatabase.Connection();
+    if (!DefaultDatabase.Connected())
+        throw AppError(NotConnectedText());
+    if (active_)
+        throw AppError(QStringLiteral("Транзакция уже начата"));
+    if (!db.transaction())
+        throw AppError(ErrorText(db.lastError()));
+    active_ = true;
+}
+
+void TTransaction::Commit()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    QSqlDatabase db = DefaultDatabase.Connection();
+    if (!db.commit())
+        throw AppError(ErrorText(db.lastError()));
+}
+
+void TTransaction::Rollback()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    DefaultDatabase.Connection().rollback();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TDataSet::TDataSet(TTransaction &transaction) : Transaction(transaction)
+{
+    Transaction.DefaultDatabase.dataSets_.append(this);
+}
+
+TDataSet::~TDataSet()
+{
+    Transaction.DefaultDatabase.dataSets_.removeOne(this);
+}
+
+void TDataSet::Open()
+{
+    Close();
+    TDatabase &database = Transaction.DefaultDatabase;
+    if (!database.Connected())
+        throw AppError(NotConnectedText());
+    const bool ownTransaction = !Transaction.InTransaction();
+    if (ownTransaction)
+        Transaction.StartTransaction();
+    try {
+        QSqlQuery query(database.Connection());
+        query.setForwardOnly(true);
+        if (!query.prepare(StatementText(SelectSQL)))
+            throw AppError(ErrorText(query.lastError()));
+        for (const QVariant &value : std::as_const(Params))
+            query.addBindValue(value);
+        if (!query.exec())
+            throw AppError(ErrorText(query.lastError()));
+        const QSqlRecord record = query.record();
+        for (int c = 0; c < record.count(); ++c)
+            fieldNames_ << record.fieldName(c);
+        while (query.next()) {
+            QStringList row;
+            row.reserve(record.count());
+            for (int c = 0; c < record.count(); ++c)
+                row << DatabaseValueText(query.value(c));
+            rows_ << row;
+        }
+        if (query.lastError().isValid())
+            throw AppError(ErrorText(query.lastError()));
+    } catch (...) {
+        if (ownTransaction)
+            Transaction.Rollback();
+        Close();
+        throw;
+    }
+    if (ownTransaction) {
+        try {
+            Transaction.Commit();
+        } catch (...) {
+            Close();
+            throw;
+        }
+    }
+    active_ = true;
+}
+
+void TDataSet::Close()
+{
+    rows_.clear();
+    fieldNames_.clear();
+    active_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QString StatementText(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString DatabaseValueText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FloatToStr(value.toDouble());
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        return value.toString();
+    }
+}
+
+void ExecQuery(TQuery &Query)
+{
+    TTransaction &transaction = Query.Transaction;
+    TDatabase &database = transaction.DefaultDatabase;
+    if (!database.Connected())
+        throw AppError(NotConnectedText());
+    if (!transaction.InTransaction())
+        transaction.StartTransaction();
+    QStringList returned;
+    try {
+        QSqlQuery query(database.Connection());
+        if (!query.prepare(StatementText(Query.SQL)))
+            throw AppError(ErrorText(query.lastError()));
+        for (const QVariant &value : std::as_const(Query.Params))
+            query.addBindValue(value);
+        if (!query.exec() || query.lastError().isValid())
+            throw AppError(ErrorText(query.lastError()));
+        if (query.isSelect() && query.next()) {
+            for (int c = 0; c < query.record().count(); ++c)
+                returned << DatabaseValueText(query.value(c));
+        }
+    } catch (...) {
+        transaction.Rollback();
+        throw;
+    }
+    transaction.Commit(); // a refused commit keeps the text in Query, as any failure does
+    Query.Returned = returned;
+    Query.SQL.clear();
+    Query.Params.clear();
+}
+
+QString VarToSqlFloat(const QVariant &Value)
+{
+    QString text = Value.toString();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return text;
+}
+
+void ClearDataSetSQL(TDataSet &DataSet)
+{
+    DataSet.InsertSQL.clear();
+    DataSet.DeleteSQL.clear();
+    DataSet.UpdateSQL.clear();
+    DataSet.SelectSQL.clear();
+    DataSet.Params.clear();
+}

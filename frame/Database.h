@@ -1,0 +1,167 @@
+#pragma once
+// The database objects of the program: the one connection to the embedded Firebird file, the
+// transactions on it, the read datasets and the statement object. Widget-free, so that they can be
+// owned by the main window and tested on their own.
+//
+// Statements are texts with '?' for every outside value; the values travel as bound parameters
+// (see frame/Statements.h), never inside the text. Values read come back as the program's texts:
+// numbers with ',' as decimal separator, dates as dd.MM.yyyy, null as the empty text.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class TDataSet;
+
+// The login's password: HORTENA_DB_PASSWORD when the environment sets it, else the program's
+// default. It is never shown, logged or stored.
+QString DatabasePasswordSetting();
+
+// The embedded engine keeps its lock files in FIREBIRD_LOCK. When the environment names no such
+// folder, one in the user's runtime (else cache) folder is set, so that any user can connect;
+// the folder is created when missing. Must run before the first connection.
+void EnsureFirebirdLockFolder();
+
+// True when `path` names an existing regular file on this machine, written so that the client
+// library cannot take it for a server name (host:path, host/port:path, \\host\..., inet://...).
+bool IsLocalDatabaseFile(const QString &path);
+
+// The connection to one database file (`LumoDB`): SQL dialect 3, user SYSDBA, embedded engine.
+class TDatabase
+{
+public:
+    explicit TDatabase(const QString &connectionName);
+    ~TDatabase();
+    TDatabase(const TDatabase &) = delete;
+    TDatabase &operator=(const TDatabase &) = delete;
+
+    // The database file; kept when a connection to it fails (the settings store it at exit).
+    QString DBName() const { return dbName_; }
+    void SetDBName(const QString &name) { dbName_ = name; }
+
+    QString Password = DatabasePasswordSetting();
+
+    bool Connected() const;
+    // Opens the connection to DBName; nothing happens when it is open already. A path that is not
+    // a local database file, and any failure of the engine, raise AppError (with the engine's
+    // message) and leave the connection closed.
+    void Open();
+    // Closes the connection and every dataset on it.
+    void Close();
+    // Asks the database for information; a connection that does not answer is closed at once,
+    // silently. True when connected and answering.
+    bool Probe();
+
+    QSqlDatabase Connection() const;
+
+private:
+    friend class TDataSet;
+    QString connectionName_;
+    QString dbName_;
+    QList<TDataSet *> dataSets_;
+};
+
+// A transaction role on the connection (`TransactionRw`, `TransactionConstant`). The connection
+// runs one transaction at a time: a dataset reads inside one that starts when it opens and ends
+// when its rows are read; the statement object runs each statement in one of its own, committed
+// at once. A transaction that is not committed is rolled back.
+class TTransaction
+{
+public:
+    explicit TTransaction(TDatabase &database) : DefaultDatabase(database) {}
+
+    TDatabase &DefaultDatabase;
+
+    bool InTransaction() const { return active_; }
+    // Failures raise AppError with the engine's message (a failed commit included).
+    void StartTransaction();
+    void Commit();
+    void Rollback(); // never fails
+
+private:
+    bool active_ = false;
+};
+
+// A read dataset (`ds`, `ds_culture`): a select, opened, read as texts, closed. Opening reads every
+// row at once (the count is counted, not asked of the driver) and ends the read transaction.
+class TDataSet
+{
+public:
+    explicit TDataSet(TTransaction &transaction);
+    ~TDataSet();
+    TDataSet(const TDataSet &) = delete;
+    TDataSet &operator=(const TDataSet &) = delete;
+
+    TTransaction &Transaction;
+
+    // Statement texts as lines; only the select is run, the other three are kept for their users.
+    QStringList SelectSQL;
+    QStringList InsertSQL;
+    QStringList UpdateSQL;
+    QStringList DeleteSQL;
+    // Values of the select's parameters, in the order of its '?' marks.
+    QVariantList Params;
+
+    // Runs the select and reads every row; an open dataset is closed first. A failure raises
+    // AppError with the engine's message and leaves the dataset closed.
+    void Open();
+    void Close();
+    bool Active() const { return active_; }
+
+    int RecordCount() const { return int(rows_.size()); }
+    int FieldCount() const { return int(fieldNames_.size()); }
+    // Column names as the database reports them, in its own letter case.
+    const QStringList &FieldNames() const { return fieldNames_; }
+    // Row and column count from 0.
+    const QStringList &Record(int row) const { return rows_.at(row); }
+    QString Value(int row, int column) const { return rows_.at(row).at(column); }
+
+private:
+    friend class TDatabase;
+    QList<QStringList> rows_;
+    QStringList fieldNames_;
+    bool active_ = false;
+};
+
+// The list source of the culture drop-down cells (`DataSourceCulture`): the culture dataset,
+// never put into editing by the grid.
+struct TDataSource {
+    TDataSet *DataSet = nullptr;
+    bool AutoEdit = false;
+};
+
+// The statement object (`q`): one insert, update or delete at a time, committed at once.
+class TQuery
+{
+public:
+    explicit TQuery(TTransaction &transaction) : Transaction(transaction) {}
+
+    TTransaction &Transaction;
+    QStringList SQL;
+    QVariantList Params;
+    // The values a RETURNING clause gave back (the new key of an insert), as texts.
+    QStringList Returned;
+};
+
+// The statement's lines joined as the engine receives them.
+QString StatementText(const QStringList &lines);
+
+// A value read from the database as the program's text: numbers with ',' (FloatToStr), dates
+// as dd.MM.yyyy, null as the empty text.
+QString DatabaseValueText(const QVariant &value);
+
+// The SQL helpers of the main window, free of it.
+
+// Runs the statement held in Query (SQL and Params) in a transaction of its own and commits it;
+// then empties Query's text and parameters. A failure (a failed commit included) raises AppError
+// with the engine's message and leaves the text in Query; statements run before stay committed.
+void ExecQuery(TQuery &Query);
+
+// A grid value as number text for SQL: every ',' becomes '.', nothing else changes.
+QString VarToSqlFloat(const QVariant &Value);
+
+// Empties the dataset's insert, delete, update and select texts, in this order, and its
+// parameters.
+void ClearDataSetSQL(TDataSet &DataSet);

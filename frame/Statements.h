@@ -1,0 +1,131 @@
+#pragma once
+// Every statement the program sends to the database, by table.
+//
+// A select function empties the dataset's texts (ClearDataSetSQL) and gives it its select; the
+// caller opens the dataset. An insert, update or delete function puts its statement into the
+// statement object; the caller runs it with ExecQuery. Outside values never enter the statement
+// text: they travel as bound parameters, converted from the program's texts by the functions
+// below, and a value its column cannot take raises AppError before anything is sent. Column names
+// and sort orders come only from the fixed lists here.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "frame/Database.h"
+
+namespace Sql {
+
+// --- Parameter values from the program's texts -------------------------------------------------
+
+// A number text as the grids hold it (',' or '.' as decimal separator): a double; the empty text
+// is null.
+QVariant Number(const QString &text);
+// A key or whole-number code in decimal digits.
+QVariant Integer(const QString &text);
+// A text for a column of `width` characters: stored as it stands (empty stays empty, never null).
+QVariant Text(const QString &text, int width);
+// A date in the short form dd.mm.yyyy: a date; the empty text is null.
+QVariant Date(const QString &text);
+
+// Column widths of the text columns.
+constexpr int kNameWidth = 20;      // departments, greenhouses, cultures, fertilizer short names
+constexpr int kLongNameWidth = 40;  // fertilizer full names, level and analysis names
+constexpr int kArchNameWidth = 250; // saved calculations
+constexpr int kCellListWidth = 1000;
+constexpr int kTankListWidth = 8000;
+constexpr int kAcidTextWidth = 100;
+
+// Changed columns of a row for an update: column name (any letter case) and the cell's text.
+using TChanges = QList<QPair<QString, QString>>;
+
+// --- t_ceh: departments ------------------------------------------------------------------------
+void SelectCehNames(TDataSet &ds);                        // name_ceh, by name
+void SelectCehRows(TDataSet &ds);                         // every column, by name
+void InsertCeh(TQuery &q, const QString &name);           // returns the new id_ceh
+void UpdateCeh(TQuery &q, const QString &key, const QString &name);
+void DeleteCeh(TQuery &q, const QString &key);            // greenhouses, links, archive go too
+void SelectCehId(TDataSet &ds, const QString &name);
+
+// --- t_teplic: greenhouses ---------------------------------------------------------------------
+void SelectTeplicNames(TDataSet &ds, const QString &cehName); // in the database's order
+void SelectTeplicRows(TDataSet &ds, const QString &cehKey);   // id_teplic, name_teplic, by name
+void InsertTeplic(TQuery &q, const QString &cehKey, const QString &name);
+void UpdateTeplic(TQuery &q, const QString &key, const QString &name);
+void DeleteTeplic(TQuery &q, const QString &key);
+void SelectTeplicId(TDataSet &ds, const QString &name, const QString &cehKey);
+
+// --- t_culture: cultures -----------------------------------------------------------------------
+QStringList CultureListSQL();                              // the culture dataset's fixed select
+void SelectCultureId(TDataSet &ds, const QString &name);
+void SelectCultureNames(TDataSet &ds);                     // name_culture, by name
+void SelectCultureRows(TDataSet &ds);                      // name_culture, id_culture, by name
+void InsertCulture(TQuery &q, const QString &name);
+void DeleteCulture(TQuery &q, const QString &key);         // levels, links, archive go too
+
+// --- t_tepl_cult: cultures of a greenhouse -----------------------------------------------------
+// name_culture, id_culture, id_culture of the greenhouse named within the department named.
+void SelectTeplicCultureNames(TDataSet &ds, const QString &cehName, const QString &teplicName);
+// Every column of t_culture and t_tepl_cult for the greenhouse, by culture name.
+void SelectTeplicCultureRows(TDataSet &ds, const QString &teplicKey);
+void InsertTeplicCulture(TQuery &q, const QString &teplicKey, const QString &cultureKey);
+void DeleteTeplicCulture(TQuery &q, const QString &teplicKey, const QString &cultureKey);
+
+// --- t_fert: fertilizers -----------------------------------------------------------------------
+void SelectFertList(TDataSet &ds);                         // id_fert, name_fert, hco3
+void SelectFertRows(TDataSet &ds);                         // every column, by hco3 and name
+// `values`: the 22 texts of massa .. mo in table order; bak and edin as their digit codes.
+void InsertFert(TQuery &q, const QString &shortName, const QString &fullName,
+                const QStringList &values);
+void UpdateFert(TQuery &q, const QString &key, const TChanges &changes);
+void DeleteFert(TQuery &q, const QString &key);
+
+// --- t_level: macro target levels; t_micro: micro target levels --------------------------------
+void SelectLevelRows(TDataSet &ds);    // id_level, name_culture, name_level, HCO3 .. MG
+void SelectLevelColumns(TDataSet &ds); // every column, to learn the names by position
+void InsertLevel(TQuery &q, const QString &cultureKey, const QString &name,
+                 const QStringList &values); // the 8 values HCO3 .. MG
+void UpdateLevel(TQuery &q, const QString &key, const TChanges &changes);
+void DeleteLevel(TQuery &q, const QString &key);
+
+void SelectMicroRows(TDataSet &ds);    // id_micro, name_culture, name_micro, FE .. MO
+void SelectMicroColumns(TDataSet &ds);
+void InsertMicro(TQuery &q, const QString &cultureKey, const QString &name,
+                 const QStringList &values); // the 6 values FE .. MO
+void UpdateMicro(TQuery &q, const QString &key, const TChanges &changes);
+void DeleteMicro(TQuery &q, const QString &key);
+
+// --- t_water: water analyses -------------------------------------------------------------------
+void SelectWaterRows(TDataSet &ds);    // every column, by date and key
+void SelectWaterColumns(TDataSet &ds);
+void InsertWater(TQuery &q, const QString &date, const QString &name, const QString &ec,
+                 const QStringList &values); // the 8 values HCO3 .. MG
+void UpdateWater(TQuery &q, const QString &key, const TChanges &changes);
+void DeleteWater(TQuery &q, const QString &key);
+
+// --- t_arch: saved calculations ----------------------------------------------------------------
+struct TArchRecord {
+    QString name, cehKey, teplicKey, cultureKey, date;
+    QString slevel, swater, smicro;
+    QString ec, price;
+    QString bakA, bakB;
+    QString bak, razb; // whole numbers
+    QString mistake;
+    QString kislotaProc, kislotaKol;
+    QString ph;
+};
+// The sort orders of the archive list; the first is the list's usual order.
+const QStringList &ArchOrders();
+void SelectArchId(TDataSet &ds, const QString &name);
+void DeleteArchByName(TQuery &q, const QString &name);
+void InsertArch(TQuery &q, const TArchRecord &record);
+void DeleteArch(TQuery &q, const QString &key);
+// `order` must be one of ArchOrders().
+void SelectArchList(TDataSet &ds, const QString &order);
+
+} // namespace Sql
+
+// The key of the culture called Name, as text, or the empty text when there is none. Uses ds.
+QString GetCultureId(TDataSet &ds, const QString &Name);

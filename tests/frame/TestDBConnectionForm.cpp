@@ -1,0 +1,265 @@
+#include <QtTest>
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app/Startup.h"
+#include "frame/DBConnectionForm.h"
+#include "frame/Pictures.h"
+#include "frame/SharedUtils.h"
+#include "frame/Statements.h"
+#include "mainwindow/MainForm.h"
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/TempProgramFolder.h"
+
+class TestDBConnectionForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void looksFollowTheConnection_data();
+    void looksFollowTheConnection();
+    void disconnectAndConnectAnotherFile();
+    void connectRefuses_data();
+    void connectRefuses();
+    void emptyPathAsksForAFile();
+    void menuCommandShowsTheDialogOverTheMainWindow();
+    void fileChooser_data();
+    void fileChooser();
+};
+
+namespace {
+
+void Start()
+{
+    CreateForms();
+    MainFrm->InitProgram();
+}
+
+QStringList CultureNames()
+{
+    Sql::SelectCultureNames(MainFrm->ds);
+    MainFrm->ds.Open();
+    QStringList names;
+    for (int r = 0; r < MainFrm->ds.RecordCount(); ++r)
+        names << MainFrm->ds.Value(r, 0);
+    MainFrm->ds.Close();
+    return names;
+}
+
+// The look of the dialog: what can be pressed and edited, the state text and its colour, and
+// whether the picture moves.
+struct Look {
+    bool connect, disconnect, edit, choose, animates;
+    QString state;
+    QColor colour;
+};
+
+Look CurrentLook()
+{
+    TDBConnectionFrm *f = DBConnectionFrm;
+    return {f->db_connect->isEnabled(), f->db_disconnect->isEnabled(), f->db_edit->isEnabled(),
+            f->db_opendialog->isEnabled(), f->db_gif->Animate(), f->db_label->text(),
+            f->db_label->palette().color(QPalette::WindowText)};
+}
+
+void VerifyLook(bool connected)
+{
+    const Look look = CurrentLook();
+    QCOMPARE(look.connect, !connected);
+    QCOMPARE(look.disconnect, connected);
+    QCOMPARE(look.edit, !connected);
+    QCOMPARE(look.choose, !connected);
+    QCOMPARE(look.animates, connected);
+    QCOMPARE(look.state, connected ? QStringLiteral("да") : QStringLiteral("нет"));
+    QCOMPARE(look.colour, connected ? QColor(0, 0x80, 0) : QColor(0xFF, 0, 0));
+}
+
+} // namespace
+
+void TestDBConnectionForm::cleanup()
+{
+    DestroyForms();
+}
+
+void TestDBConnectionForm::looksFollowTheConnection_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("connected") << true;
+    QTest::newRow("closed") << false;
+}
+
+void TestDBConnectionForm::looksFollowTheConnection()
+{
+    QFETCH(bool, connected);
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    QVERIFY(MainFrm->LumoDB.Connected());
+    if (!connected)
+        MainFrm->LumoDB.Close();
+    DBConnectionFrm->show(); // activation shows the look
+    VerifyLook(connected);
+    QCOMPARE(DBConnectionFrm->windowTitle(), QStringLiteral(" Смена Базы Данных"));
+    QCOMPARE(DBConnectionFrm->size(), QSize(290, 178));
+    DBConnectionFrm->hide();
+}
+
+void TestDBConnectionForm::disconnectAndConnectAnotherFile()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    MainFrm->CalcDone = true;
+    DBConnectionFrm->OnActivateFormDB();
+    VerifyLook(true);
+    QVERIFY(CultureNames().contains(QStringLiteral("Томат")));
+
+    DBConnectionFrm->db_disconnect->click();
+    QVERIFY(!MainFrm->LumoDB.Connected());
+    QVERIFY(!MainFrm->CalcDone); // a new, empty calculation
+    VerifyLook(false);
+
+    const QString english = folder.databaseDir() + QStringLiteral("LumoDB_Eng.fdb");
+    DBConnectionFrm->db_edit->setText(english);
+    DBConnectionFrm->db_connect->click();
+    QVERIFY(answers.shown.isEmpty());
+    QVERIFY(MainFrm->LumoDB.Connected());
+    QCOMPARE(MainFrm->LumoDB.DBName(), english);
+    VerifyLook(true);
+    QVERIFY(CultureNames().contains(QStringLiteral("Tomato")));
+
+    // Back to the first file.
+    DBConnectionFrm->db_disconnect->click();
+    DBConnectionFrm->db_edit->setText(folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb"));
+    DBConnectionFrm->db_connect->click();
+    QVERIFY(MainFrm->LumoDB.Connected());
+    QVERIFY(CultureNames().contains(QStringLiteral("Томат")));
+    QVERIFY(answers.shown.isEmpty());
+}
+
+void TestDBConnectionForm::connectRefuses_data()
+{
+    QTest::addColumn<QString>("path"); // relative to the program folder's DataBase folder
+    QTest::newRow("missing file") << "Missing.fdb";
+    QTest::newRow("remote host") << "localhost:";
+    QTest::newRow("folder") << "";
+}
+
+void TestDBConnectionForm::connectRefuses()
+{
+    QFETCH(QString, path);
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    DBConnectionFrm->OnActivateFormDB(); // as showing the dialog does
+    DBConnectionFrm->db_disconnect->click();
+    QString name = folder.databaseDir() + path;
+    if (path.endsWith(QLatin1Char(':')))
+        name = path + folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb");
+    DBConnectionFrm->db_edit->setText(name);
+    DBConnectionFrm->db_connect->click();
+
+    QVERIFY(!MainFrm->LumoDB.Connected());
+    QCOMPARE(MainFrm->LumoDB.DBName(), name); // kept: stored at exit
+    VerifyLook(false);
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].title, QStringLiteral("Ошибка"));
+    QCOMPARE(answers.shown[0].text, LinesForDisplay(CanNotConnectText()));
+    QVERIFY(answers.shown[0].text.startsWith(
+        QStringLiteral("Не удалось подключиться к базе данных!\n"
+                       "Возможно, сервер базы данных не установлен или не запущен.\n"
+                       "Если приложение ранее работало, то проверьте правильность пути базы данных")));
+    // After an empty line, whom to ask.
+    QVERIFY(answers.shown[0].text.section(QStringLiteral("\n\n"), 1).contains(
+        QStringLiteral("отдел программирования")));
+}
+
+void TestDBConnectionForm::emptyPathAsksForAFile()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    const QString name = MainFrm->LumoDB.DBName();
+    DBConnectionFrm->OnActivateFormDB();
+    DBConnectionFrm->db_disconnect->click();
+    DBConnectionFrm->db_edit->clear();
+    DBConnectionFrm->db_connect->click();
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].title, QStringLiteral("Информация"));
+    QCOMPARE(answers.shown[0].text, QStringLiteral("Выберите файл базы данных"));
+    QCOMPARE(MainFrm->LumoDB.DBName(), name);
+    QVERIFY(!MainFrm->LumoDB.Connected());
+}
+
+void TestDBConnectionForm::menuCommandShowsTheDialogOverTheMainWindow()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    MainFrm->move(40, 30);
+    QPoint place;
+    QString path;
+    answers.respond = [&](QDialog &dialog) {
+        if (&dialog != DBConnectionFrm)
+            return 1;
+        place = dialog.pos();
+        path = DBConnectionFrm->db_edit->text();
+        dialog.show();
+        VerifyLook(true);
+        DBConnectionFrm->db_disconnect->click();
+        dialog.hide();
+        return 2;
+    };
+    MainFrm->OnClickMenuDataBase();
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].objectName, QStringLiteral("DBConnectionFrm"));
+    QCOMPARE(place, MainFrm->pos() + QPoint(187, 177));
+    QCOMPARE(path, folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb"));
+    QVERIFY(!MainFrm->LumoDB.Connected());
+
+    // Opened again, it shows the closed look with the path editable.
+    answers.respond = [&](QDialog &dialog) {
+        dialog.show();
+        VerifyLook(false);
+        dialog.hide();
+        return 2;
+    };
+    MainFrm->OnClickMenuDataBase();
+}
+
+void TestDBConnectionForm::fileChooser_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("file confirmed") << int(QDialog::Accepted);
+    QTest::newRow("cancelled") << int(QDialog::Rejected);
+}
+
+void TestDBConnectionForm::fileChooser()
+{
+    QFETCH(int, answer);
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    const QString chosen = folder.databaseDir() + QStringLiteral("LumoDB_Eng.fdb");
+    QStringList filters;
+    answers.respond = [&](QDialog &dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(&dialog);
+        filters = chooser->nameFilters();
+        chooser->selectFile(chosen);
+        return answer;
+    };
+    DBConnectionFrm->db_edit->setText(QStringLiteral("before"));
+    DBConnectionFrm->db_opendialogClick();
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].objectName, QStringLiteral("db_shell"));
+    QCOMPARE(filters, QStringList{QStringLiteral("Файлы базы данных (*.FDB)")});
+    QCOMPARE(DBConnectionFrm->db_edit->text(),
+             answer == QDialog::Accepted ? chosen : QStringLiteral("before"));
+}
+
+QTEST_MAIN(TestDBConnectionForm)
+#include "TestDBConnectionForm.moc"

@@ -1,0 +1,235 @@
+#include <QtTest>
+
+#include "frame/AppError.h"
+#include "frame/Database.h"
+#include "frame/Statements.h"
+#include "tests/support/TempDatabase.h"
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void refusesWhatIsNotALocalFile_data();
+    void refusesWhatIsNotALocalFile();
+    void opensALocalFileGivenRelatively();
+    void opensAFileInAFolderWithACyrillicName();
+    void failedStatementTellsTheEngineAndKeepsItsText();
+    void valuesReadAsProgramTexts_data();
+    void valuesReadAsProgramTexts();
+    void probeClosesAConnectionThatNoLongerAnswers();
+    void lockFolderIsChosenWhenTheEnvironmentHasNone();
+    void passwordIsASetting();
+    void varToSqlFloat_data();
+    void varToSqlFloat();
+    void clearDataSetSQL();
+};
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class EnvironmentValue
+{
+public:
+    EnvironmentValue(const char *name, const QByteArray &value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvironmentValue()
+    {
+        if (had_)
+            qputenv(name_, saved_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    bool had_;
+    QByteArray saved_;
+};
+
+} // namespace
+
+void TestDatabase::refusesWhatIsNotALocalFile_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString local = QCoreApplication::applicationFilePath(); // a local regular file
+    QTest::newRow("empty") << QString();
+    QTest::newRow("host:path") << "server:/var/lib/farm.fdb";
+    QTest::newRow("localhost and a local file") << "localhost:" + local;
+    QTest::newRow("host/port:path") << "server/3050:/var/lib/farm.fdb";
+    QTest::newRow("network share") << "\\\\server\\share\\farm.fdb";
+    QTest::newRow("network path") << "//server/share/farm.fdb";
+    QTest::newRow("protocol") << "inet://server/farm.fdb";
+    QTest::newRow("missing file") << local + ".missing";
+    QTest::newRow("folder") << QDir::tempPath();
+}
+
+void TestDatabase::refusesWhatIsNotALocalFile()
+{
+    QFETCH(QString, path);
+    QVERIFY(!IsLocalDatabaseFile(path));
+    TDatabase db(QStringLiteral("refused"));
+    db.SetDBName(path);
+    QVERIFY_THROWS_EXCEPTION(AppError, db.Open());
+    QVERIFY(!db.Connected());
+    QCOMPARE(db.DBName(), path); // kept: the settings store it
+}
+
+void TestDatabase::opensALocalFileGivenRelatively()
+{
+    TempDatabase t;
+    t.db.Close();
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(t.path()).absolutePath());
+    TDatabase db(QStringLiteral("relative"));
+    db.SetDBName(QStringLiteral("test.fdb"));
+    QVERIFY(IsLocalDatabaseFile(db.DBName()));
+    db.Open();
+    QDir::setCurrent(saved);
+    QVERIFY(db.Connected());
+    QVERIFY(db.Probe());
+    db.Close();
+    QVERIFY(!db.Connected());
+}
+
+void TestDatabase::opensAFileInAFolderWithACyrillicName()
+{
+    TempDatabase t;
+    t.db.Close();
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Хозяйство")));
+    const QString copy = dir.path() + QStringLiteral("/Хозяйство/База.fdb");
+    QVERIFY(QFile::copy(t.path(), copy));
+    TDatabase db(QStringLiteral("cyrillic"));
+    db.SetDBName(copy);
+    db.Open();
+    QVERIFY(db.Probe());
+}
+
+void TestDatabase::failedStatementTellsTheEngineAndKeepsItsText()
+{
+    TempDatabase t;
+    Sql::InsertTeplic(t.q, QStringLiteral("999"), QStringLiteral("Теплица"));
+    const QStringList text = t.q.SQL;
+    try {
+        ExecQuery(t.q);
+        QFAIL("a greenhouse of a missing department was stored");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(QLatin1String("FOREIGN KEY")), qPrintable(e.message()));
+    }
+    QCOMPARE(t.q.SQL, text);
+    QVERIFY(!t.tr.InTransaction());
+    QCOMPARE(t.Count(QStringLiteral("t_teplic")), 0);
+    // The connection goes on: the next statement runs and is committed.
+    Sql::InsertCeh(t.q, QStringLiteral("Цех"));
+    ExecQuery(t.q);
+    QVERIFY(t.q.SQL.isEmpty());
+    QCOMPARE(t.Count(QStringLiteral("t_ceh")), 1);
+}
+
+void TestDatabase::valuesReadAsProgramTexts_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("decimal") << QVariant(1.25) << "1,25";
+    QTest::newRow("whole double") << QVariant(1000.0) << "1000";
+    QTest::newRow("small") << QVariant(0.00005) << "0,00005";
+    QTest::newRow("integer") << QVariant(12) << "12";
+    QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << "05.03.2024";
+    QTest::newRow("text") << QVariant(QStringLiteral("Томат")) << "Томат";
+    QTest::newRow("null number") << QVariant(QMetaType::fromType<double>()) << "";
+    QTest::newRow("null date") << QVariant(QMetaType::fromType<QDate>()) << "";
+}
+
+void TestDatabase::valuesReadAsProgramTexts()
+{
+    QFETCH(QVariant, value);
+    QTEST(DatabaseValueText(value), "text");
+}
+
+void TestDatabase::probeClosesAConnectionThatNoLongerAnswers()
+{
+    TempDatabase t;
+    QVERIFY(t.db.Probe());
+    t.ds.SelectSQL = QStringList{QStringLiteral("select * from t_ceh")};
+    t.ds.Open();
+
+    EndOtherAttachments(t.path());
+
+    QVERIFY(t.db.Connected()); // the flag alone does not know
+    QVERIFY(!t.db.Probe());
+    QVERIFY(!t.db.Connected());
+    QVERIFY(!t.ds.Active());
+    t.db.Open(); // and it connects again
+    QVERIFY(t.db.Probe());
+}
+
+void TestDatabase::lockFolderIsChosenWhenTheEnvironmentHasNone()
+{
+    QTemporaryDir runtime;
+    {
+        EnvironmentValue lock("FIREBIRD_LOCK", QByteArray());
+        EnvironmentValue xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        EnsureFirebirdLockFolder();
+        const QString folder = qEnvironmentVariable("FIREBIRD_LOCK");
+        QCOMPARE(folder, runtime.path() + QStringLiteral("/hortena-firebird"));
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+    {
+        const QString given = runtime.path() + QStringLiteral("/given/lock");
+        EnvironmentValue lock("FIREBIRD_LOCK", QFile::encodeName(given));
+        EnsureFirebirdLockFolder();
+        QCOMPARE(qEnvironmentVariable("FIREBIRD_LOCK"), given);
+        QVERIFY(QFileInfo(given).isDir());
+    }
+}
+
+void TestDatabase::passwordIsASetting()
+{
+    {
+        EnvironmentValue password("HORTENA_DB_PASSWORD", "farm-secret");
+        QCOMPARE(DatabasePasswordSetting(), QStringLiteral("farm-secret"));
+        TDatabase db(QStringLiteral("password"));
+        QCOMPARE(db.Password, QStringLiteral("farm-secret"));
+    }
+    EnvironmentValue password("HORTENA_DB_PASSWORD", QByteArray());
+    QCOMPARE(DatabasePasswordSetting(), QStringLiteral("plumbtoad"));
+}
+
+void TestDatabase::varToSqlFloat_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("comma") << QVariant(QStringLiteral("1,25")) << "1.25";
+    QTest::newRow("point") << QVariant(QStringLiteral("1.25")) << "1.25";
+    QTest::newRow("whole") << QVariant(QStringLiteral("12")) << "12";
+    QTest::newRow("empty") << QVariant(QString()) << "";
+    QTest::newRow("double") << QVariant(0.5) << "0.5";
+}
+
+void TestDatabase::varToSqlFloat()
+{
+    QFETCH(QVariant, value);
+    QTEST(VarToSqlFloat(value), "sql");
+}
+
+void TestDatabase::clearDataSetSQL()
+{
+    TempDatabase t;
+    t.ds.SelectSQL = QStringList{QStringLiteral("select * from t_ceh where id_ceh=?")};
+    t.ds.InsertSQL = QStringList{QStringLiteral("insert")};
+    t.ds.UpdateSQL = QStringList{QStringLiteral("update")};
+    t.ds.DeleteSQL = QStringList{QStringLiteral("delete")};
+    t.ds.Params = {1};
+    ClearDataSetSQL(t.ds);
+    QVERIFY(t.ds.SelectSQL.isEmpty() && t.ds.InsertSQL.isEmpty() && t.ds.UpdateSQL.isEmpty()
+            && t.ds.DeleteSQL.isEmpty() && t.ds.Params.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "TestDatabase.moc"
