@@ -15,7 +15,6 @@
 #include <QVariant>
 
 #include "frame/LangFile.h"
-#include "frame/NumText.h"
 #include "frame/SharedUtils.h"
 
 namespace {
@@ -99,15 +98,6 @@ void TranslateHint(QObject *component, const QString &key, const TTextLookup &lo
             [component](const QString &text) { SetHint(component, text); });
 }
 
-QString CellText(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QString();
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return FloatToStr(value.toDouble());
-    return value.toString();
-}
-
 void TranslateGrid(QObject *component, const QString &name, const TTextLookup &lookup)
 {
     TranslateHint(component, name + QStringLiteral(".Hint"), lookup, false);
@@ -129,7 +119,7 @@ void TranslateGrid(QObject *component, const QString &name, const TTextLookup &l
             const QVariant content = model->data(cell);
             const QString cellText = lookup(
                 name + QStringLiteral(".Cell.") + column + QLatin1Char('.') + QString::number(r),
-                CellText(content));
+                VarToStr(content));
             const bool alreadyText = content.typeId() == QMetaType::QString
                 ? content.toString() == cellText
                 : !content.isValid() && cellText.isEmpty();

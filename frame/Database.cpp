@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 
 #include "frame/AppError.h"
-#include "frame/NumText.h"
+#include "frame/SharedUtils.h"
 
 namespace {
 
@@ -242,12 +242,7 @@ QString StatementText(const QStringList &lines)
 
 QString DatabaseValueText(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return QString();
     switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FloatToStr(value.toDouble());
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     case QMetaType::QDateTime:
@@ -255,7 +250,7 @@ QString DatabaseValueText(const QVariant &value)
     case QMetaType::QByteArray:
         return QString::fromUtf8(value.toByteArray());
     default:
-        return value.toString();
+        return VarToStr(value);
     }
 }
 

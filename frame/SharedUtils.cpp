@@ -2,20 +2,18 @@
 
 #include "frame/NumText.h"
 
-QString VarToStrComma(const QVariant &value)
+QString VarToStr(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return QString();
-    QString text;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        text = FloatToStr(value.toDouble());
-        break;
-    default:
-        text = value.toString();
-        break;
-    }
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return FloatToStr(value.toDouble());
+    return value.toString();
+}
+
+QString VarToStrComma(const QVariant &value)
+{
+    QString text = VarToStr(value);
     text.replace(QLatin1Char('.'), QLatin1Char(','));
     return text;
 }

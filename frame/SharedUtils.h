@@ -4,6 +4,10 @@
 #include <QString>
 #include <QVariant>
 
+// A value as text: empty for an empty or null value, a number in its general form (',' as decimal
+// separator), anything else as its text.
+QString VarToStr(const QVariant &value);
+
 // A grid value as text with ',' as decimal separator: empty for an empty or null value, a number
 // in its general form, anything else as its text; then every '.' becomes ',' so that what the
 // grower typed with a point parses as a number.
