@@ -1,0 +1,101 @@
+#include "mainwindow/Mascot.h"
+
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "frame/ComponentKind.h"
+#include "frame/Pictures.h"
+
+namespace {
+
+constexpr int kMascotSize = 32;
+
+// Index of a direction in the picture table: lu, ld, ru, rd.
+int PictureIndex(bool left, bool up)
+{
+    return (left ? 0 : 2) + (up ? 0 : 1);
+}
+
+const char *const kPictureNames[4] = {"tomato_lu", "tomato_ld", "tomato_ru", "tomato_rd"};
+
+} // namespace
+
+TMascotLook MascotLookFor(TMascotArea area, int x, int y)
+{
+    switch (area) {
+    case maWindow: return {x <= 300, y <= 306};
+    case maMenuBar: return {true, y <= 306};
+    case maGroupBoxUp: return {x < 117, true};
+    case maGroupBoxDown: return {x < 117, false};
+    case maTableUp: return {x < 99, true};
+    case maTableDown: return {x < 99, false};
+    case maRightUp: return {false, true};
+    case maRightDown: return {false, false};
+    }
+    return {false, true};
+}
+
+TMascot::TMascot(QWidget *parent, const QPoint &position) : QObject(parent)
+{
+    for (int i = 0; i < 4; ++i) {
+        auto *picture = new QLabel(parent);
+        picture->setObjectName(QLatin1String(kPictureNames[i]));
+        SetComponentKind(picture, ckImage);
+        picture->setAttribute(Qt::WA_TranslucentBackground);
+        picture->setPixmap(RenderPicture(
+            QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(kPictureNames[i])), kMascotSize));
+        picture->setGeometry(QRect(position, QSize(kMascotSize, kMascotSize)));
+        picture->setToolTip(QStringLiteral("Удачного расчета"));
+        picture->setVisible(i == PictureIndex(false, true));
+        m_pictures[i] = picture;
+    }
+}
+
+QLabel *TMascot::Picture(bool Left, bool Up) const
+{
+    return m_pictures[PictureIndex(Left, Up)];
+}
+
+QLabel *TMascot::Shown() const
+{
+    return Picture(m_look.Left, m_look.Up);
+}
+
+void TMascot::PlaceMascot(bool Left, bool Up)
+{
+    const TMascotLook look{Left, Up};
+    if (look == m_look && Shown()->isVisible())
+        return;
+    // Show the new picture before hiding the old so the place never flickers empty.
+    Picture(Left, Up)->setVisible(true);
+    for (int i = 0; i < 4; ++i)
+        if (i != PictureIndex(Left, Up))
+            m_pictures[i]->setVisible(false);
+    m_look = look;
+}
+
+void TMascot::Watch(QWidget *widget, TMascotArea area)
+{
+    QWidget *target = widget;
+    if (auto *scroll = qobject_cast<QAbstractScrollArea *>(widget))
+        target = scroll->viewport();
+    target->setMouseTracking(true);
+    target->installEventFilter(this);
+    m_watched.insert(target, {widget, area});
+}
+
+bool TMascot::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && m_following) {
+        const auto it = m_watched.constFind(watched);
+        if (it != m_watched.constEnd()) {
+            auto *source = static_cast<QWidget *>(watched);
+            const QPoint pos = source->mapTo(it->area->window(), static_cast<QMouseEvent *>(event)->position().toPoint());
+            const QPoint inArea = it->area->mapFrom(it->area->window(), pos);
+            const TMascotLook look = MascotLookFor(it->kind, inArea.x(), inArea.y());
+            PlaceMascot(look.Left, look.Up);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
