@@ -258,8 +258,10 @@ void FirebirdServer::Stop()
 {
     if (!Running())
         return;
+    // A server asked to stop sometimes waits long for an attachment that is just closing; the
+    // files are the test's own, so a server that does not end soon is ended at once.
     process_.terminate();
-    if (!process_.waitForFinished(20000))
+    if (!process_.waitForFinished(3000))
         Kill();
 }
 

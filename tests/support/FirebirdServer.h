@@ -18,7 +18,7 @@ public:
     // Starts the server, or starts it again after Stop or Kill (same port, same files). False
     // when it cannot run here; Problem() then tells why.
     bool Start();
-    // Stops the server in order.
+    // Stops the server: in order, or at once when it does not end within a few seconds.
     void Stop();
     // Ends the server at once, as a crash or a power cut would.
     void Kill();
