@@ -12,6 +12,7 @@
 
 #include "frame/AppError.h"
 #include "frame/SharedUtils.h"
+#include "platform/TerminationSignals.h"
 
 namespace {
 
@@ -107,7 +108,11 @@ void TDatabase::Open()
     db.setDatabaseName(QFileInfo(dbName_).absoluteFilePath());
     db.setUserName(kUser);
     db.setPassword(Password);
-    if (!db.open()) {
+    const bool opened = db.open();
+    // The client library has just put its own signal handlers in place; ours must win, so that a
+    // logout or Ctrl+C still ends the program in order.
+    TerminationSignals::Reassert();
+    if (!opened) {
         const QString message = ErrorText(db.lastError());
         db.close();
         throw AppError(message);
