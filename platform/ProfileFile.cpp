@@ -18,23 +18,17 @@ bool SameName(const QString &a, const QString &b)
 
 // Each line on its own: a file edited by hand or by another program may mix a UTF-8 line with a
 // Windows-1251 one, and deciding for the whole file would garble whichever kind lost.
-QString DecodeLine(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder cp1251("windows-1251");
-    return cp1251.decode(bytes);
-}
-
 QStringList DecodeFileLines(QByteArray bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
+    QStringDecoder cp1251("windows-1251"); // one byte a character: no state carries over
     QStringList lines;
-    for (const QByteArray &line : bytes.split('\n'))
-        lines << DecodeLine(line);
+    for (const QByteArray &line : bytes.split('\n')) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(line);
+        lines << (utf8.hasError() ? QString(cp1251.decode(line)) : text);
+    }
     return lines;
 }
 
