@@ -45,9 +45,14 @@ const TTakenName kTakenNames[] = {
     {"UQ_ARCH_NAME", "CalcNameTaken"},
 };
 
-// Raises the error of a refused statement: the message of a taken name, else the engine's words.
+// Raises the error of a refused statement: the message of a taken name or of a row another
+// workstation changed at the same moment, else the engine's words.
 [[noreturn]] void ThrowStatementError(const QSqlError &error)
 {
+    // Firebird's SQLCODE for an update conflict: a row this statement changes was changed by a
+    // transaction that committed after this one began.
+    if (error.nativeErrorCode() == QLatin1String("-913"))
+        throw MessageError(QStringLiteral("ChangedElsewhere"), ErrorText(error));
     // Firebird's SQLCODE for a violated primary or unique key.
     if (error.nativeErrorCode() == QLatin1String("-803")) {
         for (const TTakenName &taken : kTakenNames) {

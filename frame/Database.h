@@ -172,6 +172,9 @@ QString DatabaseValueText(const QVariant &value);
 // Runs the statement held in Query (SQL and Params) in a transaction of its own and commits it;
 // then empties Query's text and parameters. A failure (a failed commit included) raises AppError
 // with the engine's message and leaves the text in Query; statements run before stay committed.
+// Two refusals that come from another workstation raise MessageError instead: "CalcNameTaken"
+// when a calculation of that name was just saved, "ChangedElsewhere" when a row the statement
+// changes was just changed (update conflict).
 void ExecQuery(TQuery &Query);
 // Runs the statements held in Queries, in order, in one transaction (that of the first) and
 // commits once: all stored, or, when one fails, none of them (rolled back) and AppError raised.

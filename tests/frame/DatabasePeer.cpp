@@ -4,6 +4,7 @@
 //   hortena_dbpeer <database name> add-ceh <name>          prints the new key
 //   hortena_dbpeer <database name> ceh                     prints the department names
 //   hortena_dbpeer <database name> save-arch <name> <slevel>
+//   hortena_dbpeer <database name> replace-arch <name> <slevel>   the old row goes, in one commit
 //   hortena_dbpeer <database name> arch                    prints name and slevel of each row
 //
 // Exit code 0: done; 3: refused with one of the program's messages, whose key is printed;
@@ -52,7 +53,8 @@ int Run(const QStringList &args)
     } else if (command == QLatin1String("ceh")) {
         Sql::SelectCehNames(ds);
         PrintRows(ds);
-    } else if (command == QLatin1String("save-arch") && args.size() == 5) {
+    } else if ((command == QLatin1String("save-arch") || command == QLatin1String("replace-arch"))
+               && args.size() == 5) {
         // The department, greenhouse and culture of the shared fixture.
         Sql::TArchRecord record;
         record.name = args.at(3);
@@ -61,8 +63,15 @@ int Run(const QStringList &args)
         record.bak = QStringLiteral("1000");
         record.razb = QStringLiteral("100");
         record.slevel = args.at(4);
-        Sql::InsertArch(q, record);
-        ExecQuery(q);
+        if (command == QLatin1String("replace-arch")) {
+            TQuery remove(tr);
+            Sql::DeleteArchByName(remove, record.name);
+            Sql::InsertArch(q, record);
+            ExecQueries({&remove, &q});
+        } else {
+            Sql::InsertArch(q, record);
+            ExecQuery(q);
+        }
     } else if (command == QLatin1String("arch")) {
         ds.SelectSQL = QStringList{
             QStringLiteral("select name_arch, slevel from t_arch order by id_arch")};

@@ -36,6 +36,7 @@ private slots:
     void twoProgramsSeeEachOthersCommittedRows();
     void sameArchiveNameFromTwoProgramsEndsInAMessage();
     void archiveNameSavedWhileAnotherProgramSavesIt();
+    void archiveRowReplacedWhileAnotherProgramReplacesIt();
     void serverGoingAwayWarnsAndLosesNothingCommitted();
 
 private:
@@ -299,6 +300,35 @@ void TestServerDatabase::archiveNameSavedWhileAnotherProgramSavesIt()
     QCOMPARE(result.exitCode, 3);
     QCOMPARE(result.lines, QStringList{QStringLiteral("CalcNameTaken")});
     QCOMPARE(ArchRows(db), (QList<QStringList>{{QStringLiteral("Баклажан"), QStringLiteral("#first$")}}));
+}
+
+void TestServerDatabase::archiveRowReplacedWhileAnotherProgramReplacesIt()
+{
+    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
+    const QString name = ServedDatabase();
+    TDatabase db(QStringLiteral("first"));
+    db.SetDBName(name);
+    db.Open();
+    TTransaction tr(db);
+    TQuery q(tr);
+    Sql::InsertArch(q, ArchRecord(QStringLiteral("Огурец"), QStringLiteral("#old$")));
+    ExecQuery(q);
+
+    // Both programs overwrite the saved calculation; this one's replacement is under way.
+    tr.StartTransaction();
+    Sql::DeleteArchByName(q, QStringLiteral("Огурец"));
+    ExecInTransaction(q);
+    Sql::InsertArch(q, ArchRecord(QStringLiteral("Огурец"), QStringLiteral("#first$")));
+    ExecInTransaction(q);
+    QProcess *peer = StartPeer(name, {QStringLiteral("replace-arch"), QStringLiteral("Огурец"),
+                                      QStringLiteral("#peer$")});
+    QVERIFY(!peer->waitForFinished(1500));
+    tr.Commit();
+    const PeerResult result = Finish(peer);
+    QCOMPARE(result.exitCode, 3);
+    QCOMPARE(result.lines, QStringList{QStringLiteral("ChangedElsewhere")});
+    // The row this program saved is there, once; the other program's replacement left nothing.
+    QCOMPARE(ArchRows(db), (QList<QStringList>{{QStringLiteral("Огурец"), QStringLiteral("#first$")}}));
 }
 
 void TestServerDatabase::serverGoingAwayWarnsAndLosesNothingCommitted()
