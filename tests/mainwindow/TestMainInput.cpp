@@ -35,6 +35,7 @@ private slots:
     void closedConnectionLeavesEmptyLists();
     void typedValuesAreChecked_data();
     void typedValuesAreChecked();
+    void writerCompletesTheGrowersOpenEdit();
     void sumsBalanceAndToAdd();
     void toAddHco3FollowsTheSetting();
     void changesDropAShownResult_data();
@@ -346,6 +347,23 @@ void TestMainInput::typedValuesAreChecked()
     MainFrm->WriteInputCell(grids[grid - 1], col, row, QStringLiteral("7"));
     MainFrm->WriteInputCell(grids[grid - 1], col, row, typed.left(10));
     QTEST(grids[grid - 1]->Cell(col, row), "cell");
+}
+
+void TestMainInput::writerCompletesTheGrowersOpenEdit()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start(folder);
+    TsGrid *macro = MainFrm->gb2_Grid1;
+    QVERIFY(macro->StartEdit(3, 1));
+    QTest::keyClicks(macro->findChild<QLineEdit *>(), QStringLiteral("5"));
+    // A paste into the very cell the grower is typing in: the paste is what stays.
+    MainFrm->WriteInputCell(macro, 3, 1, QStringLiteral("7.5"));
+    QVERIFY(!macro->Editing());
+    QCOMPARE(macro->Cell(3, 1), QStringLiteral("7,5"));
+    QCOMPARE(MainFrm->EditOldValue, QStringLiteral("5")); // the typed edit ended first
+    QCOMPARE(MainFrm->gb2_Grid2->Cell(1, 1), QStringLiteral("7,5"));
+    QCOMPARE(macro->Cell(3, 3), QStringLiteral("7,5"));
 }
 
 void TestMainInput::sumsBalanceAndToAdd()
