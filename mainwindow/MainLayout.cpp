@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +110,29 @@ void LabelColumn(TsGrid *grid)
     grid->SetColFont(1, Font(QStringLiteral("Arial"), true, true, 11));
 }
 
+// Keeps typing and the mouse wheel away from a date field whose date is picked from its calendar;
+// moving the focus on and opening the calendar still work.
+class PickOnlyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool opens = key->key() == Qt::Key_F4
+                               || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier));
+            const bool moves = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            return !opens && !moves;
+        }
+        return QObject::eventFilter(object, event);
+    }
+};
+
 QToolButton *MakeCommand(QWidget *parent, QBoxLayout *row, const char *name, const QString &text,
                          const QString &hint)
 {
@@ -173,8 +197,10 @@ void TMainFrm::CreateSelectionPanel()
     gb1_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     gb1_date->setDate(QDate::currentDate());
     // The date is picked from the calendar, not typed.
-    gb1_date->setKeyboardTracking(false);
-    gb1_date->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    auto *pickOnly = new PickOnlyFilter(gb1_date);
+    gb1_date->installEventFilter(pickOnly);
+    if (auto *text = gb1_date->findChild<QLineEdit *>())
+        text->installEventFilter(pickOnly);
     if (QCalendarWidget *calendar = gb1_date->calendarWidget())
         calendar->setFirstDayOfWeek(Qt::Monday);
     for (QWidget *w : std::initializer_list<QWidget *>{gb1_label1, gb1_label2, gb1_label3,

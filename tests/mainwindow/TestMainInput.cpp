@@ -1,7 +1,9 @@
 #include <QtTest>
 
 #include <QBarSet>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,7 @@ private slots:
     void itemsOfTheSameNameAreToldApartByKey();
     void choiceAndTicksSurviveARestart();
     void closedConnectionLeavesEmptyLists();
+    void dateIsPickedNotTyped();
     void typedValuesAreChecked_data();
     void typedValuesAreChecked();
     void writerCompletesTheGrowersOpenEdit();
@@ -295,6 +298,26 @@ void TestMainInput::closedConnectionLeavesEmptyLists()
     QCOMPARE(MainFrm->gb3_Grid->Rows(), 11);
     QCOMPARE(MainFrm->gb3_Grid->Cell(2, 1), QString());
     QVERIFY(answers.shown.isEmpty());
+}
+
+void TestMainInput::dateIsPickedNotTyped()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start(folder);
+    QDateEdit *date = MainFrm->gb1_date;
+    QCOMPARE(date->date(), QDate::currentDate());
+    QVERIFY(date->calendarPopup());
+    const QDate picked(2026, 3, 2);
+    date->setDate(picked);
+    QTest::keyClicks(date, QStringLiteral("15"));
+    QTest::keyClick(date, Qt::Key_Up);
+    auto *text = date->findChild<QLineEdit *>();
+    QVERIFY(text);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClicks(text, QStringLiteral("15"));
+    QCOMPARE(date->date(), picked);
+    QCOMPARE(date->calendarWidget()->firstDayOfWeek(), Qt::Monday);
 }
 
 void TestMainInput::typedValuesAreChecked_data()
