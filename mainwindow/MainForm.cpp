@@ -148,8 +148,8 @@ void TMainFrm::ConnectDatabase()
 {
     try {
         LumoDB.Open();
-    } catch (const AppError &) {
-        MessageFrm->ShowMsg(NoConnectionText(), MesErr, msgOk);
+    } catch (const AppError &e) {
+        MessageFrm->ShowMsg(ConnectFailureText(e, NoConnectionText()), MesErr, msgOk);
     }
 }
 
