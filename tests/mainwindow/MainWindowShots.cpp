@@ -87,6 +87,9 @@ int main(int argc, char **argv)
         if (&dialog == DetailsFrm && DetailsFrm->Details_Grid->Rows() == 0) {
             // A calculation window that does not solve by itself yet: the solver's own result.
             TSolver solver(MainFrm->CalcData, Param);
+            solver.DynText = [](const QString &key, const QString &builtIn) {
+                return GetDynText(key, builtIn);
+            };
             solver.Activate();
             TsGrid *grid = DetailsFrm->Details_Grid;
             grid->SetRows(solver.EntryCount);
