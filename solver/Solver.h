@@ -193,6 +193,7 @@ public:
     double VarDelta[kDeviationCount + 1];
     double VarObjective[kDeviationCount + 1];
     int GroupState; // group last shown: 0 exact, 1 approximate, -1 none yet
+    int PriorityExchanges; // fertilizers the last priority phase exchanged
 
     // ---- Doses and tanks ------------------------------------------------------------------------
     QString ResultText[rcCount + 1][kMaxChosenFerts + 1];
@@ -277,6 +278,12 @@ public:
     const TParam &Param() const;
 
 private:
+    // While set, an unbounded entering column ends the run without the NoSolution message: the
+    // priority phase and the rebuilds of the base solution run the machine's own choice under
+    // costs of their own, where such a column only means the phase has nothing more to do.
+    bool QuietUnbounded = false;
+    struct QuietUnboundedScope;
+
     // Run-time text and message text of a key, the built-in Russian text as default.
     QString Dyn(const QString &key) const;
     QString Text(const QString &key) const;
@@ -291,7 +298,7 @@ private:
     bool RebuildVariant(int v, bool ticks);
     void ShowEmptyGroup();
     QString VariantLabel(int k, int n) const;
-    bool FertUsable(int r) const;
+    QString ExclusionReason(int r) const;
     double DoseFactor(int r) const;
 };
 
