@@ -72,6 +72,17 @@ public:
         QComboBox::showPopup();
     }
 
+    // A list dismissed without a pick ends the edit: the cell shows its old value again, as a
+    // cell, and the window hears of the close. A pick closes the editor itself.
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        QTimer::singleShot(0, this, [this] {
+            if (m_grid->m_editor == this && !property(kPickedProperty).toBool())
+                m_grid->CancelEdit();
+        });
+    }
+
 private:
     TsGrid *m_grid;
     int m_col;
@@ -917,6 +928,7 @@ void TsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
     const bool ours = editor == m_editor;
     const bool committed = ours && editor->property("tsGridCommitted").toBool();
     const bool picked = ours && editor->property(kPickedProperty).toBool();
+    const bool combo = ours && qobject_cast<QComboBox *>(editor);
     const int col = m_editCol;
     const int row = m_editRow;
     // Tab moves to the next cell only after this edit has been heard of, so that the next cell's
@@ -935,6 +947,8 @@ void TsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
         if (cancel)
             SetCell(col, row, m_editOldText);
     }
+    if (combo && OnComboCloseUp)
+        OnComboCloseUp(col, row);
     if (move) {
         const QModelIndex next = moveCursor(
             hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);

@@ -180,6 +180,9 @@ public:
     std::function<void(int col, int row, TsComboList &list)> OnComboDropDown;
     // The grower picked a line of a combo cell; the cell already holds its value.
     std::function<void(int col, int row)> OnComboRollUp;
+    // A combo cell's editor has closed, with a pick (after OnComboRollUp and OnEndCellEdit) or
+    // without one (its list dismissed, or the edit ended or dropped).
+    std::function<void(int col, int row)> OnComboCloseUp;
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
@@ -233,4 +236,5 @@ private:
     bool m_pendingRollUp = false;
 
     friend class TsGridEditorFilter;
+    friend class TsGridCombo;
 };
