@@ -148,6 +148,31 @@ void TSolver::SplitManualFerts()
     }
 }
 
+double TSolver::ManualAmountFromText(const QString &text)
+{
+    double amount;
+    if (TryGrowerStrToFloat(text, amount) && amount > 0.0 && amount <= 1000.0)
+        return amount;
+    return 0.0;
+}
+
+bool TSolver::TakeManualRow(int r, bool checked, const QString &amountText)
+{
+    TCalc &calc = *CalcData;
+    if (r < 1 || r > qBound(0, calc.FullCount, kMaxChosenFerts))
+        return false;
+    const double flag = checked ? 1.0 : 0.0;
+    double amount;
+    const bool isNumber = TryGrowerStrToFloat(amountText, amount);
+    if (flag == calc.ManualFlag[r] && !(isNumber && amount != calc.ManualAmount[r]))
+        return false;
+    calc.ManualFlag[r] = flag;
+    calc.ManualAmount[r] = isNumber ? amount : 0.0;
+    if (calc.ManualFlag[r] == 1.0 && calc.ManualAmount[r] == 0.0)
+        calc.ManualFlag[r] = 0.0;
+    return true;
+}
+
 void TSolver::ReportManualOvershoot()
 {
     TCalc &calc = *CalcData;

@@ -237,6 +237,15 @@ public:
     // Lists the elements the hand-set fertilizers alone overshoot, sets their need to 0 and
     // warns the grower.
     void ReportManualOvershoot();
+    // The amount typed for a hand-set fertilizer, a '.' read as ',': the number when it lies in
+    // 0 < x <= 1000, else 0.
+    static double ManualAmountFromText(const QString &text);
+    // Takes back what the hand-set dialog shows for chosen fertilizer r: its check and the text of
+    // its amount cell ("авто" for an automatic one). True when the row changed: another check, or
+    // the same check with an amount text that is a number other than the stored amount. A changed
+    // row stores the check and the amount (0 when the text is no number); hand-set without an
+    // amount it stays automatic.
+    bool TakeManualRow(int r, bool checked, const QString &amountText);
 
     // ---- Priorities, variants, forced entry ------------------------------------------------
     // Lets fertilizer priorities exchange fertilizers for fertilizers (never for a deviation).
