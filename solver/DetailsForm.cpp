@@ -45,9 +45,10 @@ constexpr unsigned kNitrogenHeading = 6422724;
 constexpr unsigned kInfoBk = 0xE1FFFF; // the platform's tooltip yellow
 
 constexpr int kCalcCols = 15;
-constexpr int kCaptionWidth = 140;
-constexpr int kElementWidth = 47;
-const int kDetailsWidths[] = {0, 141, 86, 86, 86, 86, 86, 86, 85, 80, 80, 80};
+constexpr int kCaptionWidth = 156;
+constexpr int kElementWidth = 46;
+// Wider names than the figures: fertilizer names run to 25 letters.
+const int kDetailsWidths[] = {0, 190, 80, 80, 80, 80, 80, 80, 80, 76, 76, 76};
 
 QFont Font(const char *family, int pixelSize, bool bold = false, bool italic = false,
            bool underline = false)
