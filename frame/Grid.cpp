@@ -45,11 +45,17 @@ public:
             addItem(list.Items[i], list.ValueAt(i));
         if (list.VisibleRows > 0)
             setMaxVisibleItems(list.VisibleRows);
-        if (list.Background.isValid()) {
-            QPalette p = view()->palette();
+        QPalette p = view()->palette();
+        if (list.Background.isValid())
             p.setColor(QPalette::Base, list.Background);
-            view()->setPalette(p);
-        }
+        if (list.SelectionBackground.isValid())
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                p.setColor(group, QPalette::Highlight, list.SelectionBackground);
+                p.setColor(group, QPalette::HighlightedText, list.SelectionText);
+            }
+        view()->setPalette(p);
+        if (list.HasFont)
+            view()->setFont(list.Font);
         if (!keep.isEmpty())
             SelectValue(keep);
     }

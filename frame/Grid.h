@@ -43,7 +43,11 @@ struct TsComboList {
     QStringList Items;
     QStringList Values;
     QColor Background;   // invalid: the platform's colour
-    int VisibleRows = 0; // 0: as many as there are lines
+    QColor SelectionBackground; // the line under the mouse; invalid: the platform's colours
+    QColor SelectionText;
+    QFont Font;
+    bool HasFont = false; // Font applies to the lines
+    int VisibleRows = 0;  // 0: as many as there are lines
     void Clear() { Items.clear(); Values.clear(); }
     void Add(const QString &item, const QString &value = QString())
     {

@@ -7,9 +7,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "frame/ComponentKind.h"
 #include "frame/Grid.h"
@@ -40,10 +42,13 @@ constexpr unsigned kCrimson = 4391643;
 constexpr unsigned kViolet = 16712325;
 constexpr unsigned kRed = 255;
 constexpr unsigned kComboBack = 15663086;
+constexpr unsigned kComboSelection = 7816260;
 constexpr unsigned kLabelColour = 5701806;
 constexpr unsigned kNitrogenHeading = 6422724;
 constexpr unsigned kInfoBk = 0xE1FFFF; // the platform's tooltip yellow
 
+constexpr int kClientWidth = 1024;
+constexpr int kClientHeight = 740;
 constexpr int kCalcCols = 15;
 constexpr int kCaptionWidth = 156;
 constexpr int kElementWidth = 46;
@@ -113,9 +118,17 @@ TDetailsFrm::TDetailsFrm() : TDialogForm(QStringLiteral("DetailsFrm")), solver_(
     setWindowTitle(QStringLiteral("Расчет питательного раствора "));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    resize(1024, 740);
-    setMinimumSize(1024, 740);
     setFont(Font("MS Sans Serif", 11));
+    // A screen smaller than the window shows it with scroll bars (the main window sizes it).
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    page_ = new QWidget;
+    page_->setFixedSize(kClientWidth, kClientHeight);
+    scroll->setWidget(page_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    resize(kClientWidth, kClientHeight);
 
     BuildCalcGrid();
     BuildVariantPanel();
@@ -141,7 +154,7 @@ TDetailsFrm::~TDetailsFrm() = default;
 void TDetailsFrm::BuildCalcGrid()
 {
     gb_Calc_Grid = new QGroupBox(
-        QStringLiteral(" Расчетная таблица (макроэлементы - ммоль/л, микроэлементы - мг/л) "), this);
+        QStringLiteral(" Расчетная таблица (макроэлементы - ммоль/л, микроэлементы - мг/л) "), page_);
     gb_Calc_Grid->setObjectName(QStringLiteral("gb_Calc_Grid"));
     gb_Calc_Grid->setGeometry(6, 4, 830, 408);
 
@@ -195,7 +208,7 @@ void TDetailsFrm::BuildVariantPanel()
     const int left = 844;
     const int width = 174;
 
-    ButRun = new QToolButton(this);
+    ButRun = new QToolButton(page_);
     ButRun->setObjectName(QStringLiteral("ButRun"));
     ButRun->setAutoRaise(true);
     ButRun->setText(QStringLiteral("Расчёт"));
@@ -207,12 +220,12 @@ void TDetailsFrm::BuildVariantPanel()
     ButRun->setGeometry(left, 10, width, 42);
     connect(ButRun, &QToolButton::clicked, this, [this] { ButRunClick(); });
 
-    CalcProgressBar1 = new TProgressBar(this);
+    CalcProgressBar1 = new TProgressBar(page_);
     CalcProgressBar1->setObjectName(QStringLiteral("CalcProgressBar1"));
     CalcProgressBar1->SetBarColor(ColorFromWin(TSolver::kSolveBarColour));
     CalcProgressBar1->setGeometry(left, 58, width, 16);
 
-    gb_Variant_Sol = new QGroupBox(QStringLiteral(" Варианты раствора "), this);
+    gb_Variant_Sol = new QGroupBox(QStringLiteral(" Варианты раствора "), page_);
     gb_Variant_Sol->setObjectName(QStringLiteral("gb_Variant_Sol"));
     gb_Variant_Sol->setGeometry(left, 80, width, 236);
 
@@ -272,14 +285,14 @@ void TDetailsFrm::BuildVariantPanel()
     LabelPriceName = nameLabel("LabelPriceName", QStringLiteral("Стоимость\n(руб)"), 196);
     LabelPrice = valueLabel("LabelPrice", 196);
 
-    CalcProgressBar2 = new TProgressBar(this);
+    CalcProgressBar2 = new TProgressBar(page_);
     CalcProgressBar2->setObjectName(QStringLiteral("CalcProgressBar2"));
     CalcProgressBar2->SetBarColor(ColorFromWin(TSolver::kVariantBarColour));
     CalcProgressBar2->setGeometry(left, 322, width, 16);
 
-    ButOk = MakeBitmapButton(this, "ButOk", QStringLiteral("Утвер&дить расчет"),
+    ButOk = MakeBitmapButton(page_, "ButOk", QStringLiteral("Утвер&дить расчет"),
                              QStringLiteral(":/pictures/ok.svg"), QRect(left, 346, width, 30));
-    ButCancel = MakeBitmapButton(this, "ButCancel", QStringLiteral("&Отмена"),
+    ButCancel = MakeBitmapButton(page_, "ButCancel", QStringLiteral("&Отмена"),
                                  QStringLiteral(":/pictures/cancel.svg"), QRect(left, 380, width, 30));
     connect(ButOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ButCancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -287,7 +300,7 @@ void TDetailsFrm::BuildVariantPanel()
 
 void TDetailsFrm::BuildDetailsGrids()
 {
-    gb_Details = new QGroupBox(this);
+    gb_Details = new QGroupBox(page_);
     gb_Details->setObjectName(QStringLiteral("gb_Details"));
     gb_Details->setGeometry(6, 416, 1012, 318);
 
@@ -600,6 +613,10 @@ void TDetailsFrm::Calc_GridComboInit(int, int, TsComboList &list)
     list.Add(QStringLiteral("=    ") + GetDynText(QStringLiteral("Equal")), QStringLiteral("="));
     list.Add(QStringLiteral("<=  ") + GetDynText(QStringLiteral("Minimum")), QStringLiteral("<="));
     list.Background = ColorFromWin(kComboBack);
+    list.SelectionBackground = ColorFromWin(kComboSelection);
+    list.SelectionText = Qt::white;
+    list.Font = PointFont("Arial", 8);
+    list.HasFont = true;
     list.VisibleRows = 2;
 }
 

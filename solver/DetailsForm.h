@@ -103,6 +103,7 @@ private:
     // The cell's combo closed: picked or dismissed, the tolerance cell is a plain cell again.
     void Calc_GridComboCloseUp(int col, int row);
 
+    QWidget *page_; // the window's client area, scrolled when the window is smaller
     std::unique_ptr<TSolver> solver_;
     bool activationPending_ = false;
     bool solving_ = false;

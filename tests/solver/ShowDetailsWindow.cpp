@@ -8,12 +8,15 @@
 // --priorities   fertilizer priorities as a grower might give them
 // --manual       potassium sulphate set by hand at 30 kg a tank through the dialog
 // --next N       N steps through the variants of the group shown
+// --tolerance E  opens the tolerance list of element E (1 HCO3 .. 14 Mo)
 // --shot FILE    saves the window as a PNG picture and ends; without it the window stays open
 // --dialog-shot  saves the hand-set doses dialog as it is confirmed (with --manual)
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include "frame/FormBase.h"
@@ -37,6 +40,7 @@ int main(int argc, char **argv)
                        {"priorities", "fertilizer priorities"},
                        {"manual", "potassium sulphate by hand"},
                        {"next", "steps through the variants", "N", "0"},
+                       {"tolerance", "opens a tolerance list", "E"},
                        {"shot", "picture of the window", "FILE"},
                        {"dialog-shot", "picture of the hand-set doses dialog", "FILE"}});
     parser.process(app);
@@ -90,9 +94,20 @@ int main(int argc, char **argv)
     for (int k = parser.value("next").toInt(); k > 0; --k)
         DetailsFrm->ButNextVarClick();
 
+    if (parser.isSet("tolerance"))
+        ClickGridCell(*DetailsFrm->Calc_Grid, parser.value("tolerance").toInt() + 1,
+                      DetailsFrm->Solver().RowTolerance);
+
     if (parser.isSet("shot")) {
-        QApplication::processEvents();
-        DetailsFrm->grab().save(parser.value("shot"));
+        // The whole screen, so that an open list shows as well.
+        DetailsFrm->move(0, 0);
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, 0, 0, DetailsFrm->width(), DetailsFrm->height())
+            .save(parser.value("shot"));
         return 0;
     }
     return app.exec();

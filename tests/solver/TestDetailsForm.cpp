@@ -34,6 +34,7 @@ private slots:
     void manualDialogRefusals();
     void manualDosesSolveAgain();
     void manualDialogWithoutChangeKeepsTheSolution();
+    void manualDialogReopensWithStoredAmounts();
     void okAndCancel_data();
     void okAndCancel();
     void tomatoWithPrioritiesShowsNoMessage();
@@ -362,6 +363,39 @@ void TestDetailsForm::manualDialogWithoutChangeKeepsTheSolution()
         QCOMPARE(DetailsFrm->Calc_Grid->Rows(), 6);
         QCOMPARE(DetailsFrm->CalcData->ManualFlag[2], 0.0);
     }
+}
+
+// A hand-set amount survives while the window is open: the dialog opens with it, unticking shows
+// "авто" and ticking again brings it back; a double click on an opened amount changes nothing.
+void TestDetailsForm::manualDialogReopensWithStoredAmounts()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    DetailsFrm->CalcData->ManualFlag[2] = 1.0;
+    DetailsFrm->CalcData->ManualAmount[2] = 7.5;
+    QStringList seen;
+    answers.respond = [&seen](QDialog &dialog) {
+        if (&dialog != ManualCalcFrm)
+            return 1;
+        dialog.show();
+        TsGrid *g = ManualCalcFrm->FertGrid;
+        auto note = [&] {
+            seen << QStringLiteral("%1 %2 %3").arg(g->Checked(1, 2)).arg(g->Cell(3, 2)).arg(g->CellReadOnly(3, 2));
+        };
+        note();
+        ClickGridCell(*g, 1, 2);
+        note();
+        ClickGridCell(*g, 1, 2);
+        note();
+        DoubleClickGridCell(*g, 3, 2);
+        g->CancelEdit();
+        note();
+        ManualCalcFrm->ButCancel->click();
+        return dialog.result();
+    };
+    DetailsFrm->MenuManualEdit->trigger();
+    QCOMPARE(seen, QStringList({"1 7,5 0", "0 авто 1", "1 7,5 0", "1 7,5 0"}));
+    QCOMPARE(DetailsFrm->CalcData->ManualAmount[2], 7.5);
 }
 
 void TestDetailsForm::okAndCancel_data()
