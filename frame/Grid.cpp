@@ -411,6 +411,12 @@ void TsGrid::SetHeadingTextColor(int col, const QColor &color)
         horizontalHeaderItem(col - 1)->setForeground(color);
 }
 
+void TsGrid::SetHeadingAlignment(int col, Qt::Alignment alignment)
+{
+    if (col >= 1 && col <= columnCount() && horizontalHeaderItem(col - 1))
+        horizontalHeaderItem(col - 1)->setTextAlignment(alignment);
+}
+
 void TsGrid::SetHeadingColor(const QColor &color)
 {
     for (int c = 0; c < columnCount(); ++c)

@@ -87,6 +87,8 @@ public:
     QString Heading(int col) const;
     void SetHeadingFont(int col, const QFont &font);
     void SetHeadingTextColor(int col, const QColor &color);
+    // A heading's own alignment in place of the header's default (which may wrap words).
+    void SetHeadingAlignment(int col, Qt::Alignment alignment);
     void SetHeadingColor(const QColor &color); // background of the whole heading row
     // A row bar at the left, each row showing its mark (an edit mark, a number).
     void SetRowBarOn(bool on);

@@ -53,7 +53,7 @@ constexpr int kCalcCols = 15;
 constexpr int kCaptionWidth = 156;
 constexpr int kElementWidth = 46;
 // Wider names than the figures: fertilizer names run to 25 letters.
-const int kDetailsWidths[] = {0, 190, 80, 80, 80, 80, 80, 80, 80, 76, 76, 76};
+const int kDetailsWidths[] = {0, 192, 78, 78, 78, 78, 78, 78, 78, 80, 80, 80};
 
 QFont Font(const char *family, int pixelSize, bool bold = false, bool italic = false,
            bool underline = false)
@@ -334,6 +334,7 @@ void TDetailsFrm::BuildDetailsGrids()
         if (c >= rcTankA) {
             Details_Grid->SetHeadingFont(c, Font("Georgia", 21, false, true, true));
             Details_Grid->SetHeadingTextColor(c, ColorFromWin(kTeal));
+            Details_Grid->SetHeadingAlignment(c, Qt::AlignCenter); // on one line
             Details_Grid->SetColFont(c, Font("Arial", 12, true));
         } else {
             Details_Grid->SetHeadingFont(c, Font("Arial", 12, true));
