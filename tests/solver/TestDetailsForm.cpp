@@ -10,6 +10,7 @@
 #include "frame/Grid.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
+#include "frame/ProgressBar.h"
 #include "solver/DetailsForm.h"
 #include "solver/ManualCalcForm.h"
 #include "tests/solver/TomatoSet.h"
@@ -38,6 +39,7 @@ private slots:
     void okAndCancel_data();
     void okAndCancel();
     void tomatoWithPrioritiesShowsNoMessage();
+    void progressBarsMoveAndEndIdle();
 
 private:
     TParam param_ = DefaultParam();
@@ -464,6 +466,35 @@ void TestDetailsForm::tomatoWithPrioritiesShowsNoMessage()
         ClickGridCell(*w.Calc_Grid, 1, row);
     w.ButRun->click();
     QVERIFY(answers.shown.isEmpty());
+}
+
+// Both bars fill from empty as the solve and the rating of variants run (the solve's count may
+// run past 100 %: the bar stays full); after the calculation both stand full in grey.
+void TestDetailsForm::progressBarsMoveAndEndIdle()
+{
+    ModalAnswers answers;
+    TCalc calc;
+    Fill(calc, TomatoFerts());
+    TomatoNeed(calc);
+    QList<int> seen[3];
+    auto forward = DetailsFrm->Solver().OnProgress;
+    DetailsFrm->Solver().OnProgress = [&seen, forward](int bar, int percent, int colour) {
+        const TProgressBar *shown = bar == 1 ? DetailsFrm->CalcProgressBar1 : DetailsFrm->CalcProgressBar2;
+        forward(bar, percent, colour);
+        seen[bar] << shown->LitSegments();
+    };
+    OpenDetailsWindow(calc, param_);
+    for (int bar : {1, 2}) {
+        // Full and grey from the layout, then from 0 as the run starts.
+        const int start = seen[bar].indexOf(0);
+        QVERIFY(start >= 0 && seen[bar].size() - start > 3);
+        QVERIFY(std::is_sorted(seen[bar].begin() + start, seen[bar].end()));
+        QCOMPARE(seen[bar].last(), 17);
+    }
+    for (const TProgressBar *bar : {DetailsFrm->CalcProgressBar1, DetailsFrm->CalcProgressBar2}) {
+        QCOMPARE(bar->Percent(), 100);
+        QCOMPARE(bar->BarColor(), QColor(208, 208, 208));
+    }
 }
 
 QTEST_MAIN(TestDetailsForm)
