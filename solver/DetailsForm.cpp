@@ -166,6 +166,8 @@ void TDetailsFrm::BuildCalcGrid()
     Calc_Grid->SetHeadingHeight(25);
     Calc_Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Calc_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Nothing is typed here: clicks act, and no cell stands out as the current one.
+    Calc_Grid->setFocusPolicy(Qt::NoFocus);
     Calc_Grid->SetColWidth(1, kCaptionWidth);
     Calc_Grid->SetColColor(1, ColorFromWin(kInfoBk));
     Calc_Grid->SetColFont(1, Font("Arial", 11));
@@ -315,6 +317,7 @@ void TDetailsFrm::BuildDetailsGrids()
     Details_Grid->SetHeadingHeight(40);
     Details_Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Details_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Details_Grid->setFocusPolicy(Qt::NoFocus);
     Details_Grid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     static const char *const headings[] = {"",
                                            "Удобрение",
@@ -354,6 +357,7 @@ void TDetailsFrm::BuildDetailsGrids()
     SumGrid->SetDefaultRowHeight(22);
     SumGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SumGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SumGrid->setFocusPolicy(Qt::NoFocus);
     for (int c = 1; c <= rcCount; ++c)
         SumGrid->SetColWidth(c, kDetailsWidths[c]);
     SumGrid->SetRowFont(1, Font("Arial", 12, true));
