@@ -76,6 +76,11 @@ const TTextRow kDynTextRows[] = {
     {"Variant", "Вариант"},
     {"VariantOf", "из"},
     {"Variants", "Варианты"},
+    {"ExclMassa", "масса ммоль"},
+    {"ExclPercent", "концентрация"},
+    {"ExclPlotnost", "плотность"},
+    {"ExclTooSmall", "меньше точности расчета"},
+    {"ExclManual", "задано вручную"},
 };
 
 // Message texts. "ChooseCulture" and "NoCulture" have a second wording in some windows
@@ -131,7 +136,9 @@ const TTextRow kMessageRows[] = {
      "Проверьте, установлено ли это приложение на компьютер."},
     {"ExitWarning", "Текущий расчет будет закрыт.\rВы действительно хотите выйти?"},
     {"FertElementsPage", "\"Состав\""},
-    {"FertExcluded", "Масса, концентрация или плотность удобрения равна нулю.\rЭти удобрения не участвуют в расчете:"},
+    {"FertExcluded",
+     "Масса, концентрация или плотность этих удобрений не больше нуля\r"
+     "или меньше точности расчета. Они не участвуют в расчете:"},
     {"FertFeaturesPage", "\"Характеристики\""},
     {"FertGeneralPage", "\"Общие данные\""},
     {"FertInputElements", "Задайте состав удобрения"},
