@@ -24,7 +24,7 @@ QString BuiltinLanguageName()
 namespace {
 
 // Every counter of the dialog lines up in this column of its group.
-constexpr int kCounterLeft = 226;
+constexpr int kCounterLeft = 240;
 constexpr int kRowHeight = 21;
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption, const QRect &place)
@@ -118,7 +118,7 @@ TParamsFrm::TParamsFrm() : TDialogForm(QStringLiteral("ParamsFrm"))
 
     GB0 = MakeGroup(this, "GB0", QStringLiteral(" Общие "), QRect(8, 4, 554, 74));
     label_lang = MakeLabel(GB0, "label_lang", QStringLiteral("Выбранный язык:"),
-                           QRect(12, 20, 210, kRowHeight));
+                           QRect(12, 20, 224, kRowHeight));
     combo_lang = new QComboBox(GB0);
     combo_lang->setObjectName(QStringLiteral("combo_lang"));
     combo_lang->setEditable(false);
@@ -126,15 +126,15 @@ TParamsFrm::TParamsFrm() : TDialogForm(QStringLiteral("ParamsFrm"))
     // The language names come from the language files themselves, never from a translation.
     SetComponentKind(combo_lang, ckNone);
     label_hoz_name = MakeLabel(GB0, "label_hoz_name", QStringLiteral("Название организации:"),
-                               QRect(12, 46, 210, kRowHeight));
+                               QRect(12, 46, 224, kRowHeight));
     hoz_name = new QLineEdit(GB0);
     hoz_name->setObjectName(QStringLiteral("hoz_name"));
     hoz_name->setText(BuiltinDynText(QStringLiteral("DefaultHozName")));
-    hoz_name->setGeometry(kCounterLeft, 46, 316, kRowHeight);
+    hoz_name->setGeometry(kCounterLeft, 46, 302, kRowHeight);
 
     GB1 = MakeGroup(this, "GB1", QStringLiteral(" Начальные данные "), QRect(8, 84, 554, 86));
     label_hco3 = MakeLabel(GB1, "label_hco3", QStringLiteral("Вычитать HCO3 из анализа воды "),
-                           QRect(12, 20, 210, kRowHeight));
+                           QRect(12, 20, 224, kRowHeight));
     MakePair(GB1, 20, ParamLimits::HCO3_MaxWhole,
              {hco3_cel, label_hco3_cel, hco3_drob, label_hco3_drob}, "hco3_cel", "label_hco3_cel",
              "hco3_drob", "label_hco3_drob", QStringLiteral("десятых ммоль"));
@@ -152,55 +152,55 @@ TParamsFrm::TParamsFrm() : TDialogForm(QStringLiteral("ParamsFrm"))
     GB2 = MakeGroup(this, "GB2", QStringLiteral(" Параметры расчета и распределения по бакам "),
                     QRect(8, 176, 554, 282));
     label_bak = MakeLabel(GB2, "label_bak", QStringLiteral("Объем одного бака"),
-                          QRect(12, 20, 210, kRowHeight));
+                          QRect(12, 20, 224, kRowHeight));
     edit_bak = MakeCounter(GB2, "edit_bak", ParamLimits::Bak, 50,
                            QRect(kCounterLeft, 20, 64, kRowHeight));
     label_bak2 = MakeLabel(GB2, "label_bak2", QStringLiteral("литров"),
                            QRect(kCounterLeft + 68, 20, 60, kRowHeight));
     label_razb = MakeLabel(GB2, "label_razb", QStringLiteral("Разбавление 1 : "),
-                           QRect(12, 44, 210, kRowHeight));
+                           QRect(12, 44, 224, kRowHeight));
     edit_razb = MakeCounter(GB2, "edit_razb", ParamLimits::Razb, 5,
                             QRect(kCounterLeft, 44, 64, kRowHeight));
     label_toch = MakeLabel(GB2, "label_toch",
                            QStringLiteral("Точность вывода результатов (знаков после запятой)"),
                            QRect(12, 70, 380, kRowHeight));
     label_toch_calc = MakeLabel(GB2, "label_toch_calc", QStringLiteral("- расчетной таблицы"),
-                                QRect(28, 92, 194, kRowHeight));
+                                QRect(28, 92, 208, kRowHeight));
     edit_toch_calc = MakeCounter(GB2, "edit_toch_calc", ParamLimits::Toch_Calc, 1,
                                  QRect(kCounterLeft, 92, 56, kRowHeight));
     label_toch_details = MakeLabel(GB2, "label_toch_details",
                                    QStringLiteral("- таблицы подробностей"),
-                                   QRect(28, 114, 194, kRowHeight));
+                                   QRect(28, 114, 208, kRowHeight));
     edit_toch_details = MakeCounter(GB2, "edit_toch_details", ParamLimits::Toch_Details, 1,
                                     QRect(kCounterLeft, 114, 56, kRowHeight));
     label_toch_raspr = MakeLabel(GB2, "label_toch_raspr",
                                  QStringLiteral("- распределения по бакам"),
-                                 QRect(28, 136, 194, kRowHeight));
+                                 QRect(28, 136, 208, kRowHeight));
     edit_toch_raspr = MakeCounter(GB2, "edit_toch_raspr", ParamLimits::Toch_Raspr, 1,
                                   QRect(kCounterLeft, 136, 56, kRowHeight));
     label_toch_raspr_micro = MakeLabel(GB2, "label_toch_raspr_micro",
                                        QStringLiteral("- распределения микроэлементов"),
-                                       QRect(28, 158, 194, kRowHeight));
+                                       QRect(28, 158, 208, kRowHeight));
     edit_toch_raspr_micro = MakeCounter(GB2, "edit_toch_raspr_micro",
                                         ParamLimits::Toch_Raspr_Micro, 1,
                                         QRect(kCounterLeft, 158, 56, kRowHeight));
 
     label_hno3A = MakeLabel(GB2, "label_hno3A", QStringLiteral("Оставлять HNO3 в Баке А"),
-                            QRect(12, 186, 210, kRowHeight));
+                            QRect(12, 186, 224, kRowHeight));
     MakePair(GB2, 186, ParamLimits::HNO3A_MaxWhole,
              {hno3A_cel, label_hno3A_cel, hno3A_drob, label_hno3A_drob}, "hno3A_cel",
              "label_hno3A_cel", "hno3A_drob", "label_hno3A_drob", QStringLiteral("десятых литра"));
     label_hno3B = MakeLabel(GB2, "label_hno3B", QStringLiteral("Максимум HNO3 в Баке Б"),
-                            QRect(12, 209, 210, kRowHeight));
+                            QRect(12, 209, 224, kRowHeight));
     MakePair(GB2, 209, ParamLimits::HNO3B_MaxWhole,
              {hno3B_cel, label_hno3B_cel, hno3B_drob, label_hno3B_drob}, "hno3B_cel",
              "label_hno3B_cel", "hno3B_drob", "label_hno3B_drob", QStringLiteral("десятых литра"));
     label_pH = MakeLabel(GB2, "label_pH", QStringLiteral("pH по умолчанию"),
-                         QRect(12, 232, 210, kRowHeight));
+                         QRect(12, 232, 224, kRowHeight));
     MakePair(GB2, 232, ParamLimits::PH_MaxWhole, {pH_cel, label_pH_cel, pH_drob, label_pH_drob},
              "pH_cel", "label_pH_cel", "pH_drob", "label_pH_drob", QStringLiteral("десятых"));
     label_oedf = MakeLabel(GB2, "label_oedf", QStringLiteral("ОЭДФ в Баке Б "),
-                           QRect(12, 255, 210, kRowHeight));
+                           QRect(12, 255, 224, kRowHeight));
     MakePair(GB2, 255, ParamLimits::OEDF_MaxWhole,
              {oedf_cel, label_oedf_cel, oedf_drob, label_oedf_drob}, "oedf_cel", "label_oedf_cel",
              "oedf_drob", "label_oedf_drob", QStringLiteral("десятых кг"));
