@@ -152,6 +152,7 @@ void TMainFrm::CreateComponents()
     CreateSelectionPanel();
     CreateInputGrids();
     CreateResults();
+    CreateDialogCommands();
 }
 
 void TMainFrm::CreateSelectionPanel()
