@@ -123,8 +123,6 @@ TParamsFrm::TParamsFrm() : TDialogForm(QStringLiteral("ParamsFrm"))
     combo_lang->setObjectName(QStringLiteral("combo_lang"));
     combo_lang->setEditable(false);
     combo_lang->setGeometry(kCounterLeft, 20, 230, kRowHeight);
-    // The language names come from the language files themselves, never from a translation.
-    SetComponentKind(combo_lang, ckNone);
     label_hoz_name = MakeLabel(GB0, "label_hoz_name", QStringLiteral("Название организации:"),
                                QRect(12, 46, 224, kRowHeight));
     hoz_name = new QLineEdit(GB0);

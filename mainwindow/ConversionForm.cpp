@@ -165,7 +165,7 @@ void TConversionFrm::Layout(int hintHeight)
 {
     // Placement figures count the window with its frame, as the other dialogs do.
     const int w = ActiveGrid->width();
-    const int left = (w + 46 - kFrameWidth - w) / 2;
+    const int left = (46 - kFrameWidth) / 2; // the grid centred in the window
     HintText->setGeometry(left + 8, 8, w - 16, hintHeight);
     ActiveGrid->move(left, hintHeight + 23);
     ButOK->move(w - 87, hintHeight + 172);
