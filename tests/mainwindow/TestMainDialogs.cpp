@@ -16,6 +16,7 @@
 #include "frame/params.h"
 #include "mainwindow/ConversionForm.h"
 #include "mainwindow/MainForm.h"
+#include "platform/ProfileFile.h"
 #include "tests/support/LanguageFolder.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempProgramFolder.h"
@@ -29,6 +30,7 @@ private slots:
     void cleanup();
     void settingsChanges_data();
     void settingsChanges();
+    void storedSettingsThroughTheDialog();
     void switchingTheLanguage_data();
     void switchingTheLanguage();
     void extendedInput_data();
@@ -164,6 +166,34 @@ void TestMainDialogs::settingsChanges()
         QCOMPARE(*Param, before);
     if (control == QLatin1String("edit_toch_calc"))
         QCOMPARE(Param->Toch_Calc, 5);
+}
+
+void TestMainDialogs::storedSettingsThroughTheDialog()
+{
+    TempProgramFolder folder;
+    {
+        ProfileFile ini(folder.configFile());
+        ini.WriteString(QStringLiteral("Params"), QStringLiteral("pH"), QStringLiteral("5,6"));
+        ini.WriteString(QStringLiteral("Params"), QStringLiteral("Toch_Details"), QStringLiteral("2"));
+        ini.UpdateFile();
+    }
+    ModalAnswers answers;
+    Start();
+    QCOMPARE(Param->Toch_Details, 2); // taken as it stands
+    QCOMPARE(MainFrm->gb2_Grid4->Cell(1, 1), QStringLiteral("5,6"));
+    ShowResult();
+    MainFrm->OnClickMenuParams(); // opened and confirmed untouched
+    QCOMPARE(ParamsFrm->pH_cel->value(), 5);
+    QCOMPARE(ParamsFrm->pH_drob->value(), 6);
+    QCOMPARE(Param->PH, 5.6);
+    QCOMPARE(Param->Toch_Details, 3); // the dialog's range
+    QVERIFY(ResultShown());
+    MainFrm->close();
+    const ProfileFile ini(folder.configFile());
+    QCOMPARE(ini.ReadString(QStringLiteral("Params"), QStringLiteral("pH"), QString()),
+             QStringLiteral("5,6"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Params"), QStringLiteral("Toch_Details"), QString()),
+             QStringLiteral("3"));
 }
 
 void TestMainDialogs::switchingTheLanguage_data()
