@@ -243,7 +243,6 @@ void TParamsFrm::FormActivate()
     palette.setColor(QPalette::Button, noLanguageFiles_ ? palette.color(QPalette::Window)
                                                         : palette.color(QPalette::Base));
     combo_lang->setPalette(palette);
-    combo_lang->setEnabled(!noLanguageFiles_);
 
     TParamsChoice choice = ChoiceFromParams(*Param);
     ShowChoice(choice);
