@@ -20,6 +20,7 @@
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
+#include "frame/ParamsForm.h"
 #include "frame/SharedUtils.h"
 #include "frame/Statements.h"
 #include "frame/params.h"
@@ -190,8 +191,7 @@ void TMainFrm::OnClickMenuDataBase()
 
 void TMainFrm::LoadSettings()
 {
-    Param->LangName = LangFiles.isEmpty() ? QStringLiteral("Русский (по умолчанию)")
-                                          : CurrentLangName();
+    Param->LangName = LangFiles.isEmpty() ? BuiltinLanguageName() : CurrentLangName();
     ProfileFile ini(ConfigFile);
     const QString mainForm = QStringLiteral("MainForm");
 

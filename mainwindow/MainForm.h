@@ -103,6 +103,17 @@ public:
     void gb4_Grid3EndCellEdit(int DataCol, int DataRow, bool &Cancel);
     void EnableCalcActions(bool Value);
 
+    // ---- settings and extended input ---------------------------------------------------------
+    // The settings command: the settings dialog, then what its changes call for (another
+    // language, the organisation label, the tank caption, the "to add" row, the pH cell, dropping
+    // a shown result).
+    void OnClickMenuParams();
+    // The extended input over row Row of the macro grid: 1 the targets, 2 the water analysis.
+    void ShowMacroConversion(int Row);
+    void bfill_levelClick();
+    void bfill_analysClick();
+    void bfill_microClick();
+
     // The database file used when config.ini names none: Russian or English by the language.
     QString DefaultDatabaseFile() const;
     // Connects LumoDB's file; a failure is reported to the grower and leaves it unconnected.
@@ -156,6 +167,7 @@ public:
     QToolButton *ToolButton1; // "Новый расчет"
     QToolButton *ToolButton3; // "Сохранить расчет"
     QToolButton *ToolButton4; // "Отчет для печати"
+    QToolButton *ButParams;   // "Параметры": the settings dialog
 
     // Parameters of the calculation.
     QGroupBox *GroupBox_1;
@@ -176,6 +188,9 @@ public:
     TsGrid *gb2_Grid2; // anion and cation sums, water EC
     TsGrid *gb2_Grid3; // micro targets
     TsGrid *gb2_Grid4; // pH
+    QToolButton *bfill_level;  // extended input of the macro targets
+    QToolButton *bfill_analys; // extended input of the water analysis
+    QToolButton *bfill_micro;  // extended input of the micro targets
 
     // Fertilizers to use.
     QGroupBox *GroupBox_3;
@@ -217,6 +232,8 @@ private:
     void CreateSelectionPanel();
     void CreateInputGrids();
     void CreateResults();
+    // The buttons of the settings and the extended input.
+    void CreateDialogCommands();
     // The stored department, greenhouse and culture names of the section "Hoz".
     QString StoredHoz(const QString &key) const;
     // The caption of the results group with the current tank volume and dilution.

@@ -176,6 +176,7 @@ void TMainFrm::CreateComponents()
     CreateSelectionPanel();
     CreateInputGrids();
     CreateResults();
+    CreateDialogCommands();
 }
 
 void TMainFrm::CreateSelectionPanel()
