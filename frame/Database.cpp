@@ -254,6 +254,29 @@ QString DatabaseValueText(const QVariant &value)
     }
 }
 
+namespace {
+
+// Runs the statement held in Query inside the transaction that is open on its connection and
+// gives back what a RETURNING clause returned.
+QStringList RunStatement(TQuery &Query)
+{
+    QStringList returned;
+    QSqlQuery query(Query.Transaction.DefaultDatabase.Connection());
+    if (!query.prepare(StatementText(Query.SQL)))
+        throw AppError(ErrorText(query.lastError()));
+    for (const QVariant &value : std::as_const(Query.Params))
+        query.addBindValue(value);
+    if (!query.exec() || query.lastError().isValid())
+        throw AppError(ErrorText(query.lastError()));
+    if (query.isSelect() && query.next()) {
+        for (int c = 0; c < query.record().count(); ++c)
+            returned << DatabaseValueText(query.value(c));
+    }
+    return returned;
+}
+
+} // namespace
+
 void ExecQuery(TQuery &Query)
 {
     TTransaction &transaction = Query.Transaction;
@@ -264,23 +287,22 @@ void ExecQuery(TQuery &Query)
         transaction.StartTransaction();
     QStringList returned;
     try {
-        QSqlQuery query(database.Connection());
-        if (!query.prepare(StatementText(Query.SQL)))
-            throw AppError(ErrorText(query.lastError()));
-        for (const QVariant &value : std::as_const(Query.Params))
-            query.addBindValue(value);
-        if (!query.exec() || query.lastError().isValid())
-            throw AppError(ErrorText(query.lastError()));
-        if (query.isSelect() && query.next()) {
-            for (int c = 0; c < query.record().count(); ++c)
-                returned << DatabaseValueText(query.value(c));
-        }
+        returned = RunStatement(Query);
     } catch (...) {
         transaction.Rollback();
         throw;
     }
     transaction.Commit(); // a refused commit keeps the text in Query, as any failure does
     Query.Returned = returned;
+    Query.SQL.clear();
+    Query.Params.clear();
+}
+
+void ExecInTransaction(TQuery &Query)
+{
+    if (!Query.Transaction.InTransaction())
+        throw AppError(QStringLiteral("Транзакция не начата"));
+    Query.Returned = RunStatement(Query);
     Query.SQL.clear();
     Query.Params.clear();
 }

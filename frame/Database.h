@@ -159,6 +159,12 @@ QString DatabaseValueText(const QVariant &value);
 // with the engine's message and leaves the text in Query; statements run before stay committed.
 void ExecQuery(TQuery &Query);
 
+// Runs the statement held in Query inside the transaction its caller started on Query.Transaction,
+// without committing, so that several statements are stored together or not at all; then empties
+// Query's text and parameters. A failure raises AppError with the engine's message and leaves the
+// transaction open for the caller to roll back; the text stays in Query.
+void ExecInTransaction(TQuery &Query);
+
 // A grid value as number text for SQL: every ',' becomes '.', nothing else changes.
 QString VarToSqlFloat(const QVariant &Value);
 
