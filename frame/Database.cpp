@@ -12,6 +12,7 @@
 
 #include "frame/AppError.h"
 #include "frame/SharedUtils.h"
+#include "platform/TerminationSignals.h"
 
 namespace {
 
@@ -107,7 +108,11 @@ void TDatabase::Open()
     db.setDatabaseName(QFileInfo(dbName_).absoluteFilePath());
     db.setUserName(kUser);
     db.setPassword(Password);
-    if (!db.open()) {
+    const bool opened = db.open();
+    // The client library has just put its own signal handlers in place; ours must win, so that a
+    // logout or Ctrl+C still ends the program in order.
+    TerminationSignals::Reassert();
+    if (!opened) {
         const QString message = ErrorText(db.lastError());
         db.close();
         throw AppError(message);
@@ -256,12 +261,12 @@ QString DatabaseValueText(const QVariant &value)
 
 namespace {
 
-// Runs the statement held in Query inside the transaction that is open on its connection and
-// gives back what a RETURNING clause returned.
-QStringList RunStatement(TQuery &Query)
+// Runs the statement held in Query inside the transaction already started; its RETURNING values
+// as texts. A failure raises AppError with the engine's message.
+QStringList RunStatement(TDatabase &database, const TQuery &Query)
 {
     QStringList returned;
-    QSqlQuery query(Query.Transaction.DefaultDatabase.Connection());
+    QSqlQuery query(database.Connection());
     if (!query.prepare(StatementText(Query.SQL)))
         throw AppError(ErrorText(query.lastError()));
     for (const QVariant &value : std::as_const(Query.Params))
@@ -279,30 +284,40 @@ QStringList RunStatement(TQuery &Query)
 
 void ExecQuery(TQuery &Query)
 {
-    TTransaction &transaction = Query.Transaction;
+    ExecQueries({&Query});
+}
+
+void ExecQueries(const QList<TQuery *> &Queries)
+{
+    if (Queries.isEmpty())
+        return;
+    TTransaction &transaction = Queries.first()->Transaction;
     TDatabase &database = transaction.DefaultDatabase;
     if (!database.Connected())
         throw AppError(NotConnectedText());
     if (!transaction.InTransaction())
         transaction.StartTransaction();
-    QStringList returned;
+    QList<QStringList> returned;
     try {
-        returned = RunStatement(Query);
+        for (const TQuery *query : Queries)
+            returned << RunStatement(database, *query);
     } catch (...) {
         transaction.Rollback();
         throw;
     }
-    transaction.Commit(); // a refused commit keeps the text in Query, as any failure does
-    Query.Returned = returned;
-    Query.SQL.clear();
-    Query.Params.clear();
+    transaction.Commit(); // a refused commit keeps the texts in the queries, as any failure does
+    for (int i = 0; i < Queries.size(); ++i) {
+        Queries.at(i)->Returned = returned.at(i);
+        Queries.at(i)->SQL.clear();
+        Queries.at(i)->Params.clear();
+    }
 }
 
 void ExecInTransaction(TQuery &Query)
 {
     if (!Query.Transaction.InTransaction())
         throw AppError(QStringLiteral("Транзакция не начата"));
-    Query.Returned = RunStatement(Query);
+    Query.Returned = RunStatement(Query.Transaction.DefaultDatabase, Query);
     Query.SQL.clear();
     Query.Params.clear();
 }

@@ -158,11 +158,14 @@ QString DatabaseValueText(const QVariant &value);
 // then empties Query's text and parameters. A failure (a failed commit included) raises AppError
 // with the engine's message and leaves the text in Query; statements run before stay committed.
 void ExecQuery(TQuery &Query);
-
+// Runs the statements held in Queries, in order, in one transaction (that of the first) and
+// commits once: all stored, or, when one fails, none of them (rolled back) and AppError raised.
+// Afterwards each query is as ExecQuery leaves it.
+void ExecQueries(const QList<TQuery *> &Queries);
 // Runs the statement held in Query inside the transaction its caller started on Query.Transaction,
-// without committing, so that several statements are stored together or not at all; then empties
-// Query's text and parameters. A failure raises AppError with the engine's message and leaves the
-// transaction open for the caller to roll back; the text stays in Query.
+// without committing, for a commit whose later statements need what earlier ones returned; then
+// empties Query's text and parameters. A failure raises AppError with the engine's message and
+// leaves the transaction open for the caller to roll back; the text stays in Query.
 void ExecInTransaction(TQuery &Query);
 
 // A grid value as number text for SQL: every ',' becomes '.', nothing else changes.

@@ -1,6 +1,8 @@
 #pragma once
 // The settings record: the calculation parameters every part of the program reads.
 
+#include <limits>
+
 #include <QString>
 
 class ProfileFile;
@@ -30,22 +32,30 @@ public:
 // The one settings record of the program, created at start-up and kept until exit.
 extern TParam *Param;
 
-// Defaults and the ranges the settings dialog allows. A value outside its range would divide by
-// zero (tank volume, dilution) or make rounding meaningless (precisions), so it reads as default.
+// Defaults, the ranges the settings dialog allows, and what the program can work with at all.
+// A stored value outside the dialog's range is kept as it stands (the dialog moves it to the
+// nearest end of its range when the grower opens it); only a value the arithmetic cannot take
+// (a tank volume or dilution of 0 or less, a precision below 0 or finer than a double holds)
+// reads as the default.
 namespace ParamLimits {
 struct IntRange {
     const char *key;
     int defaultValue;
-    int min;
+    int min; // the settings dialog's range
     int max;
+    int usableMin; // the values a stored setting may take
+    int usableMax;
 };
-constexpr IntRange Bak{"Bak", 1000, 100, 2000};
-constexpr IntRange Razb{"Razb", 100, 10, 300};
-constexpr IntRange Toch_Calc{"Toch_Calc", 3, 1, 5};
-constexpr IntRange Toch_Details{"Toch_Details", 3, 3, 5};
-constexpr IntRange Toch_Raspr{"Toch_Raspr", 1, 0, 3};
-constexpr IntRange Toch_Raspr_Micro{"Toch_Raspr_Micro", 3, 1, 5};
-constexpr IntRange Toch_Conversion{"Toch_Conversion", 3, 1, 5};
+// Decimal places a double still holds: about 15 significant digits.
+constexpr int MaxPrecision = 15;
+constexpr int MaxCount = std::numeric_limits<int>::max();
+constexpr IntRange Bak{"Bak", 1000, 100, 2000, 1, MaxCount};
+constexpr IntRange Razb{"Razb", 100, 10, 300, 1, MaxCount};
+constexpr IntRange Toch_Calc{"Toch_Calc", 3, 1, 5, 0, MaxPrecision};
+constexpr IntRange Toch_Details{"Toch_Details", 3, 3, 5, 0, MaxPrecision};
+constexpr IntRange Toch_Raspr{"Toch_Raspr", 1, 0, 3, 0, MaxPrecision};
+constexpr IntRange Toch_Raspr_Micro{"Toch_Raspr_Micro", 3, 1, 5, 0, MaxPrecision};
+constexpr IntRange Toch_Conversion{"Toch_Conversion", 3, 1, 5, 0, MaxPrecision};
 constexpr double HCO3 = 1.0;
 constexpr double HNO3A = 3.0;
 constexpr double HNO3B = 30.0;
@@ -54,6 +64,6 @@ constexpr double PH = 5.7;
 } // namespace ParamLimits
 
 // The section "Params" of config.ini. Reading applies the defaults to missing, unreadable and
-// out-of-range values; writing puts the keys in their fixed order, the pH under "pH".
+// unusable values; writing puts the keys in their fixed order, the pH under "pH".
 void ReadParams(const ProfileFile &file, TParam &param, const QString &defaultHozName);
 void WriteParams(ProfileFile &file, const TParam &param);

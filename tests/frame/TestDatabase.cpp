@@ -16,6 +16,7 @@ private slots:
     void failedStatementTellsTheEngineAndKeepsItsText();
     void statementsOfOneTransactionAreStoredTogetherOrNotAtAll_data();
     void statementsOfOneTransactionAreStoredTogetherOrNotAtAll();
+    void statementListIsStoredTogetherOrNotAtAll();
     void valuesReadAsProgramTexts_data();
     void valuesReadAsProgramTexts();
     void probeClosesAConnectionThatNoLongerAnswers();
@@ -167,6 +168,24 @@ void TestDatabase::statementsOfOneTransactionAreStoredTogetherOrNotAtAll()
     Sql::InsertCeh(t.q, QStringLiteral("Цех 3"));
     QVERIFY_THROWS_EXCEPTION(AppError, ExecInTransaction(t.q));
     QCOMPARE(t.Count(QStringLiteral("t_ceh")), commit ? 2 : 0);
+}
+
+void TestDatabase::statementListIsStoredTogetherOrNotAtAll()
+{
+    TempDatabase t;
+    TQuery first(t.tr), second(t.tr), refused(t.tr);
+    Sql::InsertCeh(first, QStringLiteral("Цех 1"));
+    Sql::InsertCeh(second, QStringLiteral("Цех 2"));
+    Sql::InsertTeplic(refused, QStringLiteral("999"), QStringLiteral("Теплица"));
+    QVERIFY_THROWS_EXCEPTION(AppError, ExecQueries({&first, &second, &refused}));
+    QCOMPARE(t.Count(QStringLiteral("t_ceh")), 0);
+    QVERIFY(!t.tr.InTransaction());
+    QVERIFY(!first.SQL.isEmpty() && !refused.SQL.isEmpty()); // still there to be tried again
+    ExecQueries({&first, &second});
+    QCOMPARE(t.Count(QStringLiteral("t_ceh")), 2);
+    QVERIFY(first.SQL.isEmpty() && second.SQL.isEmpty());
+    QCOMPARE(first.Returned.size(), 1);
+    QVERIFY(first.Returned.first() != second.Returned.first());
 }
 
 void TestDatabase::valuesReadAsProgramTexts_data()
