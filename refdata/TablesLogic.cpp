@@ -233,3 +233,32 @@ void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet 
     }
     work.ClearList(0);
 }
+
+// ---- save dialogs -----------------------------------------------------------------------------
+
+QString SaveLevelCheck(const QString &name, const QString &culture)
+{
+    if (name.isEmpty())
+        return QStringLiteral("InputLevelName");
+    if (name.size() > kTableNameWidth)
+        return QStringLiteral("NameTooLong");
+    if (culture.isEmpty())
+        return QStringLiteral("ChooseCulture");
+    return QString();
+}
+
+QString SaveWaterCheck(const QString &name, QString &ec)
+{
+    if (name.isEmpty())
+        return QStringLiteral("InputWaterName");
+    if (name.size() > kTableNameWidth)
+        return QStringLiteral("NameTooLong");
+    if (ec.isEmpty())
+        ec = QStringLiteral("0");
+    double value = 0.0;
+    if (!TryStrToFloat(ec, value)) {
+        ec.clear();
+        return QStringLiteral("InputCorrectEc");
+    }
+    return QString();
+}

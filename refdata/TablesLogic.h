@@ -62,3 +62,13 @@ public:
 // the change list is emptied. On failure nothing is stored, the change list stays as it was and
 // TCommitError names the row (its message is ready for the grower).
 void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet &ds, TQuery &q);
+
+// ---- save dialogs -----------------------------------------------------------------------------
+
+// The first check a level or micro-level save dialog fails, as a message key: the name is empty
+// ("InputLevelName") or longer than its column ("NameTooLong"), or no culture is chosen
+// ("ChooseCulture"); empty when the dialog may close with OK. A name of blanks counts as filled.
+QString SaveLevelCheck(const QString &name, const QString &culture);
+// The same for the water save dialog: the name ("InputWaterName", "NameTooLong"), then the EC,
+// which becomes "0" when empty and is emptied when it does not read as a number ("InputCorrectEc").
+QString SaveWaterCheck(const QString &name, QString &ec);
