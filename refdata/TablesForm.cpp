@@ -82,6 +82,12 @@ TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->setGeometry(5, 5, 913, 263);
     PageControl->tabBar()->setFont(Font("Times New Roman", 19));
+    // Tabs as low as the pages' layout needs: the status line under each grid must fit.
+    PageControl->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { height: 26px; padding: 0 10px; margin-right: 2px; background: #dfe8f3;"
+        " border: 1px solid #9aa9bd; border-bottom: none; border-top-left-radius: 4px;"
+        " border-top-right-radius: 4px; }"
+        "QTabBar::tab:selected { background: #fffbe8; }"));
     const QIcon tabIcon(RenderPicture(QStringLiteral(":/pictures/tbl_paste.svg"), 16));
 
     const struct {
@@ -184,7 +190,7 @@ void TTablesFrm::BuildPage(TTablePage page)
 {
     TsGrid *grid = PageGrid(page);
     QLabel *label = StatusLabel(page);
-    label->setGeometry(16, 211, 750, 22);
+    label->setGeometry(16, 211, 750, 21);
     label->setFont(Font("Times New Roman", 19));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
@@ -237,8 +243,14 @@ void TTablesFrm::BuildPage(TTablePage page)
     const QFont headingFont = Font("Times New Roman", 16, true);
     for (int c = 1; c <= columns.size(); ++c) {
         const ColumnSpec &spec = columns[c - 1];
-        grid->SetHeading(c, QString::fromUtf8(spec.heading));
-        grid->SetHeadingFont(c, headingFont);
+        const QString text = QString::fromUtf8(spec.heading);
+        grid->SetHeading(c, text);
+        // Where the platform's stand-in for the heading font is wider, its condensed face keeps
+        // the heading within the column.
+        QFont font = headingFont;
+        if (QFontMetrics(font).horizontalAdvance(text) > spec.width - 6)
+            font.setStretch(QFont::Condensed);
+        grid->SetHeadingFont(c, font);
         grid->SetHeadingTextColor(c, spec.color.isValid() ? spec.color : heading);
         grid->SetColWidth(c, spec.width);
         if (spec.maxLength > 0)
