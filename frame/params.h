@@ -7,31 +7,6 @@
 
 class ProfileFile;
 
-class TParam
-{
-public:
-    int Bak = 0;              // volume of one stock tank, litres
-    int Razb = 0;             // dilution of the stock solution, 1:N
-    int Toch_Calc = 0;        // decimal places of the calculation table, objective and reduced need
-    int Toch_Details = 0;     // decimal places of the details table
-    int Toch_Raspr = 0;       // decimal places of the distribution over the tanks
-    int Toch_Raspr_Micro = 0; // the same for fertilizers without macro elements
-    int Toch_Conversion = 0;  // decimal places of the unit conversion
-    double OEDF = 0.0;        // kg of OEDF put into tank B
-    double HNO3A = 0.0;       // litres of nitric acid kept in tank A
-    double HNO3B = 0.0;       // most litres of nitric acid put into tank B
-    double HCO3 = 0.0;        // mmol/l of bicarbonate left in the solution
-    double PH = 0.0;          // default pH
-    QString Hoz_Name;         // organisation name
-    QString LangName;         // display name of the current language; not stored in config.ini
-
-    bool operator==(const TParam &other) const;
-    bool operator!=(const TParam &other) const { return !(*this == other); }
-};
-
-// The one settings record of the program, created at start-up and kept until exit.
-extern TParam *Param;
-
 // Defaults, the ranges the settings dialog allows, and what the program can work with at all.
 // A stored value outside the dialog's range is kept as it stands (the dialog moves it to the
 // nearest end of its range when the grower opens it); only a value the arithmetic cannot take
@@ -62,6 +37,35 @@ constexpr double HNO3B = 30.0;
 constexpr double OEDF = 0.8;
 constexpr double PH = 5.7;
 } // namespace ParamLimits
+
+class TParam
+{
+public:
+    // A record made anywhere (a program of its own using the solver included) starts with the
+    // settings' defaults: a tank volume or dilution of 0 would divide by zero.
+    int Bak = ParamLimits::Bak.defaultValue;             // volume of one stock tank, litres
+    int Razb = ParamLimits::Razb.defaultValue;           // dilution of the stock solution, 1:N
+    int Toch_Calc = ParamLimits::Toch_Calc.defaultValue; // decimal places of the calculation table,
+                                                         // objective and reduced need
+    int Toch_Details = ParamLimits::Toch_Details.defaultValue; // decimal places of the details table
+    int Toch_Raspr = ParamLimits::Toch_Raspr.defaultValue; // decimal places of the tank distribution
+    int Toch_Raspr_Micro = ParamLimits::Toch_Raspr_Micro.defaultValue; // the same for fertilizers
+                                                                       // without macro elements
+    int Toch_Conversion = ParamLimits::Toch_Conversion.defaultValue; // places of the unit conversion
+    double OEDF = ParamLimits::OEDF;   // kg of OEDF put into tank B
+    double HNO3A = ParamLimits::HNO3A; // litres of nitric acid kept in tank A
+    double HNO3B = ParamLimits::HNO3B; // most litres of nitric acid put into tank B
+    double HCO3 = ParamLimits::HCO3;   // mmol/l of bicarbonate left in the solution
+    double PH = ParamLimits::PH;       // default pH
+    QString Hoz_Name;         // organisation name
+    QString LangName;         // display name of the current language; not stored in config.ini
+
+    bool operator==(const TParam &other) const;
+    bool operator!=(const TParam &other) const { return !(*this == other); }
+};
+
+// The one settings record of the program, created at start-up and kept until exit.
+extern TParam *Param;
 
 // The section "Params" of config.ini. Reading applies the defaults to missing, unreadable and
 // unusable values; writing puts the keys in their fixed order, the pH under "pH".

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QComboBox>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QToolButton>
@@ -114,7 +115,7 @@ void TestStartup::initProgramReadsTheSettings()
     QVERIFY(MainFrm->windowState() & Qt::WindowMaximized);
     QCOMPARE(MainFrm->HeaderStates[0], hsOpened);
     QCOMPARE(MainFrm->HeaderStates[1], hsClosed);
-    QCOMPARE(MainFrm->DiagramType, 1);
+    QCOMPARE(MainFrm->gb4_combo_diagram->currentIndex(), 1);
     QCOMPARE(Param->PH, 6.2);
     QCOMPARE(Param->Bak, 1000);
     QCOMPARE(Param->LangName, QStringLiteral("Русский (по умолчанию)"));

@@ -10,6 +10,7 @@ private slots:
     void init();
     void reading_data();
     void reading();
+    void freshRecordHoldsTheDefaults();
     void missingFileGivesDefaults();
     void writingKeepsOrderAndSpelling();
     void saveThenLoadIsIdentical();
@@ -88,6 +89,19 @@ void TestParams::reading()
     TParam p;
     ReadParams(ProfileFile(Path()), p, QStringLiteral("Farm"));
     QCOMPARE(Field(p, field), expected);
+}
+
+void TestParams::freshRecordHoldsTheDefaults()
+{
+    // What a program of its own gets without any config.ini: the same as the settings' defaults.
+    const TParam fresh;
+    TParam read;
+    read.Bak = 0;
+    read.PH = 0.0;
+    ReadParams(ProfileFile(Path()), read, QString());
+    QVERIFY(fresh == read);
+    QCOMPARE(fresh.Bak, 1000);
+    QCOMPARE(fresh.Razb, 100);
 }
 
 void TestParams::missingFileGivesDefaults()
