@@ -18,6 +18,7 @@ class QScrollArea;
 class QToolButton;
 class TCalc;
 class TShockwaveFlash;
+class TTablesExchange;
 class TsGrid;
 class QChartView;
 class QStackedBarSeries;
@@ -102,6 +103,23 @@ public:
     void gb4_Grid3EndCellEdit(int DataCol, int DataRow, bool &Cancel);
     void EnableCalcActions(bool Value);
 
+    // ---- reference tables ---------------------------------------------------------------------
+    // Edit the three tables; pick a macro level, a micro level, a water analysis into the input
+    // grids; store the current targets or water analysis as a new row.
+    void OnClickMenuTables();
+    void bload_levelClick();
+    void bload_microClick();
+    void bload_analysClick();
+    void bsave_levelClick();
+    void bsave_microClick();
+    void bsave_analysClick();
+    void SetTablesFormMode(bool Edit);
+    int FindCultureRow(TsGrid *Grid);
+    // Called by the tables window: the current row of its page into the input grids.
+    void PasteLevel();
+    void PasteMicro();
+    void PasteWater();
+
     // The database file used when config.ini names none: Russian or English by the language.
     QString DefaultDatabaseFile() const;
     // Connects LumoDB's file; a failure is reported to the grower and leaves it unconnected.
@@ -155,6 +173,15 @@ public:
     QToolButton *ToolButton1; // "Новый расчет"
     QToolButton *ToolButton3; // "Сохранить расчет"
     QToolButton *ToolButton4; // "Отчет для печати"
+    QToolButton *bTables;     // "Уровни и Анализы воды"
+
+    // Loading and storing levels and analyses, beside the input grids.
+    QToolButton *bload_level;
+    QToolButton *bsave_level;
+    QToolButton *bload_analys;
+    QToolButton *bsave_analys;
+    QToolButton *bload_micro;
+    QToolButton *bsave_micro;
 
     // Parameters of the calculation.
     QGroupBox *GroupBox_1;
@@ -216,6 +243,9 @@ private:
     void CreateSelectionPanel();
     void CreateInputGrids();
     void CreateResults();
+    void CreateTableCommands();
+    TTablesExchange &TablesExchange();
+    TTablesExchange *tablesExchange_ = nullptr;
     // The stored department, greenhouse and culture names of the section "Hoz".
     QString StoredHoz(const QString &key) const;
     // The caption of the results group with the current tank volume and dilution.

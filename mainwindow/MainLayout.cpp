@@ -152,6 +152,7 @@ void TMainFrm::CreateComponents()
     CreateSelectionPanel();
     CreateInputGrids();
     CreateResults();
+    CreateTableCommands();
 }
 
 void TMainFrm::CreateSelectionPanel()

@@ -291,8 +291,13 @@ void TTablesFrm::BuildPage(TTablePage page)
 
 void TTablesFrm::OnFormCreate()
 {
-    if (MainFrm)
-        SetDatabase(MainFrm->ds, MainFrm->q, MainFrm->ds_culture);
+    if (!MainFrm)
+        return;
+    SetDatabase(MainFrm->ds, MainFrm->q, MainFrm->ds_culture);
+    FindCultureRow = [](TsGrid &grid) { return MainFrm->FindCultureRow(&grid); };
+    PasteLevel = [] { MainFrm->PasteLevel(); };
+    PasteMicro = [] { MainFrm->PasteMicro(); };
+    PasteWater = [] { MainFrm->PasteWater(); };
 }
 
 void TTablesFrm::SetDatabase(TDataSet &ds, TQuery &q, TDataSet &cultures)
