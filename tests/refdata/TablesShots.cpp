@@ -1,33 +1,39 @@
-// Pictures of the tables window and the save dialogs for looking them over: the shipped database of
-// the language, the shipped language file, a few edits as a grower makes them. Not a test.
-// Usage: TablesShots <output folder> Russian|English
+// Pictures of the reference tables at work, for looking them over: the program started on a copy
+// of the shipped sample database, a water analysis edited and the edit undone, a new level
+// committed and picked into the main window, the save dialogs and their refusals. Not a test.
+//
+//   TablesShots <output folder> [Russian.lng|English.lng]
+//
+// Run under a real or virtual X display (xvfb-run -a -s '-screen 0 1280x1024x24').
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
-#include <QLabel>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
-#include "frame/FormBase.h"
+#include "app/Startup.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
-#include "frame/MessageForm.h"
 #include "frame/Modal.h"
-#include "frame/Statements.h"
+#include "mainwindow/MainForm.h"
 #include "refdata/SaveLevelForm.h"
 #include "refdata/SaveWaterForm.h"
 #include "refdata/TablesForm.h"
 #include "tests/support/LanguageFolder.h"
-#include "tests/support/TempDatabase.h"
+#include "tests/support/TempProgramFolder.h"
 
 namespace {
 
 QString out;
+int messages = 0;
+bool english = false;
+
+QString Text(const char *russian, const char *englishText)
+{
+    return english ? QString::fromUtf8(englishText) : QString::fromUtf8(russian);
+}
 
 void Shot(QWidget *widget, const QString &name)
 {
@@ -46,119 +52,125 @@ void Type(TsGrid *grid, int col, int row, const QString &text)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The grower's choice in a culture cell, as the drop-down puts it.
+void ChooseCulture(TTablesFrm *form, TsGrid *grid, int row, const QString &name)
+{
+    form->OnCellToChange(2, row);
+    grid->SetCell(2, row, name);
+    form->CellInGridChanged(2, row);
+}
+
+// Edit mode: a water analysis edited and undone, an incomplete row refused, a new level committed.
+int EditTables(TTablesFrm *form)
+{
+    form->show();
+    Shot(form, QStringLiteral("1-tables-levels"));
+    form->PageControl->setCurrentIndex(tpWater);
+    Type(form->ta_Grid, 4, 2, QStringLiteral("0.75"));
+    Type(form->ta_Grid, 3, 2, Text("Водопровод, март", "Mains water, March"));
+    Shot(form, QStringLiteral("2-water-edited"));
+    form->OnCancel();
+    Shot(form, QStringLiteral("3-water-undone-once"));
+    form->OnCancel();
+    Shot(form, QStringLiteral("4-water-undone"));
+
+    form->PageControl->setCurrentIndex(tpLevels);
+    TsGrid *grid = form->tl_Grid;
+    form->OnAdd();
+    const int row = grid->Rows();
+    form->tl_ButCommit->click();
+    Shot(form, QStringLiteral("5-level-check"));
+    ChooseCulture(form, grid, row, grid->Cell(2, 1));
+    const QStringList values{"", "15.5", "1.5", "2", "1", "8", "4.5", "2"};
+    Type(grid, 3, row, Text("Томат, весна 2025", "Tomato, spring 2025"));
+    for (int c = 5; c <= 11; ++c)
+        Type(grid, c, row, values[c - 4]);
+    Shot(form, QStringLiteral("6-level-new"));
+    form->tl_ButCommit->click();
+    grid->SetCurrentRow(grid->Rows());
+    Shot(form, QStringLiteral("7-level-committed"));
+    form->close();
+    return form->result();
+}
+
+int PickLast(TTablesFrm *form, const QString &name)
+{
+    form->show();
+    TsGrid *grid = form->CurrentPageGrid();
+    grid->SetCurrentRow(grid->Rows());
+    Shot(form, name);
+    form->OnButPasteLevel();
+    return form->result();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc < 3)
-        return 2;
-    out = QString::fromLocal8Bit(argv[1]);
-    const bool english = QLatin1String(argv[2]) == QLatin1String("English");
+    out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    const QString language = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("Russian.lng");
+    english = language.startsWith(QLatin1String("English"));
     QDir().mkpath(out);
-
-    QTemporaryDir folder;
-    InstallShippedLanguages(folder.path(), english ? "English.lng" : "Russian.lng");
-    const QString shipped = ProgramDir() + (english ? "/DataBase/LumoDB_Eng.fdb" : "/DataBase/LumoDB_Rus.fdb");
-    const QString file = folder.path() + QStringLiteral("/db.fdb");
-    QFile::copy(shipped, file);
-    TDatabase db(QStringLiteral("Shots"));
-    db.SetDBName(file);
-    db.Open();
-    TTransaction tr(db);
-    TDataSet ds(tr), cultures(tr);
-    TQuery q(tr);
-    cultures.SelectSQL = Sql::CultureListSQL();
-
-    MessageFrm = new TMessageFrm;
-    TablesFrm = new TTablesFrm;
-    SaveLevelFrm = new TSaveLevelFrm;
-    SaveWaterFrm = new TSaveWaterFrm;
-    for (QWidget *form : std::initializer_list<QWidget *>{TablesFrm, SaveWaterFrm, SaveLevelFrm, MessageFrm})
-        RegisterApplicationForm(form);
-    EnumLanguages(folder.path());
+    TempProgramFolder folder;
+    InstallShippedLanguages(folder.path(), language);
+    CreateForms();
     LoadLanguage();
-    TablesFrm->SetDatabase(ds, q, cultures);
+    MainFrm->InitProgram();
+    MainFrm->show();
+    Shot(MainFrm, QStringLiteral("0-main"));
 
-    // Message boxes are pictured, then answered with OK.
-    int boxes = 0;
-    Modal::SetResponder([&](QDialog &dialog) {
+    // Message boxes are pictured and answered with OK.
+    Modal::SetResponder([](QDialog &dialog) {
         dialog.show();
-        Shot(&dialog, QStringLiteral("message%1").arg(++boxes));
+        Shot(&dialog, QStringLiteral("message-%1").arg(++messages));
         dialog.hide();
         return 1;
     });
+    auto respond = [](std::function<int(QDialog &)> tables) {
+        Modal::SetResponder([tables](QDialog &dialog) -> int {
+            if (&dialog == TablesFrm || &dialog == SaveLevelFrm || &dialog == SaveWaterFrm)
+                return tables(dialog);
+            dialog.show();
+            Shot(&dialog, QStringLiteral("message-%1").arg(++messages));
+            dialog.hide();
+            return 1;
+        });
+    };
 
-    // Edit mode: all three pages.
-    TablesFrm->setWindowTitle(GetDynText(QStringLiteral("TabFrmCaption1")));
-    TablesFrm->show();
-    Shot(TablesFrm, QStringLiteral("tables-levels"));
-    TablesFrm->PageControl->setCurrentIndex(tpWater);
-    Type(TablesFrm->ta_Grid, 4, 2, QStringLiteral("0.75"));
-    TablesFrm->ta_Grid->SetCurrentCell(3, 2);
-    Shot(TablesFrm, QStringLiteral("tables-water-edited"));
-    TablesFrm->OnCancel();
-    Shot(TablesFrm, QStringLiteral("tables-water-undone"));
-    TablesFrm->OnAdd();
-    TablesFrm->ta_ButCommit->click();
-    Shot(TablesFrm, QStringLiteral("tables-water-check"));
-    // A name longer than its column reaches the commit: nothing is stored, the row is named.
-    const int row = TablesFrm->ta_Grid->Rows();
-    TablesFrm->ta_Grid->SetCell(2, row, QStringLiteral("05.05.2024"));
-    TablesFrm->ta_Grid->SetCell(3, row, QString(45, QLatin1Char('x')));
-    TablesFrm->ta_Grid->SetCell(4, row, QStringLiteral("1"));
-    TablesFrm->ta_ButCommit->click();
-    TablesFrm->PageControl->setCurrentIndex(tpMicro);
-    Shot(TablesFrm, QStringLiteral("tables-micro"));
-    TablesFrm->close();
+    respond([](QDialog &) { return EditTables(TablesFrm); });
+    MainFrm->OnClickMenuTables();
 
-    // Pick mode: a macro level.
-    TablesFrm->setWindowTitle(GetDynText(QStringLiteral("TabFrmCaption2")));
-    for (int i = 0; i < 3; ++i)
-        TablesFrm->PageControl->setTabVisible(i, i == tpLevels);
-    TablesFrm->PageControl->setCurrentIndex(tpLevels);
-    TablesFrm->tl_Grid->SetGridMode(gmListBox);
-    for (QPushButton *b : {TablesFrm->tl_ButNew, TablesFrm->tl_ButDel, TablesFrm->tl_ButCommit,
-                           TablesFrm->tl_ButCancel, TablesFrm->tl_ButCancelAll})
-        b->hide();
-    TablesFrm->tl_ButPaste->move(772, 16);
-    TablesFrm->tl_ButClose->move(772, 42);
-    TablesFrm->tl_Image->show();
-    TablesFrm->FindCultureRow = [](TsGrid &grid) { return qMin(3, grid.Rows()); };
-    TablesFrm->show();
-    Shot(TablesFrm, QStringLiteral("tables-pick-level"));
-    TablesFrm->close();
+    respond([](QDialog &) { return PickLast(TablesFrm, QStringLiteral("8-pick-level")); });
+    MainFrm->bload_levelClick();
+    Shot(MainFrm, QStringLiteral("9-main-picked"));
 
-    // Save dialogs.
-    Sql::SelectCultureNames(ds);
-    ds.Open();
-    for (int r = 0; r < ds.RecordCount(); ++r)
-        SaveLevelFrm->L_Combo->addItem(ds.Value(r, 0));
-    ds.Close();
-    SaveLevelFrm->L_Combo->setCurrentIndex(1);
-    SaveLevelFrm->L_Name->setText(english ? QStringLiteral("Spring tomato") : QStringLiteral("Томат весна"));
-    const QStringList values{"0,5", "16", "1,5", "1,5", "1,2", "9", "4,5", "2"};
-    for (int c = 1; c <= 4; ++c) {
-        SaveLevelFrm->L_Grid->SetCell(c, 1, values[c - 1]);
-        SaveLevelFrm->L_Grid->SetCell(c, 3, values[c + 3]);
-        SaveWaterFrm->W_Grid->SetCell(c, 1, c == 1 ? QStringLiteral("4,2") : QString());
-        SaveWaterFrm->W_Grid->SetCell(c, 3, c == 3 ? QStringLiteral("1,5") : QStringLiteral("0,2"));
-    }
-    SaveLevelFrm->show();
-    Shot(SaveLevelFrm, QStringLiteral("save-level"));
-    SaveLevelFrm->L_Name->setText(QString(41, QLatin1Char('x')));
-    SaveLevelFrm->L_SaveClick();
-    SaveWaterFrm->W_Date->setDate(QDate(2024, 5, 6));
-    SaveWaterFrm->W_EC->setText(QStringLiteral("0,4"));
-    SaveWaterFrm->show();
-    Shot(SaveWaterFrm, QStringLiteral("save-water"));
-    SaveWaterFrm->W_SaveClick();
+    respond([](QDialog &dialog) {
+        dialog.show();
+        SaveLevelFrm->L_Name->setText(QString(41, QLatin1Char('x')));
+        SaveLevelFrm->L_Combo->setCurrentIndex(0);
+        Shot(&dialog, QStringLiteral("10-save-level"));
+        SaveLevelFrm->L_SaveClick(); // refused: the name is too long
+        SaveLevelFrm->L_Name->setText(Text("Томат, копия", "Tomato, copy"));
+        SaveLevelFrm->L_SaveClick();
+        return dialog.result();
+    });
+    MainFrm->bsave_levelClick();
+
+    respond([](QDialog &dialog) {
+        dialog.show();
+        SaveWaterFrm->W_Name->setText(Text("Скважина № 2", "Borehole No. 2"));
+        SaveWaterFrm->W_EC->setText(QStringLiteral("0.5"));
+        Shot(&dialog, QStringLiteral("11-save-water"));
+        SaveWaterFrm->W_SaveClick(); // refused: a point is no decimal separator here
+        SaveWaterFrm->W_EC->setText(QStringLiteral("0,5"));
+        SaveWaterFrm->W_SaveClick();
+        return dialog.result();
+    });
+    MainFrm->bsave_analysClick();
+    Shot(MainFrm, QStringLiteral("12-main-saved"));
 
     Modal::SetResponder({});
-    UnregisterApplicationForms();
-    delete SaveWaterFrm;
-    delete SaveLevelFrm;
-    delete TablesFrm;
-    delete MessageFrm;
+    DestroyForms();
     return 0;
 }
