@@ -229,7 +229,9 @@ void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet 
         transaction.Rollback();
         q.SQL.clear();
         q.Params.clear();
-        Refuse(rows, row, e.message());
+        // A row another workstation has just changed is told in the program's own words.
+        const auto *told = dynamic_cast<const MessageError *>(&e);
+        Refuse(rows, row, told ? GetMessageText(told->key()) : e.message());
     }
     work.ClearList(0);
 }
