@@ -108,6 +108,12 @@ int PickLast(TTablesFrm *form, const QString &name)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The built program folder and the source tree's language files, unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("HORTENA_PROGRAM_DIR"))
+        qputenv("HORTENA_PROGRAM_DIR", QByteArray(HORTENA_BUILD_PROGRAM_DIR));
+    if (qEnvironmentVariableIsEmpty("HORTENA_SOURCE_DIR"))
+        qputenv("HORTENA_SOURCE_DIR", QByteArray(HORTENA_BUILD_SOURCE_DIR));
+    EnsureFirebirdLockFolder();
     out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     const QString language = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("Russian.lng");
     english = language.startsWith(QLatin1String("English"));
