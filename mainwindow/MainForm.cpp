@@ -25,6 +25,7 @@
 #include "frame/Statements.h"
 #include "frame/params.h"
 #include "mainwindow/ProgramFolder.h"
+#include "mainwindow/TablesExchange.h"
 #include "mainwindow/WindowPlacement.h"
 #include "platform/FlashPlayer.h"
 #include "platform/ProfileFile.h"
@@ -73,6 +74,7 @@ TMainFrm::TMainFrm()
 
 TMainFrm::~TMainFrm()
 {
+    delete tablesExchange_;
     delete CalcData;
     delete Param;
     Param = nullptr;

@@ -24,6 +24,7 @@ class QValueAxis;
 class TCalc;
 class TsGrid;
 class TShockwaveFlash;
+class TTablesExchange;
 
 // Open or closed group of the navigation bar.
 enum THeaderState { hsOpened, hsClosed };
@@ -113,6 +114,22 @@ public:
     void bfill_levelClick();
     void bfill_analysClick();
     void bfill_microClick();
+    // ---- reference tables ---------------------------------------------------------------------
+    // Edit the three tables; pick a macro level, a micro level, a water analysis into the input
+    // grids; store the current targets or water analysis as a new row.
+    void OnClickMenuTables();
+    void bload_levelClick();
+    void bload_microClick();
+    void bload_analysClick();
+    void bsave_levelClick();
+    void bsave_microClick();
+    void bsave_analysClick();
+    void SetTablesFormMode(bool Edit);
+    int FindCultureRow(TsGrid *Grid);
+    // Called by the tables window: the current row of its page into the input grids.
+    void PasteLevel();
+    void PasteMicro();
+    void PasteWater();
 
     // The database file used when config.ini names none: Russian or English by the language.
     QString DefaultDatabaseFile() const;
@@ -168,6 +185,15 @@ public:
     QToolButton *ToolButton3; // "Сохранить расчет"
     QToolButton *ToolButton4; // "Отчет для печати"
     QToolButton *ButParams;   // "Параметры": the settings dialog
+    QToolButton *bTables;     // "Уровни и Анализы воды"
+
+    // Loading and storing levels and analyses, beside the input grids.
+    QToolButton *bload_level;
+    QToolButton *bsave_level;
+    QToolButton *bload_analys;
+    QToolButton *bsave_analys;
+    QToolButton *bload_micro;
+    QToolButton *bsave_micro;
 
     // Parameters of the calculation.
     QGroupBox *GroupBox_1;
@@ -234,6 +260,9 @@ private:
     void CreateResults();
     // The buttons of the settings and the extended input.
     void CreateDialogCommands();
+    void CreateTableCommands();
+    TTablesExchange &TablesExchange();
+    TTablesExchange *tablesExchange_ = nullptr;
     // The stored department, greenhouse and culture names of the section "Hoz".
     QString StoredHoz(const QString &key) const;
     // The caption of the results group with the current tank volume and dilution.

@@ -177,6 +177,7 @@ void TMainFrm::CreateComponents()
     CreateInputGrids();
     CreateResults();
     CreateDialogCommands();
+    CreateTableCommands();
 }
 
 void TMainFrm::CreateSelectionPanel()
