@@ -46,16 +46,6 @@ QStringList RowCells(const TsGrid *grid, int row, int lastCol)
 
 void TMainFrm::CreateDialogCommands()
 {
-    ButParams = new QToolButton(CommandPanel);
-    ButParams->setObjectName(QStringLiteral("ButParams"));
-    ButParams->setText(QStringLiteral("Параметры"));
-    ButParams->setToolTip(QStringLiteral("Индивидуальные параметры"));
-    ButParams->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ButParams->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ButParams->setMinimumHeight(30);
-    CommandRow->insertWidget(CommandRow->count() - 1, ButParams); // above the closing stretch
-    connect(ButParams, &QToolButton::clicked, this, [this] { OnClickMenuParams(); });
-
     // Beside the rows they fill: the targets and the water analysis right of the sums grid, the
     // micro targets right of the pH cell.
     const QString macroHint = QStringLiteral("Расширенный ввод (ммоль - мг)");

@@ -217,6 +217,7 @@ void TMainFrm::LoadSettings()
     for (int i = 0; i < kNavigationGroups; ++i)
         HeaderStates[i] = BoolToHeaderState(
             ini.ReadBool(QStringLiteral("Menu"), QLatin1String(kMenuKeys[i]), true));
+    ApplyFrameSettings();
 
     LumoDB.SetDBName(ini.ReadString(QStringLiteral("DBase"), QStringLiteral("Name"),
                                     DefaultDatabaseFile()));

@@ -6,6 +6,7 @@
 
 #include "frame/Database.h"
 
+class QAction;
 class QBarCategoryAxis;
 class QBoxLayout;
 class QChartView;
@@ -15,13 +16,18 @@ class QGraphicsSimpleTextItem;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QStackedBarSeries;
+class QToolBar;
 class QToolButton;
 class QValueAxis;
 class TCalc;
+class TMascot;
+class TNavigationBar;
 class TsGrid;
 class TShockwaveFlash;
 class TTablesExchange;
@@ -177,15 +183,30 @@ public:
     TShockwaveFlash *logo_flash;
     QLabel *label_hoz;
 
-    // The commands as buttons (the menus and the tool bar arrive later); other commands are
-    // added to CommandRow.
-    QWidget *CommandPanel;
-    QBoxLayout *CommandRow;
+    // Every command three times over: the main menu, the tool bar and the navigation bar.
+    QMenuBar *MainMenu;
+    QAction *SSave;  // "Сохранить": only while a result is shown
+    QAction *SPrint; // "Напечатать": only while a result is shown
+    QToolBar *ToolBar;
     QToolButton *ToolButton1; // "Новый расчет"
+    QToolButton *ToolButton2; // "Загрузить расчет"
     QToolButton *ToolButton3; // "Сохранить расчет"
     QToolButton *ToolButton4; // "Отчет для печати"
-    QToolButton *ButParams;   // "Параметры": the settings dialog
-    QToolButton *bTables;     // "Уровни и Анализы воды"
+    TNavigationBar *MenuBar;
+    QToolButton *bHoz;    // "Организация и набор удобрений"
+    QToolButton *bTables; // "Уровни и Анализы воды"
+    QToolButton *bArch;   // "Проведенные Расчеты"
+    // The navigation bar stands above the fertilizer list in the window's left column.
+    QWidget *LeftColumn;
+    QBoxLayout *LeftColumnLayout;
+
+    // The mascot that looks at the mouse, with its pop-up menu.
+    TMascot *Mascot;
+    QMenu *tomato_menu;
+    void PlaceMascot(bool Left, bool Up);
+    void TomatoOn();
+    void TomatoOff();
+    void OnClickMenuAbout();
 
     // Loading and storing levels and analyses, beside the input grids.
     QToolButton *bload_level;
@@ -255,6 +276,10 @@ protected:
 private:
     void FormCreate();
     void CreateComponents();
+    void CreateMenus();
+    // The navigation groups' open states and the mascot's mode, once the settings are read.
+    void ApplyFrameSettings();
+    void SetMoveMascot(bool move);
     void CreateSelectionPanel();
     void CreateInputGrids();
     void CreateResults();

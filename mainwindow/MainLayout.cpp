@@ -133,20 +133,6 @@ protected:
     }
 };
 
-QToolButton *MakeCommand(QWidget *parent, QBoxLayout *row, const char *name, const QString &text,
-                         const QString &hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setMinimumHeight(30);
-    row->addWidget(button);
-    return button;
-}
-
 } // namespace
 
 void TMainFrm::CreateComponents()
@@ -158,26 +144,19 @@ void TMainFrm::CreateComponents()
     hozPalette.setColor(QPalette::WindowText, ColorFromWin(kNavy));
     label_hoz->setPalette(hozPalette);
 
-    CommandPanel = Make<QWidget>(MainPanel, "CommandPanel", 4, 46, 230, 190);
-    CommandRow = new QVBoxLayout(CommandPanel);
-    CommandRow->setContentsMargins(4, 4, 4, 4);
-    CommandRow->setSpacing(4);
-    ToolButton1 = MakeCommand(CommandPanel, CommandRow, "ToolButton1",
-                              QStringLiteral("Новый расчет"), QStringLiteral("Начать новый расчет"));
-    ToolButton3 = MakeCommand(CommandPanel, CommandRow, "ToolButton3",
-                              QStringLiteral("Сохранить расчет"),
-                              QStringLiteral("Сохранить расчет в архиве"));
-    ToolButton4 = MakeCommand(CommandPanel, CommandRow, "ToolButton4",
-                              QStringLiteral("Отчет для печати"),
-                              QStringLiteral("Подготовить отчет для печати"));
-    CommandRow->addStretch(1);
-    connect(ToolButton1, &QToolButton::clicked, this, [this] { OnToolNew(); });
+    // The left column: the navigation bar above the fertilizer list, which takes the rest.
+    LeftColumn = Make<QWidget>(MainPanel, "LeftColumn", 2, 2, 234, 736);
+    SetComponentKind(LeftColumn, ckNone);
+    LeftColumnLayout = new QVBoxLayout(LeftColumn);
+    LeftColumnLayout->setContentsMargins(2, 0, 0, 0);
+    LeftColumnLayout->setSpacing(6);
 
     CreateSelectionPanel();
     CreateInputGrids();
     CreateResults();
     CreateDialogCommands();
     CreateTableCommands();
+    CreateMenus();
 }
 
 void TMainFrm::CreateSelectionPanel()
@@ -214,9 +193,15 @@ void TMainFrm::CreateSelectionPanel()
     connect(combo_teplic, qOverload<int>(&QComboBox::activated), this,
             [this](int) { OnClickTeplic(); });
 
-    GroupBox_3 = MakeGroup(MainPanel, "GroupBox_3", QStringLiteral(" Используемые удобрения "), 4,
-                           240, 230, 496);
+    GroupBox_3 = MakeGroup(LeftColumn, "GroupBox_3", QStringLiteral(" Используемые удобрения "), 0,
+                           0, 230, 496);
+    LeftColumnLayout->addWidget(GroupBox_3, 1);
+    auto *fertLayout = new QVBoxLayout(GroupBox_3);
+    fertLayout->setContentsMargins(8, 20, 8, 8);
+    fertLayout->setSpacing(6);
     gb3_RadioGroup = Make<QGroupBox>(GroupBox_3, "gb3_RadioGroup", 8, 20, 214, 36);
+    gb3_RadioGroup->setFixedHeight(36);
+    fertLayout->addWidget(gb3_RadioGroup);
     SetComponentKind(gb3_RadioGroup, ckRadioGroup);
     gb3_RadioGroup->setFont(plain);
     gb3_RadioAll = Make<QRadioButton>(gb3_RadioGroup, "gb3_RadioAll", 8, 8, 170, 22);
@@ -224,6 +209,7 @@ void TMainFrm::CreateSelectionPanel()
     gb3_RadioAll->setChecked(true);
 
     gb3_Grid = Make<TsGrid>(GroupBox_3, "gb3_Grid", 8, 62, 214, 426);
+    fertLayout->addWidget(gb3_Grid, 1);
     gb3_Grid->setFont(plain);
     gb3_Grid->SetCols(3);
     gb3_Grid->SetHeadingOn(false);

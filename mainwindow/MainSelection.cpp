@@ -260,4 +260,6 @@ void TMainFrm::EnableCalcActions(bool Value)
 {
     ToolButton3->setEnabled(Value);
     ToolButton4->setEnabled(Value);
+    SSave->setEnabled(Value);
+    SPrint->setEnabled(Value);
 }

@@ -32,15 +32,6 @@ QToolButton *SpeedButton(QWidget *parent, const char *name, const char *picture,
 
 void TMainFrm::CreateTableCommands()
 {
-    bTables = new QToolButton(CommandPanel);
-    bTables->setObjectName(QStringLiteral("bTables"));
-    bTables->setText(QStringLiteral("Уровни и Анализы воды"));
-    bTables->setToolTip(QStringLiteral("Редактировать уровни и анализы воды"));
-    bTables->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bTables->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    bTables->setMinimumHeight(30);
-    CommandRow->insertWidget(CommandRow->count() - 1, bTables); // before the closing stretch
-
     // Beside the rows they fill: targets and water of the macro grid, the micro grid.
     bload_level = SpeedButton(GroupBox_2, "bload_level", ":/pictures/tbl_paste.svg",
                               "Загрузить уровень макроэлементов", 724, 44);
@@ -55,7 +46,6 @@ void TMainFrm::CreateTableCommands()
     bsave_micro = SpeedButton(GroupBox_2, "bsave_micro", ":/pictures/tbl_save.svg",
                               "Сохранить уровень микроэлементов", 566, 140);
 
-    connect(bTables, &QToolButton::clicked, this, [this] { OnClickMenuTables(); });
     connect(bload_level, &QToolButton::clicked, this, [this] { bload_levelClick(); });
     connect(bsave_level, &QToolButton::clicked, this, [this] { bsave_levelClick(); });
     connect(bload_analys, &QToolButton::clicked, this, [this] { bload_analysClick(); });
