@@ -254,35 +254,58 @@ QString DatabaseValueText(const QVariant &value)
     }
 }
 
+namespace {
+
+// Runs the statement held in Query inside the transaction already started; its RETURNING values
+// as texts. A failure raises AppError with the engine's message.
+QStringList RunStatement(TDatabase &database, const TQuery &Query)
+{
+    QStringList returned;
+    QSqlQuery query(database.Connection());
+    if (!query.prepare(StatementText(Query.SQL)))
+        throw AppError(ErrorText(query.lastError()));
+    for (const QVariant &value : std::as_const(Query.Params))
+        query.addBindValue(value);
+    if (!query.exec() || query.lastError().isValid())
+        throw AppError(ErrorText(query.lastError()));
+    if (query.isSelect() && query.next()) {
+        for (int c = 0; c < query.record().count(); ++c)
+            returned << DatabaseValueText(query.value(c));
+    }
+    return returned;
+}
+
+} // namespace
+
 void ExecQuery(TQuery &Query)
 {
-    TTransaction &transaction = Query.Transaction;
+    ExecQueries({&Query});
+}
+
+void ExecQueries(const QList<TQuery *> &Queries)
+{
+    if (Queries.isEmpty())
+        return;
+    TTransaction &transaction = Queries.first()->Transaction;
     TDatabase &database = transaction.DefaultDatabase;
     if (!database.Connected())
         throw AppError(NotConnectedText());
     if (!transaction.InTransaction())
         transaction.StartTransaction();
-    QStringList returned;
+    QList<QStringList> returned;
     try {
-        QSqlQuery query(database.Connection());
-        if (!query.prepare(StatementText(Query.SQL)))
-            throw AppError(ErrorText(query.lastError()));
-        for (const QVariant &value : std::as_const(Query.Params))
-            query.addBindValue(value);
-        if (!query.exec() || query.lastError().isValid())
-            throw AppError(ErrorText(query.lastError()));
-        if (query.isSelect() && query.next()) {
-            for (int c = 0; c < query.record().count(); ++c)
-                returned << DatabaseValueText(query.value(c));
-        }
+        for (const TQuery *query : Queries)
+            returned << RunStatement(database, *query);
     } catch (...) {
         transaction.Rollback();
         throw;
     }
-    transaction.Commit(); // a refused commit keeps the text in Query, as any failure does
-    Query.Returned = returned;
-    Query.SQL.clear();
-    Query.Params.clear();
+    transaction.Commit(); // a refused commit keeps the texts in the queries, as any failure does
+    for (int i = 0; i < Queries.size(); ++i) {
+        Queries.at(i)->Returned = returned.at(i);
+        Queries.at(i)->SQL.clear();
+        Queries.at(i)->Params.clear();
+    }
 }
 
 QString VarToSqlFloat(const QVariant &Value)

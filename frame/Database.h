@@ -158,6 +158,10 @@ QString DatabaseValueText(const QVariant &value);
 // then empties Query's text and parameters. A failure (a failed commit included) raises AppError
 // with the engine's message and leaves the text in Query; statements run before stay committed.
 void ExecQuery(TQuery &Query);
+// Runs the statements held in Queries, in order, in one transaction (that of the first) and
+// commits once: all stored, or, when one fails, none of them (rolled back) and AppError raised.
+// Afterwards each query is as ExecQuery leaves it.
+void ExecQueries(const QList<TQuery *> &Queries);
 
 // A grid value as number text for SQL: every ',' becomes '.', nothing else changes.
 QString VarToSqlFloat(const QVariant &Value);
