@@ -76,6 +76,11 @@ const TTextRow kDynTextRows[] = {
     {"Variant", "Вариант"},
     {"VariantOf", "из"},
     {"Variants", "Варианты"},
+    {"PreviewCaption", " Предварительный просмотр"},
+    {"PreviewPrint", "&Печать"},
+    {"PreviewPrintHint", "Напечатать отчет"},
+    {"PreviewClose", "&Закрыть"},
+    {"PreviewCloseHint", "Закрыть просмотр"},
 };
 
 // Message texts. "ChooseCulture" and "NoCulture" have a second wording in some windows
@@ -127,7 +132,7 @@ const TTextRow kMessageRows[] = {
      "будут удалены все зависимые расчеты, уровни и анализы воды.\r"
      "Вы уверены, что хотите продолжить?"},
     {"ExcelError",
-     "Не удалось запустить Microsoft Excel.\r"
+     "Не удалось запустить LibreOffice Calc.\r"
      "Проверьте, установлено ли это приложение на компьютер."},
     {"ExitWarning", "Текущий расчет будет закрыт.\rВы действительно хотите выйти?"},
     {"FertElementsPage", "\"Состав\""},
