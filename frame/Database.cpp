@@ -308,6 +308,15 @@ void ExecQueries(const QList<TQuery *> &Queries)
     }
 }
 
+void ExecInTransaction(TQuery &Query)
+{
+    if (!Query.Transaction.InTransaction())
+        throw AppError(QStringLiteral("Транзакция не начата"));
+    Query.Returned = RunStatement(Query.Transaction.DefaultDatabase, Query);
+    Query.SQL.clear();
+    Query.Params.clear();
+}
+
 QString VarToSqlFloat(const QVariant &Value)
 {
     QString text = Value.toString();

@@ -162,6 +162,11 @@ void ExecQuery(TQuery &Query);
 // commits once: all stored, or, when one fails, none of them (rolled back) and AppError raised.
 // Afterwards each query is as ExecQuery leaves it.
 void ExecQueries(const QList<TQuery *> &Queries);
+// Runs the statement held in Query inside the transaction its caller started on Query.Transaction,
+// without committing, for a commit whose later statements need what earlier ones returned; then
+// empties Query's text and parameters. A failure raises AppError with the engine's message and
+// leaves the transaction open for the caller to roll back; the text stays in Query.
+void ExecInTransaction(TQuery &Query);
 
 // A grid value as number text for SQL: every ',' becomes '.', nothing else changes.
 QString VarToSqlFloat(const QVariant &Value);

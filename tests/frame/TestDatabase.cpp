@@ -14,6 +14,9 @@ private slots:
     void opensALocalFileGivenRelatively();
     void opensAFileInAFolderWithACyrillicName();
     void failedStatementTellsTheEngineAndKeepsItsText();
+    void statementsOfOneTransactionAreStoredTogetherOrNotAtAll_data();
+    void statementsOfOneTransactionAreStoredTogetherOrNotAtAll();
+    void statementListIsStoredTogetherOrNotAtAll();
     void valuesReadAsProgramTexts_data();
     void valuesReadAsProgramTexts();
     void probeClosesAConnectionThatNoLongerAnswers();
@@ -130,6 +133,59 @@ void TestDatabase::failedStatementTellsTheEngineAndKeepsItsText()
     ExecQuery(t.q);
     QVERIFY(t.q.SQL.isEmpty());
     QCOMPARE(t.Count(QStringLiteral("t_ceh")), 1);
+}
+
+void TestDatabase::statementsOfOneTransactionAreStoredTogetherOrNotAtAll_data()
+{
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("committed") << true;
+    QTest::newRow("rolled back") << false;
+}
+
+void TestDatabase::statementsOfOneTransactionAreStoredTogetherOrNotAtAll()
+{
+    QFETCH(bool, commit);
+    TempDatabase t;
+    t.tr.StartTransaction();
+    Sql::InsertCeh(t.q, QStringLiteral("Цех 1"));
+    ExecInTransaction(t.q);
+    QCOMPARE(t.q.Returned.size(), 1);
+    QVERIFY(t.q.SQL.isEmpty());
+    Sql::InsertCeh(t.q, QStringLiteral("Цех 2"));
+    ExecInTransaction(t.q);
+    QVERIFY(t.tr.InTransaction());
+    // A refused statement leaves the transaction open for the caller's decision.
+    Sql::InsertTeplic(t.q, QStringLiteral("999"), QStringLiteral("Теплица"));
+    QVERIFY_THROWS_EXCEPTION(AppError, ExecInTransaction(t.q));
+    QVERIFY(t.tr.InTransaction());
+    QVERIFY(!t.q.SQL.isEmpty());
+    if (commit)
+        t.tr.Commit();
+    else
+        t.tr.Rollback();
+    QCOMPARE(t.Count(QStringLiteral("t_ceh")), commit ? 2 : 0);
+    // Outside a transaction nothing is run.
+    Sql::InsertCeh(t.q, QStringLiteral("Цех 3"));
+    QVERIFY_THROWS_EXCEPTION(AppError, ExecInTransaction(t.q));
+    QCOMPARE(t.Count(QStringLiteral("t_ceh")), commit ? 2 : 0);
+}
+
+void TestDatabase::statementListIsStoredTogetherOrNotAtAll()
+{
+    TempDatabase t;
+    TQuery first(t.tr), second(t.tr), refused(t.tr);
+    Sql::InsertCeh(first, QStringLiteral("Цех 1"));
+    Sql::InsertCeh(second, QStringLiteral("Цех 2"));
+    Sql::InsertTeplic(refused, QStringLiteral("999"), QStringLiteral("Теплица"));
+    QVERIFY_THROWS_EXCEPTION(AppError, ExecQueries({&first, &second, &refused}));
+    QCOMPARE(t.Count(QStringLiteral("t_ceh")), 0);
+    QVERIFY(!t.tr.InTransaction());
+    QVERIFY(!first.SQL.isEmpty() && !refused.SQL.isEmpty()); // still there to be tried again
+    ExecQueries({&first, &second});
+    QCOMPARE(t.Count(QStringLiteral("t_ceh")), 2);
+    QVERIFY(first.SQL.isEmpty() && second.SQL.isEmpty());
+    QCOMPARE(first.Returned.size(), 1);
+    QVERIFY(first.Returned.first() != second.Returned.first());
 }
 
 void TestDatabase::valuesReadAsProgramTexts_data()

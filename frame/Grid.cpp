@@ -1,0 +1,979 @@
+#include "frame/Grid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include "frame/ComponentKind.h"
+
+namespace {
+
+// Per-cell settings kept in the cell's item beside Qt's own roles.
+constexpr int kReadOnlyRole = Qt::UserRole + 1; // int: 0 editable, 1 read-only
+constexpr int kControlRole = Qt::UserRole + 2;  // int: TsControlType
+const char kDateFormat[] = "dd.MM.yyyy";
+const char kPickedProperty[] = "tsGridPicked";
+
+} // namespace
+
+QColor ColorFromWin(unsigned int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// The drop-down list of a combo cell; asks the grid's window for its lines again before it drops.
+class TsGridCombo : public QComboBox
+{
+public:
+    TsGridCombo(TsGrid *grid, int col, int row, QWidget *parent)
+        : QComboBox(parent), m_grid(grid), m_col(col), m_row(row)
+    {
+    }
+
+    void Fill(const TsComboList &list)
+    {
+        const QString keep = currentData().toString();
+        m_list = list;
+        clear();
+        for (int i = 0; i < list.Items.size(); ++i)
+            addItem(list.Items[i], list.ValueAt(i));
+        if (list.VisibleRows > 0)
+            setMaxVisibleItems(list.VisibleRows);
+        if (list.Background.isValid()) {
+            QPalette p = view()->palette();
+            p.setColor(QPalette::Base, list.Background);
+            view()->setPalette(p);
+        }
+        if (!keep.isEmpty())
+            SelectValue(keep);
+    }
+
+    void SelectValue(const QString &value)
+    {
+        const int index = findData(value);
+        setCurrentIndex(index >= 0 ? index : findText(value));
+    }
+
+    const TsComboList &List() const { return m_list; }
+
+    void showPopup() override
+    {
+        if (m_grid->OnComboDropDown) {
+            TsComboList list = m_list;
+            m_grid->OnComboDropDown(m_col, m_row, list);
+            Fill(list);
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    TsGrid *m_grid;
+    int m_col;
+    int m_row;
+    TsComboList m_list;
+};
+
+class TsGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TsGridDelegate(TsGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int col = index.column() + 1;
+        const int row = index.row() + 1;
+        option->font = m_grid->CellFont(col, row);
+        option->fontMetrics = QFontMetrics(option->font);
+        const QColor color = m_grid->CellColor(col, row);
+        if (color.isValid())
+            option->backgroundBrush = color;
+        const QColor text = m_grid->CellTextColor(col, row);
+        if (text.isValid())
+            option->palette.setColor(QPalette::Text, text);
+        option->displayAlignment = m_grid->CellAlignment(col, row);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        const int col = index.column() + 1;
+        const int row = index.row() + 1;
+        QWidget *editor = nullptr;
+        switch (m_grid->CellControlType(col, row)) {
+        case ctCheckBox:
+            return nullptr;
+        case ctCombo: {
+            auto *combo = new TsGridCombo(m_grid, col, row, parent);
+            TsComboList list;
+            if (m_grid->OnComboInit)
+                m_grid->OnComboInit(col, row, list);
+            combo->Fill(list);
+            QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo, [this, combo](int) {
+                combo->setProperty(kPickedProperty, true);
+                emit const_cast<TsGridDelegate *>(this)->commitData(combo);
+                emit const_cast<TsGridDelegate *>(this)->closeEditor(combo);
+            });
+            QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
+            editor = combo;
+            break;
+        }
+        case ctDate: {
+            auto *date = new QDateEdit(parent);
+            date->setCalendarPopup(true);
+            date->setDisplayFormat(QLatin1String(kDateFormat));
+            editor = date;
+            break;
+        }
+        case ctText: {
+            auto *line = new QLineEdit(parent);
+            line->setFrame(false);
+            line->setAlignment(m_grid->CellAlignment(col, row));
+            line->setFont(m_grid->CellFont(col, row));
+            const TsGrid::ColumnLook &look = m_grid->m_cols[index.column()];
+            if (look.maxLength > 0)
+                line->setMaxLength(look.maxLength);
+            if (!look.mask.isEmpty())
+                line->setValidator(
+                    new QRegularExpressionValidator(QRegularExpression(look.mask), line));
+            QObject::connect(line, &QLineEdit::textEdited, m_grid,
+                             [this](const QString &text) { m_grid->EditorTextChanged(text); });
+            editor = line;
+            break;
+        }
+        }
+        Q_UNUSED(option);
+        m_grid->EditorCreated(editor, col, row);
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QString text = index.data(Qt::EditRole).toString();
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setText(text);
+        else if (auto *combo = dynamic_cast<TsGridCombo *>(editor))
+            combo->SelectValue(text);
+        else if (auto *date = qobject_cast<QDateEdit *>(editor)) {
+            const QDate d = QDate::fromString(text, QLatin1String(kDateFormat));
+            date->setDate(d.isValid() ? d : QDate::currentDate());
+        }
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        model->setData(index, TsGridDelegate::EditorText(editor), Qt::EditRole);
+    }
+
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        m_grid->EditorDestroyed(editor);
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        // A read-only tick keeps its state whatever is clicked or pressed.
+        if (m_grid->CellReadOnly(index.column() + 1, index.row() + 1) || m_grid->m_readOnly
+            || m_grid->m_mode != gmEdit)
+            return false;
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+    static QString EditorText(const QWidget *editor)
+    {
+        if (auto *line = qobject_cast<const QLineEdit *>(editor))
+            return line->text();
+        if (auto *combo = dynamic_cast<const TsGridCombo *>(editor)) {
+            const int i = combo->currentIndex();
+            return i >= 0 ? combo->List().ValueAt(i) : QString();
+        }
+        if (auto *date = qobject_cast<const QDateEdit *>(editor))
+            return date->date().toString(QLatin1String(kDateFormat));
+        return QString();
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_grid->FilterKey(static_cast<QKeyEvent *>(event)))
+            return true;
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    TsGrid *m_grid;
+};
+
+TsGrid::TsGrid(QWidget *parent) : QTableWidget(parent), m_delegate(new TsGridDelegate(this))
+{
+    setItemDelegate(m_delegate);
+    SetComponentKind(this, ckGrid);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setSortingEnabled(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionsMovable(false);
+    verticalHeader()->setMinimumSectionSize(8);
+    verticalHeader()->setVisible(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    SetGridMode(gmEdit);
+    connect(this, &QTableWidget::itemChanged, this, &TsGrid::OnItemChanged);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (OnHeadingClick)
+            OnHeadingClick(section + 1);
+    });
+}
+
+TsGrid::~TsGrid() = default;
+
+// ---- size ---------------------------------------------------------------------------------
+
+void TsGrid::SetCols(int cols)
+{
+    const int old = columnCount();
+    setColumnCount(cols);
+    m_cols.resize(cols);
+    for (int c = old; c < cols; ++c) {
+        if (!horizontalHeaderItem(c))
+            setHorizontalHeaderItem(c, new QTableWidgetItem());
+    }
+}
+
+void TsGrid::SetRows(int rows)
+{
+    if (m_editor && m_editRow > rows)
+        CancelEdit();
+    const int old = rowCount();
+    ++m_updating;
+    setRowCount(rows);
+    for (int r = old; r < rows; ++r) {
+        setVerticalHeaderItem(r, new QTableWidgetItem());
+        for (int c = 1; c <= columnCount(); ++c)
+            if (CellControlType(c, r + 1) == ctCheckBox)
+                Item(c, r + 1, true);
+    }
+    --m_updating;
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (it.key() > rows)
+            it = m_rows.erase(it);
+        else
+            ++it;
+    }
+}
+
+// ---- cells ----------------------------------------------------------------------------------
+
+bool TsGrid::InRange(int col, int row) const
+{
+    return col >= 1 && row >= 1 && col <= columnCount() && row <= rowCount();
+}
+
+QTableWidgetItem *TsGrid::Item(int col, int row, bool create)
+{
+    if (!InRange(col, row))
+        return nullptr;
+    QTableWidgetItem *it = item(row - 1, col - 1);
+    if (!it && create) {
+        it = new QTableWidgetItem();
+        ++m_updating;
+        if (CellControlType(col, row) == ctCheckBox)
+            it->setCheckState(Qt::Unchecked);
+        setItem(row - 1, col - 1, it);
+        --m_updating;
+    }
+    return it;
+}
+
+QString TsGrid::Cell(int col, int row) const
+{
+    if (!InRange(col, row))
+        return QString();
+    const QTableWidgetItem *it = item(row - 1, col - 1);
+    return it ? it->text() : QString();
+}
+
+void TsGrid::SetCell(int col, int row, const QString &text)
+{
+    QTableWidgetItem *it = Item(col, row, !text.isEmpty());
+    if (!it || it->text() == text)
+        return;
+    ++m_updating;
+    it->setText(text);
+    --m_updating;
+}
+
+void TsGrid::ClearCells()
+{
+    ++m_updating;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem *it = item(r, c)) {
+                it->setText(QString());
+                if (it->data(Qt::CheckStateRole).isValid())
+                    it->setCheckState(Qt::Unchecked);
+            }
+    --m_updating;
+}
+
+bool TsGrid::Checked(int col, int row) const
+{
+    if (!InRange(col, row))
+        return false;
+    const QTableWidgetItem *it = item(row - 1, col - 1);
+    return it && it->checkState() == Qt::Checked;
+}
+
+void TsGrid::SetChecked(int col, int row, bool checked)
+{
+    if (QTableWidgetItem *it = Item(col, row, true)) {
+        ++m_updating;
+        it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        --m_updating;
+    }
+}
+
+void TsGrid::OnItemChanged(QTableWidgetItem *changed)
+{
+    if (m_updating || !changed)
+        return;
+    const int col = changed->column() + 1;
+    const int row = changed->row() + 1;
+    if (CellControlType(col, row) == ctCheckBox && OnCheckChanged)
+        OnCheckChanged(col, row);
+}
+
+// ---- headings -------------------------------------------------------------------------------
+
+void TsGrid::SetHeadingOn(bool on)
+{
+    horizontalHeader()->setVisible(on);
+}
+
+void TsGrid::SetHeadingHeight(int height)
+{
+    horizontalHeader()->setFixedHeight(height);
+}
+
+void TsGrid::SetHeading(int col, const QString &text)
+{
+    if (col < 1 || col > columnCount())
+        return;
+    if (!horizontalHeaderItem(col - 1))
+        setHorizontalHeaderItem(col - 1, new QTableWidgetItem());
+    horizontalHeaderItem(col - 1)->setText(text);
+}
+
+QString TsGrid::Heading(int col) const
+{
+    const QTableWidgetItem *it = col >= 1 ? horizontalHeaderItem(col - 1) : nullptr;
+    return it ? it->text() : QString();
+}
+
+void TsGrid::SetHeadingFont(int col, const QFont &font)
+{
+    if (col >= 1 && col <= columnCount() && horizontalHeaderItem(col - 1))
+        horizontalHeaderItem(col - 1)->setFont(font);
+}
+
+void TsGrid::SetHeadingTextColor(int col, const QColor &color)
+{
+    if (col >= 1 && col <= columnCount() && horizontalHeaderItem(col - 1))
+        horizontalHeaderItem(col - 1)->setForeground(color);
+}
+
+void TsGrid::SetHeadingColor(const QColor &color)
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (QTableWidgetItem *it = horizontalHeaderItem(c))
+            it->setBackground(color);
+    QPalette p = horizontalHeader()->palette();
+    p.setColor(QPalette::Button, color);
+    p.setColor(QPalette::Window, color);
+    horizontalHeader()->setPalette(p);
+}
+
+void TsGrid::SetRowBarOn(bool on)
+{
+    verticalHeader()->setVisible(on);
+    if (on)
+        verticalHeader()->setMinimumWidth(12);
+}
+
+void TsGrid::SetRowBarMark(int row, const QString &mark)
+{
+    if (row < 1 || row > rowCount())
+        return;
+    if (!verticalHeaderItem(row - 1))
+        setVerticalHeaderItem(row - 1, new QTableWidgetItem());
+    verticalHeaderItem(row - 1)->setText(mark);
+}
+
+QString TsGrid::RowBarMark(int row) const
+{
+    const QTableWidgetItem *it = row >= 1 ? verticalHeaderItem(row - 1) : nullptr;
+    return it ? it->text() : QString();
+}
+
+// ---- columns --------------------------------------------------------------------------------
+
+void TsGrid::SetColWidth(int col, int width)
+{
+    setColumnWidth(col - 1, width);
+}
+
+void TsGrid::SetColVisible(int col, bool visible)
+{
+    setColumnHidden(col - 1, !visible);
+}
+
+void TsGrid::SetColReadOnly(int col, bool readOnly)
+{
+    if (col >= 1 && col <= m_cols.size())
+        m_cols[col - 1].readOnly = readOnly ? 1 : 0;
+}
+
+void TsGrid::SetColMaxLength(int col, int length)
+{
+    if (col >= 1 && col <= m_cols.size())
+        m_cols[col - 1].maxLength = length;
+}
+
+void TsGrid::SetColMask(int col, const QString &pattern)
+{
+    if (col >= 1 && col <= m_cols.size())
+        m_cols[col - 1].mask = pattern;
+}
+
+void TsGrid::SetColControlType(int col, TsControlType type)
+{
+    if (col < 1 || col > m_cols.size())
+        return;
+    m_cols[col - 1].control = type;
+    QList<int> boxes;
+    for (int c = 1; c <= m_cols.size(); ++c)
+        if (m_cols[c - 1].control == ctCheckBox)
+            boxes << c;
+    SetCheckBoxColumns(this, boxes);
+    if (type == ctCheckBox)
+        for (int r = 1; r <= rowCount(); ++r)
+            Item(col, r, true);
+}
+
+TsControlType TsGrid::ColControlType(int col) const
+{
+    return col >= 1 && col <= m_cols.size() ? m_cols[col - 1].control : ctText;
+}
+
+void TsGrid::SetColColor(int col, const QColor &color)
+{
+    if (col >= 1 && col <= m_cols.size()) {
+        m_cols[col - 1].color = color;
+        viewport()->update();
+    }
+}
+
+void TsGrid::SetColFont(int col, const QFont &font)
+{
+    if (col >= 1 && col <= m_cols.size()) {
+        m_cols[col - 1].font = font;
+        m_cols[col - 1].hasFont = true;
+        viewport()->update();
+    }
+}
+
+void TsGrid::SetColTextColor(int col, const QColor &color)
+{
+    if (col >= 1 && col <= m_cols.size()) {
+        m_cols[col - 1].textColor = color;
+        viewport()->update();
+    }
+}
+
+void TsGrid::SetColAlignment(int col, Qt::Alignment alignment)
+{
+    if (col >= 1 && col <= m_cols.size()) {
+        m_cols[col - 1].alignment = int(alignment);
+        viewport()->update();
+    }
+}
+
+// ---- rows -----------------------------------------------------------------------------------
+
+void TsGrid::SetDefaultRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void TsGrid::SetRowHeight(int row, int height)
+{
+    setRowHeight(row - 1, height);
+}
+
+void TsGrid::SetRowVisible(int row, bool visible)
+{
+    setRowHidden(row - 1, !visible);
+}
+
+void TsGrid::SetRowReadOnly(int row, bool readOnly)
+{
+    m_rows[row].readOnly = readOnly ? 1 : 0;
+}
+
+void TsGrid::SetRowColor(int row, const QColor &color)
+{
+    m_rows[row].color = color;
+    viewport()->update();
+}
+
+void TsGrid::SetRowFont(int row, const QFont &font)
+{
+    m_rows[row].font = font;
+    m_rows[row].hasFont = true;
+    viewport()->update();
+}
+
+void TsGrid::SetRowTextColor(int row, const QColor &color)
+{
+    m_rows[row].textColor = color;
+    viewport()->update();
+}
+
+// ---- single cells ---------------------------------------------------------------------------
+
+void TsGrid::SetCellReadOnly(int col, int row, bool readOnly)
+{
+    if (QTableWidgetItem *it = Item(col, row, true)) {
+        ++m_updating;
+        it->setData(kReadOnlyRole, readOnly ? 1 : 0);
+        --m_updating;
+    }
+}
+
+void TsGrid::ResetCellReadOnly(int col, int row)
+{
+    if (QTableWidgetItem *it = Item(col, row, false)) {
+        ++m_updating;
+        it->setData(kReadOnlyRole, QVariant());
+        --m_updating;
+    }
+}
+
+void TsGrid::SetCellColor(int col, int row, const QColor &color)
+{
+    QTableWidgetItem *it = Item(col, row, color.isValid());
+    if (!it)
+        return;
+    ++m_updating;
+    if (color.isValid())
+        it->setBackground(color);
+    else
+        it->setData(Qt::BackgroundRole, QVariant());
+    --m_updating;
+}
+
+void TsGrid::SetCellFont(int col, int row, const QFont &font)
+{
+    if (QTableWidgetItem *it = Item(col, row, true)) {
+        ++m_updating;
+        it->setFont(font);
+        --m_updating;
+    }
+}
+
+void TsGrid::ResetCellFont(int col, int row)
+{
+    if (QTableWidgetItem *it = Item(col, row, false)) {
+        ++m_updating;
+        it->setData(Qt::FontRole, QVariant());
+        --m_updating;
+    }
+}
+
+void TsGrid::SetCellTextColor(int col, int row, const QColor &color)
+{
+    QTableWidgetItem *it = Item(col, row, color.isValid());
+    if (!it)
+        return;
+    ++m_updating;
+    if (color.isValid())
+        it->setForeground(color);
+    else
+        it->setData(Qt::ForegroundRole, QVariant());
+    --m_updating;
+}
+
+void TsGrid::SetCellAlignment(int col, int row, Qt::Alignment alignment)
+{
+    if (QTableWidgetItem *it = Item(col, row, true)) {
+        ++m_updating;
+        it->setTextAlignment(alignment);
+        --m_updating;
+    }
+}
+
+void TsGrid::SetCellControlType(int col, int row, TsControlType type)
+{
+    if (QTableWidgetItem *it = Item(col, row, true)) {
+        ++m_updating;
+        it->setData(kControlRole, int(type));
+        if (type == ctCheckBox && !it->data(Qt::CheckStateRole).isValid())
+            it->setCheckState(Qt::Unchecked);
+        --m_updating;
+    }
+}
+
+bool TsGrid::CellReadOnly(int col, int row) const
+{
+    if (!InRange(col, row))
+        return true;
+    if (const QTableWidgetItem *it = item(row - 1, col - 1)) {
+        const QVariant own = it->data(kReadOnlyRole);
+        if (own.isValid())
+            return own.toInt() != 0;
+    }
+    const auto r = m_rows.constFind(row);
+    if (r != m_rows.constEnd() && r->readOnly >= 0)
+        return r->readOnly != 0;
+    if (m_cols[col - 1].readOnly >= 0)
+        return m_cols[col - 1].readOnly != 0;
+    return m_readOnly;
+}
+
+QColor TsGrid::CellColor(int col, int row) const
+{
+    if (!InRange(col, row))
+        return QColor();
+    if (const QTableWidgetItem *it = item(row - 1, col - 1)) {
+        const QVariant own = it->data(Qt::BackgroundRole);
+        if (own.isValid())
+            return own.value<QBrush>().color();
+    }
+    const auto r = m_rows.constFind(row);
+    if (r != m_rows.constEnd() && r->color.isValid())
+        return r->color;
+    return m_cols[col - 1].color;
+}
+
+QColor TsGrid::CellTextColor(int col, int row) const
+{
+    if (!InRange(col, row))
+        return QColor();
+    if (const QTableWidgetItem *it = item(row - 1, col - 1)) {
+        const QVariant own = it->data(Qt::ForegroundRole);
+        if (own.isValid())
+            return own.value<QBrush>().color();
+    }
+    const auto r = m_rows.constFind(row);
+    if (r != m_rows.constEnd() && r->textColor.isValid())
+        return r->textColor;
+    return m_cols[col - 1].textColor;
+}
+
+QFont TsGrid::CellFont(int col, int row) const
+{
+    if (!InRange(col, row))
+        return font();
+    if (const QTableWidgetItem *it = item(row - 1, col - 1)) {
+        const QVariant own = it->data(Qt::FontRole);
+        if (own.isValid())
+            return own.value<QFont>();
+    }
+    const auto r = m_rows.constFind(row);
+    if (r != m_rows.constEnd() && r->hasFont)
+        return r->font;
+    if (m_cols[col - 1].hasFont)
+        return m_cols[col - 1].font;
+    return font();
+}
+
+Qt::Alignment TsGrid::CellAlignment(int col, int row) const
+{
+    if (!InRange(col, row))
+        return m_alignment;
+    if (const QTableWidgetItem *it = item(row - 1, col - 1)) {
+        const QVariant own = it->data(Qt::TextAlignmentRole);
+        if (own.isValid())
+            return Qt::Alignment(own.toInt());
+    }
+    const auto r = m_rows.constFind(row);
+    if (r != m_rows.constEnd() && r->alignment)
+        return Qt::Alignment(r->alignment);
+    if (m_cols[col - 1].alignment)
+        return Qt::Alignment(m_cols[col - 1].alignment);
+    return m_alignment;
+}
+
+TsControlType TsGrid::CellControlType(int col, int row) const
+{
+    if (!InRange(col, row))
+        return ctText;
+    if (const QTableWidgetItem *it = item(row - 1, col - 1)) {
+        const QVariant own = it->data(kControlRole);
+        if (own.isValid())
+            return TsControlType(own.toInt());
+    }
+    return m_cols[col - 1].control;
+}
+
+// ---- grid -----------------------------------------------------------------------------------
+
+void TsGrid::SetGridMode(TsGridMode mode)
+{
+    if (m_editor && mode != gmEdit)
+        CancelEdit();
+    m_mode = mode;
+    switch (mode) {
+    case gmEdit:
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setSelectionBehavior(QAbstractItemView::SelectItems);
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                        | QAbstractItemView::AnyKeyPressed);
+        break;
+    case gmListBox:
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        if (currentRow() >= 0)
+            selectRow(currentRow());
+        break;
+    case gmBrowse:
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        break;
+    }
+}
+
+void TsGrid::SetSelectionColors(const QColor &background, const QColor &text)
+{
+    m_selectionColor = background;
+    m_selectionTextColor = text;
+    QPalette p = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight, background);
+        p.setColor(group, QPalette::HighlightedText, text);
+    }
+    setPalette(p);
+}
+
+void TsGrid::SetCurrentCell(int col, int row)
+{
+    if (InRange(col, row))
+        setCurrentCell(row - 1, col - 1);
+}
+
+void TsGrid::SetCurrentRow(int row)
+{
+    if (row < 1 || row > rowCount())
+        return;
+    int col = currentColumn();
+    if (col < 0 || isColumnHidden(col)) {
+        col = 0;
+        while (col < columnCount() - 1 && isColumnHidden(col))
+            ++col;
+    }
+    setCurrentCell(row - 1, col);
+    if (m_mode == gmListBox)
+        selectRow(row - 1);
+}
+
+void TsGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableWidget::currentChanged(current, previous);
+    if (m_mode == gmListBox && current.isValid() && !selectionModel()->isRowSelected(current.row(), {}))
+        selectRow(current.row());
+    if (current.row() != previous.row() && OnRowChanged)
+        OnRowChanged(previous.row() + 1, current.row() + 1);
+}
+
+// ---- editing --------------------------------------------------------------------------------
+
+bool TsGrid::Editing() const
+{
+    return m_editor != nullptr;
+}
+
+QString TsGrid::EditText() const
+{
+    return m_editor ? TsGridDelegate::EditorText(m_editor) : QString();
+}
+
+void TsGrid::SetEditText(const QString &text)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(m_editor)) {
+        const int pos = line->cursorPosition();
+        line->setText(text);
+        line->setCursorPosition(qMin(pos, int(text.size())));
+    }
+}
+
+bool TsGrid::StartEdit(int col, int row)
+{
+    if (!InRange(col, row))
+        return false;
+    SetCurrentCell(col, row);
+    return edit(model()->index(row - 1, col - 1), AllEditTriggers, nullptr);
+}
+
+void TsGrid::EndEdit()
+{
+    if (QWidget *editor = m_editor) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void TsGrid::CancelEdit()
+{
+    if (QWidget *editor = m_editor)
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+bool TsGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!index.isValid())
+        return QTableWidget::edit(index, trigger, event);
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    const bool editable = m_mode == gmEdit && !m_readOnly && !CellReadOnly(col, row);
+    if (CellControlType(col, row) == ctCheckBox)
+        // Ticks change through the delegate's handling of the click or key; no editor opens.
+        return editable && event ? QTableWidget::edit(index, NoEditTriggers, event) : false;
+    if (m_editor && m_editCol == col && m_editRow == row)
+        return QTableWidget::edit(index, trigger, event);
+    const bool opens = trigger == AllEditTriggers || (trigger & editTriggers());
+    if (!opens)
+        return QTableWidget::edit(index, trigger, event);
+    if (!editable)
+        return false;
+    if (m_editor)
+        EndEdit();
+    bool cancel = false;
+    if (OnStartCellEdit)
+        OnStartCellEdit(col, row, cancel);
+    if (cancel)
+        return false;
+    m_editOldText = Cell(col, row);
+    return QTableWidget::edit(index, trigger, event);
+}
+
+void TsGrid::EditorCreated(QWidget *editor, int col, int row)
+{
+    m_editor = editor;
+    m_editCol = col;
+    m_editRow = row;
+}
+
+void TsGrid::EditorDestroyed(QWidget *editor)
+{
+    if (editor == m_editor)
+        m_editor = nullptr;
+}
+
+void TsGrid::EditorTextChanged(const QString &)
+{
+    if (OnCellEdit && m_editor)
+        OnCellEdit(m_editCol, m_editRow, true);
+}
+
+bool TsGrid::FilterKey(QKeyEvent *event)
+{
+    if (!OnKeyDown)
+        return false;
+    int key = event->key();
+    OnKeyDown(key, event->modifiers());
+    return key == 0;
+}
+
+void TsGrid::commitData(QWidget *editor)
+{
+    if (editor != m_editor) {
+        QTableWidget::commitData(editor);
+        return;
+    }
+    // A combo whose list was closed without a pick leaves the cell as it was.
+    if (qobject_cast<QComboBox *>(editor) && !editor->property(kPickedProperty).toBool())
+        return;
+    ++m_updating;
+    QTableWidget::commitData(editor);
+    --m_updating;
+    editor->setProperty("tsGridCommitted", true);
+}
+
+void TsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool ours = editor == m_editor;
+    const bool committed = ours && editor->property("tsGridCommitted").toBool();
+    const bool picked = ours && editor->property(kPickedProperty).toBool();
+    const int col = m_editCol;
+    const int row = m_editRow;
+    // Tab moves to the next cell only after this edit has been heard of, so that the next cell's
+    // start of edit never comes before this cell's end.
+    const bool move = hint == QAbstractItemDelegate::EditNextItem
+                      || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableWidget::closeEditor(editor, move ? QAbstractItemDelegate::NoHint : hint);
+    // The window hears of the edit only once the editor is gone, so that whatever it does to the
+    // grid (new rows, other cells) cannot pull the editor away from under the grower's typing.
+    if (committed) {
+        if (picked && OnComboRollUp)
+            OnComboRollUp(col, row);
+        bool cancel = false;
+        if (OnEndCellEdit)
+            OnEndCellEdit(col, row, cancel);
+        if (cancel)
+            SetCell(col, row, m_editOldText);
+    }
+    if (move) {
+        const QModelIndex next = moveCursor(
+            hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (next.isValid())
+            setCurrentIndex(next);
+    }
+}
+
+void TsGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (FilterKey(event)) {
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void TsGrid::mousePressEvent(QMouseEvent *event)
+{
+    QTableWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid())
+        return;
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    if (OnClickCell)
+        OnClickCell(col, row);
+    // A click into an editable cell starts typing there, as growers expect of a table.
+    if (m_mode == gmEdit && CellControlType(col, row) != ctCheckBox && !CellReadOnly(col, row)
+        && !(m_editor && m_editCol == col && m_editRow == row) && index.row() < rowCount())
+        edit(index, AllEditTriggers, nullptr);
+}
+
+void TsGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableWidget::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && OnDblClickCell)
+        OnDblClickCell(index.column() + 1, index.row() + 1);
+}

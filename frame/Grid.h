@@ -1,0 +1,236 @@
+#pragma once
+// The one grid of the program. Every table a window shows (the calculation grid, the main window's
+// input grids and tank lists, the reference tables, the organisation and fertilizer grids, the
+// archive list) is a TsGrid, so that they all behave alike and are set up alike.
+//
+// Cells are addressed (column, row), both counted from 1, as the windows and the language files
+// count them. A cell's look and its read-only mark are looked up cell first, then row, then column,
+// then the grid's defaults; so a window marks a whole column read-only and then opens one cell.
+//
+// The grid tells its window what the grower does through the callbacks below. Writing cells from
+// code (SetCell, SetChecked) never calls them: a window that wants the effects of a typed value runs
+// its own handlers after writing, as the grower's typing would.
+
+#include <functional>
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QStringList>
+#include <QTableWidget>
+
+class QComboBox;
+class QLineEdit;
+class TsGridDelegate;
+
+// Windows colour numbers are 0x00BBGGRR: red in the low byte.
+QColor ColorFromWin(unsigned int bgr);
+
+// What a column (or one cell) edits with.
+enum TsControlType {
+    ctText,     // a line of text, with the column's length limit and mask
+    ctCheckBox, // a tick; the cell's text stays empty
+    ctCombo,    // a drop-down list: the grower picks, nothing is typed
+    ctDate,     // a date "dd.MM.yyyy" with a drop-down calendar
+};
+
+// How the grid is used: cells edited one by one, or a list whose whole rows are picked.
+enum TsGridMode { gmEdit, gmListBox, gmBrowse };
+
+// The list a combo cell drops down: each line shows `Items[i]` and puts `Values[i]` into the cell
+// (the shown text when Values is empty).
+struct TsComboList {
+    QStringList Items;
+    QStringList Values;
+    QColor Background;   // invalid: the platform's colour
+    int VisibleRows = 0; // 0: as many as there are lines
+    void Clear() { Items.clear(); Values.clear(); }
+    void Add(const QString &item, const QString &value = QString())
+    {
+        Items << item;
+        Values << (value.isNull() ? item : value);
+    }
+    QString ValueAt(int index) const { return index < Values.size() ? Values[index] : Items.value(index); }
+};
+
+class TsGrid : public QTableWidget
+{
+    Q_OBJECT
+public:
+    explicit TsGrid(QWidget *parent = nullptr);
+    ~TsGrid() override;
+
+    // ---- size -------------------------------------------------------------------------------
+    int Cols() const { return columnCount(); }
+    int Rows() const { return rowCount(); }
+    void SetCols(int cols);
+    // Rows added are empty; rows taken away lose their cells and their row settings.
+    void SetRows(int rows);
+
+    // ---- cell content -----------------------------------------------------------------------
+    QString Cell(int col, int row) const;
+    void SetCell(int col, int row, const QString &text);
+    void ClearCell(int col, int row) { SetCell(col, row, QString()); }
+    // Empties every cell of the rows, keeping their settings.
+    void ClearCells();
+    bool Checked(int col, int row) const;
+    void SetChecked(int col, int row, bool checked);
+
+    // ---- headings -------------------------------------------------------------------------
+    void SetHeadingOn(bool on);
+    void SetHeadingHeight(int height);
+    void SetHeading(int col, const QString &text);
+    QString Heading(int col) const;
+    void SetHeadingFont(int col, const QFont &font);
+    void SetHeadingTextColor(int col, const QColor &color);
+    void SetHeadingColor(const QColor &color); // background of the whole heading row
+    // A row bar at the left, each row showing its mark (an edit mark, a number).
+    void SetRowBarOn(bool on);
+    void SetRowBarMark(int row, const QString &mark);
+    QString RowBarMark(int row) const;
+
+    // ---- columns ----------------------------------------------------------------------------
+    void SetColWidth(int col, int width);
+    void SetColVisible(int col, bool visible);
+    bool ColVisible(int col) const { return !isColumnHidden(col - 1); }
+    void SetColReadOnly(int col, bool readOnly);
+    void SetColMaxLength(int col, int length);
+    // A regular expression the whole text must match while typed (e.g. "\\d{0,2}").
+    void SetColMask(int col, const QString &pattern);
+    void SetColControlType(int col, TsControlType type);
+    TsControlType ColControlType(int col) const;
+    void SetColColor(int col, const QColor &color);
+    void SetColFont(int col, const QFont &font);
+    void SetColTextColor(int col, const QColor &color);
+    void SetColAlignment(int col, Qt::Alignment alignment);
+
+    // ---- rows -------------------------------------------------------------------------------
+    void SetDefaultRowHeight(int height);
+    void SetRowHeight(int row, int height);
+    void SetRowVisible(int row, bool visible);
+    bool RowVisible(int row) const { return !isRowHidden(row - 1); }
+    void SetRowReadOnly(int row, bool readOnly);
+    void SetRowColor(int row, const QColor &color);
+    void SetRowFont(int row, const QFont &font);
+    void SetRowTextColor(int row, const QColor &color);
+
+    // ---- single cells (an invalid colour or a default font removes the cell's own) -----------
+    void SetCellReadOnly(int col, int row, bool readOnly);
+    void ResetCellReadOnly(int col, int row);
+    void SetCellColor(int col, int row, const QColor &color);
+    void SetCellFont(int col, int row, const QFont &font);
+    void ResetCellFont(int col, int row);
+    void SetCellTextColor(int col, int row, const QColor &color);
+    void SetCellAlignment(int col, int row, Qt::Alignment alignment);
+    void SetCellControlType(int col, int row, TsControlType type);
+
+    // What applies to a cell after cell, row, column and grid settings are looked at.
+    bool CellReadOnly(int col, int row) const;
+    QColor CellColor(int col, int row) const;
+    QColor CellTextColor(int col, int row) const;
+    QFont CellFont(int col, int row) const;
+    Qt::Alignment CellAlignment(int col, int row) const;
+    TsControlType CellControlType(int col, int row) const;
+
+    // ---- grid -------------------------------------------------------------------------------
+    void SetGridMode(TsGridMode mode);
+    TsGridMode GridMode() const { return m_mode; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    void SetDefaultAlignment(Qt::Alignment alignment) { m_alignment = alignment; viewport()->update(); }
+    // The colour of the selected row in list-box mode and of the current cell.
+    void SetSelectionColors(const QColor &background, const QColor &text);
+
+    int CurrentCol() const { return currentColumn() + 1; }
+    int CurrentRow() const { return currentRow() + 1; }
+    void SetCurrentCell(int col, int row);
+    void SetCurrentRow(int row);
+
+    // ---- editing ----------------------------------------------------------------------------
+    bool Editing() const;
+    int EditCol() const { return m_editCol; }
+    int EditRow() const { return m_editRow; }
+    // The text in the open editor, as typed so far; setting it replaces what the grower sees.
+    QString EditText() const;
+    void SetEditText(const QString &text);
+    // Starts editing a cell as the grower's click would (start handler included).
+    bool StartEdit(int col, int row);
+    // Completes an open edit as leaving the cell would: the text goes into the cell and the end
+    // handler runs. Nothing happens when no edit is open.
+    void EndEdit();
+    // Drops an open edit, keeping the cell's earlier text.
+    void CancelEdit();
+
+    // ---- what the grower does -------------------------------------------------------------
+    std::function<void(int col, int row)> OnClickCell;
+    std::function<void(int col, int row)> OnDblClickCell;
+    std::function<void(int col)> OnHeadingClick;
+    std::function<void(int oldRow, int newRow)> OnRowChanged;
+    // Before an editor opens; setting cancel keeps the cell closed.
+    std::function<void(int col, int row, bool &cancel)> OnStartCellEdit;
+    // After every change of the text while a cell is edited; EditText() holds the text.
+    std::function<void(int col, int row, bool byUser)> OnCellEdit;
+    // After an edit ended and its text went into the cell; setting cancel puts the old text back.
+    std::function<void(int col, int row, bool &cancel)> OnEndCellEdit;
+    // A tick changed by the grower (mouse or keyboard).
+    std::function<void(int col, int row)> OnCheckChanged;
+    // A key pressed in the grid or in its open editor; setting key to 0 swallows it.
+    std::function<void(int &key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
+    // A combo cell's list is set up (when its editor opens) and again before each drop-down.
+    std::function<void(int col, int row, TsComboList &list)> OnComboInit;
+    std::function<void(int col, int row, TsComboList &list)> OnComboDropDown;
+    // The grower picked a line of a combo cell; the cell already holds its value.
+    std::function<void(int col, int row)> OnComboRollUp;
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    friend class TsGridDelegate;
+    struct Look {
+        QColor color;
+        QColor textColor;
+        QFont font;
+        bool hasFont = false;
+        int readOnly = -1; // -1 not set, 0 editable, 1 read-only
+        int alignment = 0; // 0 not set
+    };
+    struct ColumnLook : Look {
+        int maxLength = 0;
+        QString mask;
+        TsControlType control = ctText;
+    };
+
+    QTableWidgetItem *Item(int col, int row, bool create);
+    bool InRange(int col, int row) const;
+    void UpdateCell(int col, int row);
+    // Called by the delegate and the editor's filters.
+    void EditorCreated(QWidget *editor, int col, int row);
+    void EditorDestroyed(QWidget *editor);
+    void EditorTextChanged(const QString &text);
+    bool FilterKey(QKeyEvent *event);
+    void FireRollUp(int col, int row);
+    void OnItemChanged(QTableWidgetItem *item);
+
+    TsGridDelegate *m_delegate;
+    QList<ColumnLook> m_cols;
+    QHash<int, Look> m_rows; // by row from 1
+    QColor m_selectionColor;
+    QColor m_selectionTextColor;
+    Qt::Alignment m_alignment = Qt::AlignCenter;
+    TsGridMode m_mode = gmEdit;
+    bool m_readOnly = false;
+    int m_updating = 0; // writes from code: no callbacks
+    QWidget *m_editor = nullptr;
+    int m_editCol = 0;
+    int m_editRow = 0;
+    QString m_editOldText;
+    bool m_pendingRollUp = false;
+
+    friend class TsGridEditorFilter;
+};

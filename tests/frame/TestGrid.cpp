@@ -1,0 +1,369 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "frame/ComponentKind.h"
+#include "frame/Grid.h"
+
+// A grid of 4 columns by 3 rows shown on screen, with every callback recorded in order.
+class GridFixture
+{
+public:
+    GridFixture()
+    {
+        grid.SetCols(4);
+        grid.SetRows(3);
+        grid.resize(400, 200);
+        grid.show();
+        grid.OnStartCellEdit = [this](int c, int r, bool &cancel) {
+            events << QStringLiteral("start %1,%2").arg(c).arg(r);
+            cancel = cancelStart;
+        };
+        grid.OnCellEdit = [this](int c, int r, bool) {
+            events << QStringLiteral("edit %1,%2 %3").arg(c).arg(r).arg(grid.EditText());
+        };
+        grid.OnEndCellEdit = [this](int c, int r, bool &cancel) {
+            events << QStringLiteral("end %1,%2 %3").arg(c).arg(r).arg(grid.Cell(c, r));
+            cancel = cancelEnd;
+        };
+        grid.OnCheckChanged = [this](int c, int r) {
+            events << QStringLiteral("tick %1,%2 %3").arg(c).arg(r).arg(grid.Checked(c, r));
+        };
+        grid.OnComboRollUp = [this](int c, int r) {
+            events << QStringLiteral("rollup %1,%2 %3").arg(c).arg(r).arg(grid.Cell(c, r));
+        };
+    }
+
+    QLineEdit *Editor() { return grid.findChild<QLineEdit *>(); }
+
+    TsGrid grid;
+    QStringList events;
+    bool cancelStart = false;
+    bool cancelEnd = false;
+};
+
+class TestGrid : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowsColours_data();
+    void windowsColours();
+    void lookFromCellRowColumnGrid();
+    void codeWritesCallNoHandler();
+    void typedEditRunsHandlersInOrder();
+    void startCanBeRefused();
+    void endCanPutOldTextBack();
+    void readOnlyCellsOpenNoEditor_data();
+    void readOnlyCellsOpenNoEditor();
+    void lengthAndMaskLimitTyping_data();
+    void lengthAndMaskLimitTyping();
+    void keyHandlerSwallowsKeys();
+    void tabEndsBeforeNextStarts();
+    void ticksReportGrowerChangesOnly();
+    void comboPutsValueThenRollsUpThenEnds();
+    void listBoxSelectsWholeRows();
+    void shrinkingDropsRowSettings();
+    void languageFileReachesHeadingsAndCells();
+};
+
+void TestGrid::windowsColours_data()
+{
+    QTest::addColumn<uint>("bgr");
+    QTest::addColumn<QColor>("rgb");
+    QTest::newRow("red in the low byte") << 0x0000FFu << QColor(255, 0, 0);
+    QTest::newRow("crimson 0x6200C4") << 0x6200C4u << QColor(0xC4, 0x00, 0x62);
+    QTest::newRow("pale green 16121845") << 16121845u << QColor(245, 255, 245);
+    QTest::newRow("navy") << 8388608u << QColor(0, 0, 128);
+}
+
+void TestGrid::windowsColours()
+{
+    QFETCH(uint, bgr);
+    QFETCH(QColor, rgb);
+    QCOMPARE(ColorFromWin(bgr), rgb);
+}
+
+void TestGrid::lookFromCellRowColumnGrid()
+{
+    GridFixture f;
+    TsGrid &g = f.grid;
+    const QColor colColour(1, 1, 1), rowColour(2, 2, 2), cellColour(3, 3, 3);
+    g.SetColColor(2, colColour);
+    g.SetRowColor(2, rowColour);
+    g.SetCellColor(2, 2, cellColour);
+    QCOMPARE(g.CellColor(1, 1), QColor());
+    QCOMPARE(g.CellColor(2, 1), colColour);
+    QCOMPARE(g.CellColor(3, 2), rowColour);
+    QCOMPARE(g.CellColor(2, 2), cellColour);
+    g.SetCellColor(2, 2, QColor());
+    QCOMPARE(g.CellColor(2, 2), rowColour);
+
+    g.SetColReadOnly(1, true);
+    g.SetCellReadOnly(1, 3, false);
+    g.SetRowReadOnly(2, true);
+    QVERIFY(g.CellReadOnly(1, 1));
+    QVERIFY(!g.CellReadOnly(1, 3));
+    QVERIFY(g.CellReadOnly(4, 2));
+    QVERIFY(!g.CellReadOnly(4, 1));
+    QVERIFY(g.CellReadOnly(5, 1)); // outside the grid
+
+    QFont bold = g.font();
+    bold.setBold(true);
+    g.SetRowFont(3, bold);
+    QVERIFY(g.CellFont(1, 3).bold());
+    QVERIFY(!g.CellFont(1, 2).bold());
+}
+
+void TestGrid::codeWritesCallNoHandler()
+{
+    GridFixture f;
+    f.grid.SetColControlType(4, ctCheckBox);
+    f.grid.SetCell(1, 1, QStringLiteral("12,5"));
+    f.grid.SetChecked(4, 2, true);
+    f.grid.ClearCells();
+    f.grid.SetRows(5);
+    QVERIFY(f.events.isEmpty());
+    QCOMPARE(f.grid.Cell(1, 1), QString());
+    QVERIFY(!f.grid.Checked(4, 2));
+    QCOMPARE(f.grid.Cell(9, 9), QString());
+}
+
+void TestGrid::typedEditRunsHandlersInOrder()
+{
+    GridFixture f;
+    f.grid.SetCell(2, 1, QStringLiteral("7"));
+    QVERIFY(f.grid.StartEdit(2, 1));
+    QVERIFY(f.grid.Editing());
+    QLineEdit *editor = f.Editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("7"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("1.5"));
+    QCOMPARE(f.grid.Cell(2, 1), QStringLiteral("7")); // not in the cell until the edit ends
+    f.grid.EndEdit();
+    QVERIFY(!f.grid.Editing());
+    QCOMPARE(f.grid.Cell(2, 1), QStringLiteral("1.5"));
+    QCOMPARE(f.events, QStringList({"start 2,1", "edit 2,1 1", "edit 2,1 1.", "edit 2,1 1.5",
+                                    "end 2,1 1.5"}));
+    // Completing again with nothing open does nothing.
+    f.grid.EndEdit();
+    QCOMPARE(f.events.size(), 5);
+}
+
+void TestGrid::startCanBeRefused()
+{
+    GridFixture f;
+    f.cancelStart = true;
+    QVERIFY(!f.grid.StartEdit(1, 1));
+    QVERIFY(!f.grid.Editing());
+    QCOMPARE(f.events, QStringList({"start 1,1"}));
+}
+
+void TestGrid::endCanPutOldTextBack()
+{
+    GridFixture f;
+    f.grid.SetCell(1, 2, QStringLiteral("old"));
+    f.cancelEnd = true;
+    QVERIFY(f.grid.StartEdit(1, 2));
+    f.Editor()->setText(QStringLiteral("new"));
+    f.grid.EndEdit();
+    QCOMPARE(f.events.last(), QStringLiteral("end 1,2 new"));
+    QCOMPARE(f.grid.Cell(1, 2), QStringLiteral("old"));
+    // Escape drops an edit without any end.
+    f.cancelEnd = false;
+    QVERIFY(f.grid.StartEdit(1, 2));
+    f.Editor()->setText(QStringLiteral("dropped"));
+    f.grid.CancelEdit();
+    QCOMPARE(f.grid.Cell(1, 2), QStringLiteral("old"));
+    QCOMPARE(f.events.last(), QStringLiteral("start 1,2"));
+}
+
+void TestGrid::readOnlyCellsOpenNoEditor_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("column") << 0;
+    QTest::newRow("row") << 1;
+    QTest::newRow("cell") << 2;
+    QTest::newRow("whole grid") << 3;
+    QTest::newRow("list-box mode") << 4;
+}
+
+void TestGrid::readOnlyCellsOpenNoEditor()
+{
+    QFETCH(int, how);
+    GridFixture f;
+    switch (how) {
+    case 0: f.grid.SetColReadOnly(3, true); break;
+    case 1: f.grid.SetRowReadOnly(2, true); break;
+    case 2: f.grid.SetCellReadOnly(3, 2, true); break;
+    case 3: f.grid.SetReadOnly(true); break;
+    case 4: f.grid.SetGridMode(gmListBox); break;
+    }
+    QVERIFY(!f.grid.StartEdit(3, 2));
+    f.grid.SetCurrentCell(3, 2);
+    QTest::keyClicks(f.grid.viewport(), QStringLiteral("5"));
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {},
+                      f.grid.visualRect(f.grid.model()->index(1, 2)).center());
+    QVERIFY(!f.grid.Editing());
+    QVERIFY(f.events.isEmpty());
+    QCOMPARE(f.grid.Cell(3, 2), QString());
+}
+
+void TestGrid::lengthAndMaskLimitTyping_data()
+{
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("ten characters") << 10 << "" << "12345678901234" << "1234567890";
+    QTest::newRow("two digits") << 0 << "\\d{0,2}" << "1a53" << "15";
+    QTest::newRow("no limit") << 0 << "" << "abc" << "abc";
+}
+
+void TestGrid::lengthAndMaskLimitTyping()
+{
+    QFETCH(int, maxLength);
+    QFETCH(QString, mask);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    GridFixture f;
+    f.grid.SetColMaxLength(2, maxLength);
+    f.grid.SetColMask(2, mask);
+    QVERIFY(f.grid.StartEdit(2, 3));
+    QTest::keyClicks(f.Editor(), typed);
+    f.grid.EndEdit();
+    QCOMPARE(f.grid.Cell(2, 3), kept);
+}
+
+void TestGrid::keyHandlerSwallowsKeys()
+{
+    GridFixture f;
+    f.grid.OnKeyDown = [](int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Minus)
+            key = 0;
+    };
+    QVERIFY(f.grid.StartEdit(1, 1));
+    QTest::keyClicks(f.Editor(), QStringLiteral("-4-2"));
+    f.grid.EndEdit();
+    QCOMPARE(f.grid.Cell(1, 1), QStringLiteral("42"));
+}
+
+void TestGrid::tabEndsBeforeNextStarts()
+{
+    GridFixture f;
+    QVERIFY(f.grid.StartEdit(1, 1));
+    QTest::keyClicks(f.Editor(), QStringLiteral("3"));
+    QTest::keyClick(f.Editor(), Qt::Key_Tab);
+    QVERIFY(!f.grid.Editing());
+    QCOMPARE(f.grid.CurrentCol(), 2);
+    QTest::keyClicks(f.grid.viewport(), QStringLiteral("4"));
+    QVERIFY(f.grid.Editing());
+    f.grid.EndEdit();
+    QCOMPARE(f.events, QStringList({"start 1,1", "edit 1,1 3", "end 1,1 3", "start 2,1",
+                                    "edit 2,1 4", "end 2,1 4"}));
+}
+
+void TestGrid::ticksReportGrowerChangesOnly()
+{
+    GridFixture f;
+    f.grid.SetColControlType(1, ctCheckBox);
+    QCOMPARE(CheckBoxColumns(&f.grid), QList<int>({1}));
+    f.grid.SetCellReadOnly(1, 3, true);
+    const auto click = [&f](int row) {
+        const QRect cell = f.grid.visualRect(f.grid.model()->index(row - 1, 0));
+        // The tick box sits at the cell's left edge.
+        QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
+    };
+    click(1);
+    QVERIFY(f.grid.Checked(1, 1));
+    f.grid.SetCurrentCell(1, 2);
+    QTest::keyClick(f.grid.viewport(), Qt::Key_Space);
+    QVERIFY(f.grid.Checked(1, 2));
+    click(3);
+    QVERIFY(!f.grid.Checked(1, 3));
+    QCOMPARE(f.events, QStringList({"tick 1,1 1", "tick 1,2 1"}));
+    QVERIFY(!f.grid.Editing());
+}
+
+void TestGrid::comboPutsValueThenRollsUpThenEnds()
+{
+    GridFixture f;
+    f.grid.SetColControlType(3, ctCombo);
+    int inits = 0;
+    f.grid.OnComboInit = [&inits](int, int, TsComboList &list) {
+        ++inits;
+        list.Add(QStringLiteral("строго"), QStringLiteral("="));
+        list.Add(QStringLiteral("минимум"), QStringLiteral("<="));
+    };
+    f.grid.SetCell(3, 2, QStringLiteral("="));
+    QVERIFY(f.grid.StartEdit(3, 2));
+    auto *combo = f.grid.findChild<QComboBox *>();
+    QVERIFY(combo);
+    QCOMPARE(inits, 1);
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->currentIndex(), 0);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    QVERIFY(!f.grid.Editing());
+    QCOMPARE(f.grid.Cell(3, 2), QStringLiteral("<="));
+    QCOMPARE(f.events, QStringList({"start 3,2", "rollup 3,2 <=", "end 3,2 <="}));
+
+    // A list closed without a pick changes nothing and ends nothing.
+    f.events.clear();
+    QVERIFY(f.grid.StartEdit(3, 2));
+    f.grid.EndEdit();
+    QCOMPARE(f.grid.Cell(3, 2), QStringLiteral("<="));
+    QCOMPARE(f.events, QStringList({"start 3,2"}));
+}
+
+void TestGrid::listBoxSelectsWholeRows()
+{
+    GridFixture f;
+    QList<int> changes;
+    f.grid.OnRowChanged = [&changes](int, int row) { changes << row; };
+    f.grid.SetGridMode(gmListBox);
+    f.grid.SetColVisible(1, false);
+    f.grid.SetCurrentRow(2);
+    QCOMPARE(f.grid.CurrentRow(), 2);
+    QCOMPARE(f.grid.CurrentCol(), 2); // the first shown column
+    QVERIFY(f.grid.selectionModel()->isRowSelected(1, {}));
+    QTest::keyClick(f.grid.viewport(), Qt::Key_Down);
+    QCOMPARE(f.grid.CurrentRow(), 3);
+    QVERIFY(f.grid.selectionModel()->isRowSelected(2, {}));
+    QCOMPARE(f.grid.selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(changes, QList<int>({2, 3}));
+}
+
+void TestGrid::shrinkingDropsRowSettings()
+{
+    GridFixture f;
+    f.grid.SetRowColor(3, Qt::red);
+    f.grid.SetCell(1, 3, QStringLiteral("x"));
+    f.grid.SetRows(2);
+    f.grid.SetRows(3);
+    QCOMPARE(f.grid.CellColor(1, 3), QColor());
+    QCOMPARE(f.grid.Cell(1, 3), QString());
+}
+
+void TestGrid::languageFileReachesHeadingsAndCells()
+{
+    GridFixture f;
+    f.grid.setObjectName(QStringLiteral("gb2_Grid1"));
+    f.grid.SetColControlType(4, ctCheckBox);
+    f.grid.SetHeading(2, QStringLiteral("HCO3"));
+    f.grid.SetCell(1, 1, QStringLiteral("Уровни"));
+    const QHash<QString, QString> file{{"gb2_Grid1.Heading.2", "HCO3##(mmol)"},
+                                       {"gb2_Grid1.Cell.1.1", "Levels"},
+                                       {"gb2_Grid1.Cell.4.1", "never"}};
+    TranslateComponent(&f.grid, [&file](const QString &key, const QString &current) {
+        return file.value(key, current);
+    });
+    QCOMPARE(f.grid.Heading(2), QStringLiteral("HCO3\n(mmol)"));
+    QCOMPARE(f.grid.Cell(1, 1), QStringLiteral("Levels"));
+    QCOMPARE(f.grid.Cell(4, 1), QString());
+    QVERIFY(f.events.isEmpty());
+}
+
+QTEST_MAIN(TestGrid)
+#include "TestGrid.moc"
