@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "frame/Grid.h"
 #include "frame/Langs.h"
@@ -133,14 +134,20 @@ void TArchFrm::FillArchGrid(const QString &mode, const QString &order)
     const int before = CalcGrid->Rows() > 0 ? CalcGrid->CurrentRow() : 0;
     const QList<QStringList> rows = Archive->List(order);
     CalcGrid->setUpdatesEnabled(false);
-    CalcGrid->SetRows(0);
+    // Every cell of the new row count is written below, so the rows kept from before need not be
+    // emptied first (which, for a long list, costs as much as filling it).
     CalcGrid->SetRows(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList &record = rows.at(r);
-        for (int c = 0; c < kArchColumnCount; ++c)
-            CalcGrid->SetCell(c + 1, r + 1, record.value(c));
+    {
+        // The view learns of the new rows above; it need not hear of each of the many cells.
+        const QSignalBlocker quiet(CalcGrid->model());
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList &record = rows.at(r);
+            for (int c = 0; c < kArchColumnCount; ++c)
+                CalcGrid->SetCell(c + 1, r + 1, record.value(c));
+        }
     }
     CalcGrid->setUpdatesEnabled(true);
+    CalcGrid->viewport()->update();
 
     ButLoad->setEnabled(!rows.isEmpty());
     ButDel->setEnabled(!rows.isEmpty());

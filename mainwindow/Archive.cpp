@@ -1,5 +1,6 @@
 #include "mainwindow/Archive.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include "frame/Database.h"
@@ -212,13 +213,37 @@ QString TArchive::Store(const Sql::TArchRecord &record, bool replace)
 
 QList<QStringList> TArchive::List(const QString &order)
 {
-    Sql::SelectArchList(ds_, order);
+    // Three small reads instead of the one wide select: see Sql::SelectArchRows.
+    Sql::SelectArchPackedLengths(ds_);
     ds_.Open();
-    QList<QStringList> rows;
-    rows.reserve(ds_.RecordCount());
-    for (int i = 0; i < ds_.RecordCount(); ++i)
-        rows << ds_.Record(i);
+    QList<int> widths;
+    for (int c = 0; c < 5; ++c)
+        widths << ds_.Value(0, c).toInt();
     ds_.Close();
+
+    Sql::SelectArchKeys(ds_, order);
+    ds_.Open();
+    QHash<QString, int> position;
+    position.reserve(ds_.RecordCount());
+    for (int i = 0; i < ds_.RecordCount(); ++i)
+        position.insert(ds_.Value(i, 0), i);
+    ds_.Close();
+
+    Sql::SelectArchRows(ds_, widths);
+    ds_.Open();
+    QList<QStringList> rows(position.size());
+    int placed = 0;
+    for (int i = 0; i < ds_.RecordCount(); ++i) {
+        const auto at = position.constFind(ds_.Value(i, acId));
+        if (at == position.constEnd())
+            continue;
+        rows[at.value()] = ds_.Record(i);
+        ++placed;
+    }
+    ds_.Close();
+    // A row saved between the reads is left out; one deleted between them leaves no gap.
+    if (placed != rows.size())
+        rows.removeIf([](const QStringList &row) { return row.isEmpty(); });
     return rows;
 }
 
