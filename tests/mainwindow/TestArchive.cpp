@@ -88,6 +88,7 @@ private slots:
     void currentRowAfterFill_data();
     void currentRowAfterFill();
     void emptyArchive();
+    void longListsComeBackWhole();
 };
 
 void TestArchive::initTestCase()
@@ -344,6 +345,33 @@ void TestArchive::emptyArchive()
     TArchive archive(t.ds, t.q);
     for (const QString &order : Sql::ArchOrders())
         QVERIFY(archive.List(order).isEmpty());
+}
+
+void TestArchive::longListsComeBackWhole()
+{
+    // The list reads packed columns at the width of the longest text saved: a short row and a
+    // long one must both come back whole.
+    TempDatabase t;
+    AddFarms(t);
+    ModalAnswers answers;
+    TArchive archive(t.ds, t.q);
+    TShownCalc shortOne = FullCalc();
+    shortOne.name = "Короткий";
+    shortOne.tankB.clear();
+    QVERIFY(archive.Save(shortOne, 1000, 100));
+    TShownCalc longOne = FullCalc();
+    longOne.name = "Длинный";
+    longOne.tankA.clear();
+    for (int i = 1; i <= 150; ++i)
+        longOne.tankA.append(TTankRow{QStringLiteral("Удобрение №%1 «Ёж»").arg(i), QStringLiteral("%1,125 кг").arg(i)});
+    QVERIFY(WriteTankList(longOne.tankA).size() > 4000);
+    QVERIFY(archive.Save(longOne, 1000, 100));
+
+    const QList<QStringList> rows = archive.List(Sql::ArchOrders().at(1)); // by name
+    QCOMPARE(Names(rows), (QStringList{"Длинный", "Короткий"}));
+    QCOMPARE(DecodeArchRow(rows.at(0)).tankA, longOne.tankA);
+    QCOMPARE(DecodeArchRow(rows.at(1)).tankA, shortOne.tankA);
+    QCOMPARE(DecodeArchRow(rows.at(1)).tankB, ReadTankList(QString()));
 }
 
 QTEST_MAIN(TestArchive)
