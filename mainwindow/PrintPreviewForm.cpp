@@ -1,5 +1,6 @@
 #include "mainwindow/PrintPreviewForm.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,14 +78,19 @@ bool TPrintPreviewFrm::LoadFile(const QString &pdfPath)
 {
     if (document_.load(pdfPath) != QPdfDocument::Error::None || document_.pageCount() < 1)
         return false;
+    file_ = pdfPath;
     int width = 0;
     for (int page = 0; page < document_.pageCount(); ++page) {
         const QSizeF points = document_.pagePointSize(page);
         const QSize size = (points * kScreenDpi / 72.0).toSize();
         const qreal ratio = devicePixelRatioF();
-        QImage image = document_.render(page, size * ratio);
-        if (image.isNull())
+        const QImage drawn = document_.render(page, size * ratio);
+        if (drawn.isNull())
             return false;
+        // The pages are drawn on nothing; paper is white.
+        QImage image(drawn.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter(&image).drawImage(0, 0, drawn);
         image.setDevicePixelRatio(ratio);
         auto *label = new QLabel(pages_);
         label->setObjectName(QStringLiteral("Page%1").arg(page + 1));
@@ -105,6 +111,13 @@ bool TPrintPreviewFrm::LoadFile(const QString &pdfPath)
 
 void TPrintPreviewFrm::PrintTo(QPrinter &printer)
 {
+    // Printed to a PDF file, every page: the report's own file, text and lines as they are.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && printer.printRange() != QPrinter::PageRange) {
+        QFile::remove(printer.outputFileName());
+        if (QFile::copy(file_, printer.outputFileName()))
+            return;
+    }
     QPainter painter;
     if (!painter.begin(&printer))
         return;
@@ -114,15 +127,18 @@ void TPrintPreviewFrm::PrintTo(QPrinter &printer)
         first = qMax(1, printer.fromPage());
         last = qMin(last, printer.toPage());
     }
+    // Pages go to the printer as pictures of at most 300 dots per inch: sharp on paper, and a
+    // fraction of the memory a picture at a high printer resolution would take.
     const QRect target = painter.viewport();
+    const int dpi = qMin(printer.resolution(), 300);
     for (int page = first; page <= last; ++page) {
         if (page != first)
             printer.newPage();
         const QSizeF points = document_.pagePointSize(page - 1);
-        QSize size = (points * printer.resolution() / 72.0).toSize();
-        size.scale(target.size(), Qt::KeepAspectRatio);
-        const QImage image = document_.render(page - 1, size);
-        painter.drawImage(QRect(target.topLeft(), size), image);
+        QSize place = points.toSize();
+        place.scale(target.size(), Qt::KeepAspectRatio);
+        const QImage image = document_.render(page - 1, (points * dpi / 72.0).toSize());
+        painter.drawImage(QRect(target.topLeft(), place), image);
     }
     painter.end();
 }

@@ -22,7 +22,8 @@ public:
     bool LoadFile(const QString &pdfPath);
     int PageCount() const { return document_.pageCount(); }
 
-    // Prints every page the printer's range asks for, each page scaled to the printer's page.
+    // Prints every page the printer's range asks for, each page scaled to the printer's page; to
+    // a PDF file the whole report goes as it is.
     void PrintTo(QPrinter &printer);
 
     QToolButton *ButPrint;
@@ -32,6 +33,7 @@ private:
     void ButPrintClick();
 
     QPdfDocument document_;
+    QString file_;
     QScrollArea *scroll_;
     QWidget *pages_;
     QVBoxLayout *pagesLayout_;

@@ -2,6 +2,9 @@
 // one real conversion to pages by the spreadsheet program.
 #include <QtTest>
 
+#include <QPdfDocument>
+#include <QPrinter>
+
 #include "frame/MessageForm.h"
 #include "mainwindow/PrintPreviewForm.h"
 #include "mainwindow/Report.h"
@@ -290,6 +293,7 @@ void TestReport::reportBecomesPagesInThePreview()
     QString pdf;
     QString text;
     int pages = 0;
+    QTemporaryDir printed;
     report.Preview = [&](const QString &path) {
         pdf = path;
         QProcess run;
@@ -300,6 +304,18 @@ void TestReport::reportBecomesPagesInThePreview()
         if (!window.LoadFile(path))
             return false;
         pages = window.PageCount();
+        // What the Print button sends to a printer: to a PDF file the report as it is, to a
+        // printer (here one whose pages are checked) a picture of each page.
+        QPrinter toFile(QPrinter::HighResolution);
+        toFile.setOutputFormat(QPrinter::PdfFormat);
+        toFile.setOutputFileName(printed.filePath("report.pdf"));
+        window.PrintTo(toFile);
+        QPrinter toPaper(QPrinter::HighResolution);
+        toPaper.setOutputFormat(QPrinter::PdfFormat);
+        toPaper.setOutputFileName(printed.filePath("paper.pdf"));
+        toPaper.setPrintRange(QPrinter::PageRange);
+        toPaper.setFromTo(1, 1);
+        window.PrintTo(toPaper);
         return true;
     };
     QVERIFY(report.Print(calc, true));
@@ -313,6 +329,19 @@ void TestReport::reportBecomesPagesInThePreview()
     QVERIFY2(text.contains("ЕС = 2,35 мСм/см"), qPrintable(text));
     QVERIFY2(text.contains("Удобрение Б 13") && !text.contains("Удобрение Б 14"), qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression("12,5\\s+1,5\\s+2")), qPrintable(text)); // numbers shown with ','
+    QProcess toFileText;
+    toFileText.start(pdftotext, {"-layout", printed.filePath("report.pdf"), "-"});
+    toFileText.waitForFinished(30000);
+    QCOMPARE(QString::fromUtf8(toFileText.readAllStandardOutput()), text);
+    QPdfDocument paper;
+    QCOMPARE(paper.load(printed.filePath("paper.pdf")), QPdfDocument::Error::None);
+    QCOMPARE(paper.pageCount(), 1);
+    const QImage page = paper.render(0, QSize(210, 297));
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+    QVERIFY2(dark > 100, qPrintable(QString::number(dark)));
     // Nothing of the report is left on disk.
     QVERIFY(!pdf.isEmpty());
     QVERIFY(!QFileInfo::exists(QFileInfo(pdf).absolutePath()));
