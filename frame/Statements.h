@@ -135,6 +135,12 @@ void SelectArchKeys(TDataSet &ds, const QString &order);
 // given (in the order above; at least its longest text, at most its column's width):
 void SelectArchRows(TDataSet &ds, const QList<int> &packedWidths);
 
+// --- The main window's selection lists: every item with its key, so that a choice is found again
+// by its key even where two items share a name ---------------------------------------------------
+void SelectCehList(TDataSet &ds);                              // id_ceh, name_ceh, by name
+void SelectTeplicList(TDataSet &ds, const QString &cehKey);    // id_teplic, name_teplic
+void SelectCultureList(TDataSet &ds, const QString &teplicKey); // id_culture, name_culture
+
 } // namespace Sql
 
 // The key of the culture called Name, as text, or the empty text when there is none. Uses ds.
