@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include "frame/Database.h"
+#include "mainwindow/ShownCalc.h"
 
 class QBoxLayout;
 class QComboBox;
@@ -102,6 +103,18 @@ public:
     void gb4_Grid3EndCellEdit(int DataCol, int DataRow, bool &Cancel);
     void EnableCalcActions(bool Value);
 
+    // ---- archive and printed report ------------------------------------------------------------
+    // What the window shows of the calculation, as texts.
+    TShownCalc ShownCalc() const;
+    void OnToolSave();
+    void OnToolLoad();
+    void OnClickMenuArch();
+    void FillArchGrid(const QString &Mode, const QString &OrderBy);
+    // Puts the current row of the archive list onto the window.
+    void LoadCalc();
+    void DeleteSavedCalc();
+    void OnToolPrint();
+
     // The database file used when config.ini names none: Russian or English by the language.
     QString DefaultDatabaseFile() const;
     // Connects LumoDB's file; a failure is reported to the grower and leaves it unconnected.
@@ -153,6 +166,8 @@ public:
     QWidget *CommandPanel;
     QBoxLayout *CommandRow;
     QToolButton *ToolButton1; // "Новый расчет"
+    QToolButton *ToolButton2; // "Загрузить расчет"
+    QToolButton *bArch;       // "Проведенные Расчеты"
     QToolButton *ToolButton3; // "Сохранить расчет"
     QToolButton *ToolButton4; // "Отчет для печати"
 
@@ -228,6 +243,8 @@ private:
     void UpdateToAdd(int col);
     bool MacroChartShown() const;
     void PlaceChartMarks();
+    // Shows the archive list ("load" or "arch") over the window and loads the chosen calculation.
+    void OpenArchive(const QString &mode, int topOffset);
 
     QList<QGraphicsSimpleTextItem *> chartMarks_;
     QStringList chartMarkTexts_;
