@@ -17,6 +17,9 @@
 #include "mainwindow/Archive.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Report.h"
+#include "frame/Langs.h"
+#include "mainwindow/ReportWorkbook.h"
+#include "tests/support/LanguageFolder.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgramFolder.h"
@@ -29,6 +32,7 @@ private slots:
     void savedCalculationLoadsIntoAFreshWindow();
     void loadIsRefusedWhileAResultIsShownAndCancelled();
     void printShowsThePreview();
+    void reportFollowsTheLanguage();
 };
 
 namespace {
@@ -137,6 +141,9 @@ void CompareShown(const TShownCalc &a, const TShownCalc &b)
 void TestMainArchive::cleanup()
 {
     DestroyForms();
+    FreeSections();
+    LangFiles.clear();
+    CurrentLang = 0;
 }
 
 void TestMainArchive::savedCalculationLoadsIntoAFreshWindow()
@@ -213,6 +220,28 @@ void TestMainArchive::printShowsThePreview()
     MainFrm->OnToolPrint();
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown.at(0).objectName, "PrintPreviewFrm");
+}
+
+void TestMainArchive::reportFollowsTheLanguage()
+{
+    TempProgramFolder folder;
+    InstallShippedLanguages(folder.path(), "English.lng");
+    ModalAnswers answers;
+    CreateForms();
+    QVERIFY(LoadLanguage());
+    MainFrm->InitProgram();
+    ShowCalculation("Spring");
+    QMap<QString, QString> cells;
+    for (const TReportCell &cell : ReportPlan(MainFrm->ShownCalc()).cells)
+        cells.insert(CellName(cell.row, cell.column), cell.text);
+    QCOMPARE(cells.value("A1"), "Green Valley Agricultural Complex Ltd");
+    QCOMPARE(cells.value("A3"), "Feed solution calculation");
+    QCOMPARE(cells.value("A7"), "Dept.:");
+    QCOMPARE(cells.value("A8"), "Greenhouse:");
+    QCOMPARE(cells.value("F5"), "EC = 2,35 mS/cm");
+    QCOMPARE(cells.value("B23"), "(per 500 l of stock solution, dilution 1:200) ");
+    QCOMPARE(cells.value("B25"), "Tank A");
+    QCOMPARE(cells.value("A44"), " Calculated by");
 }
 
 QTEST_MAIN(TestMainArchive)
