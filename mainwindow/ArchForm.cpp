@@ -234,6 +234,8 @@ void TArchFrm::CalcGridDblClickCell(int DataCol, int DataRow)
 
 void TArchFrm::KeyDown(int &Key)
 {
-    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && CalcGrid->Rows() > 0)
+    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && CalcGrid->Rows() > 0) {
+        Key = 0; // handled here; the dialog must not take it as well
         RequestLoad();
+    }
 }
