@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
@@ -147,16 +148,20 @@ void TPrintPreviewFrm::ButPrintClick()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
-    printer.setDocName(windowTitle().trimmed());
+    // Characters a file name cannot hold are left out of the name offered.
+    QString name = DocumentName.isEmpty() ? windowTitle() : DocumentName;
+    name.remove(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")));
+    printer.setDocName(name.trimmed());
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, document_.pageCount());
     if (Modal::Exec(dialog) == QDialog::Accepted)
         PrintTo(printer);
 }
 
-bool ShowPrintPreview(const QString &pdfPath)
+bool ShowPrintPreview(const QString &pdfPath, const QString &documentName)
 {
     TPrintPreviewFrm window;
+    window.DocumentName = documentName;
     if (!window.LoadFile(pdfPath))
         return false;
     Modal::Exec(window);

@@ -26,6 +26,10 @@ public:
     // a PDF file the whole report goes as it is.
     void PrintTo(QPrinter &printer);
 
+    // The printed document's name (the print dialog offers it as the file name); the window's
+    // caption when empty.
+    QString DocumentName;
+
     QToolButton *ButPrint;
     QToolButton *ButClose;
 

@@ -226,7 +226,8 @@ bool TReport::Print(const TShownCalc &calc, bool calcDone)
         Say(GetMessageText(QStringLiteral("ExcelError")), MesErr);
         return false;
     }
-    const auto preview = Preview ? Preview : ShowPrintPreview;
+    const std::function<bool(const QString &)> preview =
+        Preview ? Preview : [&calc](const QString &path) { return ShowPrintPreview(path, calc.name); };
     if (!preview(pdf)) {
         Say(GetMessageText(QStringLiteral("WinPrintError")), MesErr);
         return false;

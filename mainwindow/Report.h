@@ -68,5 +68,6 @@ public:
 
 // The print-preview window over the main window: the pages of the PDF file, a Print button with
 // the platform's print dialog, and Close. Returns when it is closed; false when the file holds no
-// pages that can be shown.
-bool ShowPrintPreview(const QString &pdfPath);
+// pages that can be shown. `documentName` names the printed document (and the file when printed
+// to one).
+bool ShowPrintPreview(const QString &pdfPath, const QString &documentName = QString());
