@@ -1,6 +1,7 @@
 #pragma once
 // The main window: start-up of the program's state, its settings and the ways out; the
-// selection panel, the input grids with their chart, and the run with its results.
+// selection panel, the input grids with their chart, the run with its results, the archive of
+// calculations and the printed report.
 
 #include <QMainWindow>
 
