@@ -105,6 +105,7 @@ private slots:
     void printStops_data();
     void printStops();
     void reportBecomesPagesInThePreview();
+    void templateSavedBySpreadsheetProgramStillFills();
 };
 
 void TestReport::initTestCase()
@@ -345,6 +346,42 @@ void TestReport::reportBecomesPagesInThePreview()
     // Nothing of the report is left on disk.
     QVERIFY(!pdf.isEmpty());
     QVERIFY(!QFileInfo::exists(QFileInfo(pdf).absolutePath()));
+}
+
+void TestReport::templateSavedBySpreadsheetProgramStillFills()
+{
+    // A farm restyles the template in its spreadsheet program and saves it: that program lays the
+    // workbook out in its own way (its own part names, shared texts, styles).
+    const QString program = TReport::FindProgram(kSpreadsheetProgram);
+    if (program.isEmpty())
+        QSKIP("LibreOffice is installed by tools/install-deps.sh");
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("in");
+    QVERIFY(QFile::copy(TemplateFile(), dir.filePath("in/Template.xlsx")));
+    QProcess save;
+    save.start(program, {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                         "--headless", "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir",
+                         dir.path(), dir.filePath("in/Template.xlsx")});
+    QVERIFY(save.waitForFinished(120000));
+    const QString resaved = dir.filePath("Template.xlsx");
+    QVERIFY2(QFileInfo(resaved).isFile(), save.readAll().constData());
+
+    const QString filled = dir.filePath("Report.xlsx");
+    bool templateFailed = true;
+    QString error;
+    QVERIFY2(TReport::Fill(FullCalc(), resaved, filled, {}, &templateFailed, &error),
+             qPrintable(error));
+    const TCells before = ReadBack(resaved);
+    const TCells after = ReadBack(filled);
+    QCOMPARE(after.value({1, 1}).text, "ООО «Тепличный комбинат»");
+    QCOMPARE(after.value({14, 3}).kind, TSheetCell::Number);
+    QCOMPARE(after.value({14, 3}).number, 12.5);
+    QCOMPARE(after.value({26, 5}).text, "45,2 кг");
+    QCOMPARE(after.value({13, 2}).text, "HCO3"); // the template's own text stays
+    for (const QPair<int, int> &cell : {QPair<int, int>{14, 3}, {26, 5}, {5, 6}}) {
+        QVERIFY(before.value(cell).style != 0);
+        QCOMPARE(after.value(cell).style, before.value(cell).style);
+    }
 }
 
 QTEST_MAIN(TestReport)
