@@ -185,6 +185,8 @@ void TMainFrm::CreateComponents()
     CreateSelectionPanel();
     CreateInputGrids();
     CreateResults();
+    CreateDialogCommands();
+    CreateTableCommands();
 }
 
 void TMainFrm::CreateSelectionPanel()
