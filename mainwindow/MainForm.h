@@ -1,10 +1,12 @@
 #pragma once
 // The main window: start-up of the program's state, its settings and the ways out; the
-// selection panel, the input grids with their chart, and the run with its results.
+// selection panel, the input grids with their chart, the run with its results, the archive of
+// calculations and the printed report.
 
 #include <QMainWindow>
 
 #include "frame/Database.h"
+#include "mainwindow/ShownCalc.h"
 
 class QAction;
 class QBarCategoryAxis;
@@ -136,6 +138,17 @@ public:
     void PasteLevel();
     void PasteMicro();
     void PasteWater();
+    // ---- archive and printed report ------------------------------------------------------------
+    // What the window shows of the calculation, as texts.
+    TShownCalc ShownCalc() const;
+    void OnToolSave();
+    void OnToolLoad();
+    void OnClickMenuArch();
+    void FillArchGrid(const QString &Mode, const QString &OrderBy);
+    // Puts the current row of the archive list onto the window.
+    void LoadCalc();
+    void DeleteSavedCalc();
+    void OnToolPrint();
 
     // The database file used when config.ini names none: Russian or English by the language.
     QString DefaultDatabaseFile() const;
@@ -300,6 +313,8 @@ private:
     void UpdateToAdd(int col);
     bool MacroChartShown() const;
     void PlaceChartMarks();
+    // Shows the archive list ("load" or "arch") over the window and loads the chosen calculation.
+    void OpenArchive(const QString &mode, int topOffset);
 
     QList<QGraphicsSimpleTextItem *> chartMarks_;
     QStringList chartMarkTexts_;

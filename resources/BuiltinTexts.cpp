@@ -81,6 +81,11 @@ const TTextRow kDynTextRows[] = {
     {"ExclPlotnost", "плотность"},
     {"ExclTooSmall", "меньше точности расчета"},
     {"ExclManual", "задано вручную"},
+    {"PreviewCaption", " Предварительный просмотр"},
+    {"PreviewPrint", "&Печать"},
+    {"PreviewPrintHint", "Напечатать отчет"},
+    {"PreviewClose", "&Закрыть"},
+    {"PreviewCloseHint", "Закрыть просмотр"},
 };
 
 // Message texts. "ChooseCulture" and "NoCulture" have a second wording in some windows
@@ -132,7 +137,7 @@ const TTextRow kMessageRows[] = {
      "будут удалены все зависимые расчеты, уровни и анализы воды.\r"
      "Вы уверены, что хотите продолжить?"},
     {"ExcelError",
-     "Не удалось запустить Microsoft Excel.\r"
+     "Не удалось запустить LibreOffice Calc.\r"
      "Проверьте, установлено ли это приложение на компьютер."},
     {"ExitWarning", "Текущий расчет будет закрыт.\rВы действительно хотите выйти?"},
     {"FertElementsPage", "\"Состав\""},
