@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QChartView>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -12,6 +14,7 @@
 
 #include "frame/AboutForm.h"
 #include "frame/ComponentKind.h"
+#include "frame/Grid.h"
 #include "frame/Modal.h"
 #include "frame/Pictures.h"
 #include "mainwindow/MainForm.h"
