@@ -8,10 +8,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolBar>
 
 #include "frame/AppError.h"
 #include "frame/DBConnectionForm.h"
@@ -203,7 +205,10 @@ void TMainFrm::LoadSettings()
     const TWindowPlacement place = FitToWorkArea(
         ini.ReadInteger(mainForm, QStringLiteral("Top"), 0),
         ini.ReadInteger(mainForm, QStringLiteral("Left"), 0),
-        QSize(kDesignWidth, kDesignHeight), workArea);
+        // The panel keeps its design size below the menu and the tool bar.
+        QSize(kDesignWidth,
+              kDesignHeight + menuBar()->sizeHint().height() + ToolBar->sizeHint().height()),
+        workArea);
     move(place.rect.topLeft());
     resize(place.rect.size());
     if (place.verticalScroll)

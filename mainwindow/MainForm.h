@@ -290,6 +290,7 @@ private:
     void FormCreate();
     void CreateComponents();
     void CreateMenus();
+    void ArrangeInputButtons();
     // The navigation groups' open states and the mascot's mode, once the settings are read.
     void ApplyFrameSettings();
     void SetMoveMascot(bool move);

@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QPushButton>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -82,7 +83,7 @@ void TMainFrm::CreateMenus()
     QMenu *data = MainMenu->addMenu(QStringLiteral("Данные"));
     data->setObjectName(QStringLiteral("MData"));
     AddItem(data, "SHoz", QStringLiteral("Организация и набор удобрений"), "cmd_hoz",
-            [this] { OnClickMenuHoz(); });
+            [this] { /*HOZ*/ });
     AddItem(data, "SLev", QStringLiteral("Уровни и анализы воды"), "cmd_tables",
             [this] { OnClickMenuTables(); });
     AddItem(data, "SArch", QStringLiteral("Проведенные расчеты"), "cmd_arch",
@@ -176,7 +177,7 @@ void TMainFrm::CreateMenus()
                                         CommandIcon("grp_data"));
     bHoz = MenuBar->AddButton(hData, QStringLiteral("bHoz"),
                               QStringLiteral("Организация и набор удобрений"), CommandIcon("cmd_hoz"),
-                              [this] { OnClickMenuHoz(); });
+                              [this] { /*HOZ*/ });
     // Supplies are not part of this program; the place keeps its number in the language files.
     MenuBar->AddButton(hData, QStringLiteral("bSuppl"), QStringLiteral("Снабжение"), QIcon(), {},
                        false);
@@ -202,6 +203,8 @@ void TMainFrm::CreateMenus()
     connect(MenuBar, &TNavigationBar::GroupToggled, this, [this](int group, bool open) {
         HeaderStates[group] = BoolToHeaderState(open);
     });
+
+    ArrangeInputButtons();
 
     // ---- mascot ---------------------------------------------------------------------------------
     Mascot = new TMascot(GroupBox_2, QPoint(712, 122));
@@ -238,6 +241,25 @@ void TMainFrm::CreateMenus()
                           static_cast<QWidget *>(gb4_Grid1), static_cast<QWidget *>(gb4_Grid2),
                           static_cast<QWidget *>(gb4_chart)})
         Mascot->Watch(area, maRightDown);
+}
+
+void TMainFrm::ArrangeInputButtons()
+{
+    // Beside each row they serve: load, save and extended input, in the order of the menus.
+    const int rowTop = gb2_Grid1->y() + gb2_Grid1->horizontalHeader()->height() + 1;
+    const int macroLeft = gb2_Grid2->geometry().right() + 2;
+    const int microLeft = gb2_Grid4->geometry().right() + 6;
+    const int microTop = gb2_Grid4->geometry().bottom() - 20;
+    const auto place = [](const QList<QToolButton *> &buttons, int left, int top) {
+        for (int i = 0; i < buttons.size(); ++i) {
+            buttons[i]->setGeometry(left + i * 19, top, 20, 20);
+            buttons[i]->setIconSize(QSize(16, 16));
+            buttons[i]->raise();
+        }
+    };
+    place({bload_level, bsave_level, bfill_level}, macroLeft, rowTop);
+    place({bload_analys, bsave_analys, bfill_analys}, macroLeft, rowTop + 21);
+    place({bload_micro, bsave_micro, bfill_micro}, microLeft, microTop);
 }
 
 void TMainFrm::ApplyFrameSettings()

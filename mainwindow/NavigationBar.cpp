@@ -19,7 +19,7 @@ QToolButton[navHeader="true"] { background: qlineargradient(x1:0, y1:0, x2:0, y2
                                 border-radius: 3px; color: #1b3a5c; font: bold 13px "Arial";
                                 padding: 3px; text-align: left; }
 QToolButton[navHeader="true"]:hover { background: #dde8f3; }
-QToolButton[navButton="true"] { border: none; color: #12345a; font: 12px "Arial"; padding: 4px 6px;
+QToolButton[navButton="true"] { border: none; color: #12345a; font: 12px "Arial"; padding: 4px 2px;
                                 text-align: left; }
 QToolButton[navButton="true"]:hover { background: #cfe0f1; border-radius: 3px; color: #000080; }
 QToolButton[navButton="true"]:pressed { background: #b5cde6; }
@@ -31,7 +31,7 @@ TNavigationBar::TNavigationBar(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("MenuBar"));
     SetComponentKind(this, ckNavigationBar);
-    setFixedWidth(kBarWidth);
+    setMinimumWidth(kBarWidth);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QLatin1String(kBarStyle));
     m_layout = new QVBoxLayout(this);
@@ -60,7 +60,7 @@ int TNavigationBar::AddGroup(const QString &name, const QString &caption, const 
     group.header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     group.body = new QWidget(this);
     group.layout = new QVBoxLayout(group.body);
-    group.layout->setContentsMargins(6, 0, 0, 4);
+    group.layout->setContentsMargins(2, 0, 0, 4);
     group.layout->setSpacing(1);
     const int index = m_groups.size();
     connect(group.header, &QToolButton::clicked, this, [this, index](bool open) {

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QAction>
+
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -344,7 +346,7 @@ void TestMainDialogs::buttonsOpenTheDialogs()
     answers.Queue(2);
     answers.Queue(2);
     answers.Queue(2);
-    MainFrm->ButParams->click();
+    MainFrm->findChild<QAction *>(QStringLiteral("SSettings"))->trigger();
     MainFrm->bfill_level->click();
     MainFrm->bfill_analys->click();
     MainFrm->bfill_micro->click();
