@@ -80,9 +80,12 @@ void TMascot::Watch(QWidget *widget, TMascotArea area)
     QWidget *target = widget;
     if (auto *scroll = qobject_cast<QAbstractScrollArea *>(widget))
         target = scroll->viewport();
+    // A widget that did not follow the mouse before gets its moves without a button only for the
+    // mascot: a grid would otherwise repaint its cells for hovering.
+    const bool ownTracking = target->hasMouseTracking();
     target->setMouseTracking(true);
     target->installEventFilter(this);
-    m_watched.insert(target, {widget, area});
+    m_watched.insert(target, {widget, area, !ownTracking});
 }
 
 bool TMascot::eventFilter(QObject *watched, QEvent *event)
@@ -96,6 +99,12 @@ bool TMascot::eventFilter(QObject *watched, QEvent *event)
             const TMascotLook look = MascotLookFor(it->kind, inArea.x(), inArea.y());
             PlaceMascot(look.Left, look.Up);
         }
+    }
+    if (event->type() == QEvent::MouseMove
+        && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
+        const auto it = m_watched.constFind(watched);
+        if (it != m_watched.constEnd() && it->onlyForMascot)
+            return qobject_cast<QAbstractScrollArea *>(it->area) != nullptr;
     }
     return QObject::eventFilter(watched, event);
 }

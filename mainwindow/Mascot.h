@@ -60,6 +60,7 @@ private:
     struct Watched {
         QWidget *area;
         TMascotArea kind;
+        bool onlyForMascot; // the widget follows the mouse only for the mascot
     };
     QHash<QObject *, Watched> m_watched;
 };
