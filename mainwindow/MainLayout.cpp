@@ -167,7 +167,7 @@ void TMainFrm::CreateSelectionPanel()
     gb1_label2 = MakeLabel(GroupBox_1, "gb1_label2", QStringLiteral("Подразделение"), 10, 22, 110);
     combo_ceh = Make<QComboBox>(GroupBox_1, "combo_ceh", 122, 21, 144, 24);
     gb1_label3 = MakeLabel(GroupBox_1, "gb1_label3", QStringLiteral("Теплица"), 272, 22, 76);
-    combo_teplic = Make<QComboBox>(GroupBox_1, "combo_teplic", 348, 21, 150, 24);
+    combo_teplic = Make<QComboBox>(GroupBox_1, "combo_teplic", 352, 21, 146, 24);
     gb1_label4 = MakeLabel(GroupBox_1, "gb1_label4", QStringLiteral("Культура"), 510, 22, 70);
     combo_culture = Make<QComboBox>(GroupBox_1, "combo_culture", 582, 21, 190, 24);
     gb1_label1 = MakeLabel(GroupBox_1, "gb1_label1", QStringLiteral("Название расчета"), 10, 50, 140);

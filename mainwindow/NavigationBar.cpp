@@ -39,7 +39,7 @@ TNavigationBar::TNavigationBar(QWidget *parent) : QFrame(parent)
     m_layout->setSpacing(4);
     m_title = new QLabel(QStringLiteral("Меню"), this);
     m_title->setObjectName(QStringLiteral("MenuBarTitle"));
-    SetComponentKind(m_title, ckNone);
+    SetComponentKind(m_title, ckLabel);
     m_layout->addWidget(m_title);
     m_layout->addStretch(1);
 }

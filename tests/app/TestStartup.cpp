@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <QMenuBar>
+#include <QToolBar>
+
 #include <QComboBox>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -137,18 +140,20 @@ void TestStartup::windowIsFittedToTheWorkArea()
     }
     ModalAnswers answers;
     Start();
-    // The offscreen screen (800 x 800) is narrower than the window: it is cut to the work area
-    // and scrolls sideways, while its top stays where it was.
+    // The offscreen screen (800 x 800) is narrower than the window, and lower than the design
+    // height with the menu and the tool bar above it: the window is cut to the work area in both
+    // directions and its content scrolls both ways.
     const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    const int frameHeight = MainFrm->menuBar()->sizeHint().height() + MainFrm->ToolBar->sizeHint().height();
     QVERIFY(workArea.width() < TMainFrm::kDesignWidth);
-    QVERIFY(workArea.height() >= TMainFrm::kDesignHeight);
+    QVERIFY(workArea.height() < TMainFrm::kDesignHeight + frameHeight);
     QVERIFY(!MainFrm->isMaximized());
     QCOMPARE(MainFrm->x(), workArea.left());
     QCOMPARE(MainFrm->width(), workArea.width());
-    QCOMPARE(MainFrm->y(), 20);
-    QCOMPARE(MainFrm->height(), int(TMainFrm::kDesignHeight));
+    QCOMPARE(MainFrm->y(), workArea.top());
+    QCOMPARE(MainFrm->height(), workArea.height());
     QCOMPARE(MainFrm->MainScroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(MainFrm->MainScroll->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(MainFrm->MainScroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 void TestStartup::closingWritesTheSettings()
