@@ -13,6 +13,7 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class TDataSet;
 class TQuery;
 class TsGrid;
@@ -72,6 +73,27 @@ public:
     void OnCommitCulture();
     void OnCancelCulture();
 
+    // ---- fertilizer set ---------------------------------------------------------------------
+    void LoadFertGrid();
+    void ShowFertPage(int Page);
+    void fert_GridStartCellEdit(int col, int row);
+    void fert_GridCellEdit(int col, int row);
+    void fert_GridEndCellEdit(int col, int row);
+    void fert_GridComboInit(int col, int row, TsComboList &list);
+    void fert_addClick();
+    void fert_delClick();
+    void fert_cancelClick();
+    bool ValidateFertGrid();
+    void fert_commitClick();
+    void ButHelpClick();
+    static QString BakCodeToText(const QString &code);
+    static QString BakTextToCode(const QString &text);
+    static QString EdinCodeToText(const QString &code);
+    static QString EdinTextToCode(const QString &text);
+    // The 26 texts of a grid row, index 1..26.
+    QStringList FertRow(int row) const;
+    int FertTag(int row) const;
+
     // ---- state ------------------------------------------------------------------------------
     bool HozCommitted = false;
     bool CultureCommitted = false;
@@ -96,6 +118,23 @@ public:
     QLabel *cult_image;
 
     QGroupBox *gb3_fert;
+    QPushButton *fert_Add;
+    QPushButton *fert_Del;
+    QPushButton *fert_Commit;
+    QPushButton *fert_cancel;
+    QToolButton *fert_page1;
+    QToolButton *fert_page2;
+    QToolButton *fert_page3;
+    QToolButton *ButHelp;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLabel *Label4;
+    QLabel *fert_image;
+    TsGrid *fert_Grid;
+    // The edit record: the cell's text and whether the set had changes when the edit began.
+    QString EditStartText;
+    bool EditStartCommitEnabled = false;
 
     // The colours the grid shows its state in.
     static QColor SelectedColor();     // the selected entry of a column
@@ -118,6 +157,8 @@ private:
     bool ColumnHasText(int col, const QString &text) const;
     void ShowInfo(const QString &text);
     void UpdateCultureButtons();
+    void UpdateFertButtons();
+    void SetFertCommitEnabled(bool enabled);
     int CultureVisibleRows() const;
 
     TQuery *q = nullptr;
