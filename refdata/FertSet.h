@@ -12,28 +12,19 @@
 #include <QVector>
 
 #include "frame/Statements.h"
+#include "solver/calc.h"
 
 namespace Fert {
 
+// The columns of t_fert are the calculation record's (colId .. colMg, colElementBase); the grid
+// adds the micro elements' range and the row state.
 enum Column {
-    colId = 1,
-    colName = 2,
-    colInfo = 3,
-    colMassa = 4,
-    colPercent = 5,
-    colPlotnost = 6,
-    colSiemens = 7,
-    colPriority = 8,
-    colPrice = 9,
-    colBak = 10,
-    colEdin = 11,
-    colHco3 = 12,
-    colFirstMacro = 13, // no3
-    colLastMacro = 19,  // mg
-    colFirstMicro = 20, // fe
-    colLastMicro = 25,  // mo
-    colTag = 26,
-    kColumns = 26,
+    colFirstMacro = colNo3,
+    colLastMacro = colMg,
+    colFirstMicro = colElementBase + 9, // fe
+    colLastMicro = kFertColumnCount,    // mo
+    colTag = kFertColumnCount + 1,
+    kColumns = kFertColumnCount + 1,
 };
 
 // Row states.

@@ -1307,13 +1307,13 @@ void THozFrm::fert_GridComboInit(int col, int, TsComboList &list)
 {
     list.Clear();
     list.Background = ColorFromWin(16772846);
-    if (col == Fert::colBak) {
+    if (col == colBak) {
         const QString only = Dyn("Only") + QLatin1Char(' ');
         list.Add(only + Fert::BakAText(), Fert::BakAText());
         list.Add(only + Fert::BakBText(), Fert::BakBText());
         list.Add(Dyn("AutoChoice"), Fert::AutoText());
         list.VisibleRows = 3;
-    } else if (col == Fert::colEdin) {
+    } else if (col == colEdin) {
         list.Add(Fert::MmoliText());
         list.Add(Fert::PercentText());
         list.VisibleRows = 2;
@@ -1325,10 +1325,10 @@ void THozFrm::fert_addClick()
     fert_Grid->EndEdit();
     const int row = fert_Grid->Rows() + 1;
     fert_Grid->SetRows(row);
-    fert_Grid->SetCell(Fert::colBak, row, Fert::AutoText());
-    fert_Grid->SetCell(Fert::colEdin, row, Fert::PercentText());
+    fert_Grid->SetCell(colBak, row, Fert::AutoText());
+    fert_Grid->SetCell(colEdin, row, Fert::PercentText());
     fert_Grid->SetCell(Fert::colTag, row, QString::number(Fert::tagNew));
-    fert_Grid->SetCurrentCell(Fert::colName, row);
+    fert_Grid->SetCurrentCell(colName, row);
     fert_Grid->scrollToBottom();
     fert_Del->setEnabled(true);
     SetFertCommitEnabled(true);
@@ -1447,13 +1447,12 @@ void THozFrm::fert_commitClick()
 
 void THozFrm::ButHelpClick()
 {
-    // The guide lies 10 pixels inside every edge of this window, its text centred in it.
-    const QRect outer = frameGeometry();
+    // The guide lies 10 pixels inside every edge of this window (its frame is this window's
+    // kind of frame), its text centred against its outer size.
     const QSize frame = frameGeometry().size() - geometry().size();
-    const int width = outer.width() - 20;
-    const int height = outer.height() - 20;
-    HintFrm->resize(qMax(1, width - frame.width()), qMax(1, height - frame.height()));
-    HintFrm->move(outer.left() + (outer.width() - width) / 2, outer.top() + (outer.height() - height) / 2);
+    HintFrm->setGeometry(geometry().adjusted(10, 10, -10, -10));
+    const int width = HintFrm->width() + frame.width();
+    const int height = HintFrm->height() + frame.height();
     QLabel *text = HintFrm->HintText;
     text->resize(text->width(), text->heightForWidth(text->width()));
     text->move((width - text->width()) / 2, (height - text->height()) / 2);
