@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QDialog>
 
 #include "frame/AboutForm.h"
 #include "frame/DBConnectionForm.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/ArchForm.h"
 #include "mainwindow/ConversionForm.h"
 #include "mainwindow/MainForm.h"
+#include "platform/TerminationSignals.h"
 #include "refdata/HintForm.h"
 #include "refdata/HozForm.h"
 #include "refdata/SaveLevelForm.h"
@@ -21,6 +23,9 @@
 #include "solver/ManualCalcForm.h"
 
 namespace {
+
+bool endRequested = false;   // a signal asked the program to end
+bool runningProgram = false; // inside RunProgram: its message loop may be ended
 
 template <typename Form>
 void Create(Form *&instance)
@@ -77,17 +82,49 @@ void DestroyForms()
     Destroy(MainFrm);
 }
 
+void EndOnSignal()
+{
+    endRequested = true;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+    // The main window closes once the handlers that showed those windows have returned; the
+    // loops of windows they might still open end at once.
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            if (MainFrm && MainFrm->isVisible())
+                MainFrm->close();
+            if (runningProgram)
+                QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
+}
+
 int RunProgram()
 {
+    runningProgram = true;
+    QObject::connect(TerminationSignals::Install(), &TerminationSignals::EndRequested, qApp,
+                     [] { EndOnSignal(); });
     int exitCode = 1;
     RunReported([] {
         CreateForms();
         LoadLanguage(); // a file that does not fit reports itself; the built-in texts stay
         MainFrm->InitProgram();
-        MainFrm->show();
+        if (!endRequested)
+            MainFrm->show();
     });
-    if (MainFrm && MainFrm->isVisible())
+    if (endRequested) {
+        // Asked to end while starting: as a close of the main window would have.
+        if (MainFrm)
+            RunReported([] { MainFrm->OnCloseForm(); });
+        exitCode = 0;
+    } else if (MainFrm && MainFrm->isVisible()) {
         exitCode = QApplication::exec();
+    }
     DestroyForms();
+    runningProgram = false;
     return exitCode;
 }

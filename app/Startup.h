@@ -11,3 +11,9 @@ void DestroyForms();
 // The whole run after the application object exists: windows, language, settings, the message
 // loop until the main window closes. Returns the process exit code.
 int RunProgram();
+
+// What a logout, a shutdown or Ctrl+C in the terminal asks for: the program ends as closing the
+// main window ends it (settings written, connection closed), without the exit command's question.
+// Open modal windows close as cancelled first; during start-up the end comes once start-up is
+// through, so that the settings it read are the ones written back.
+void EndOnSignal();

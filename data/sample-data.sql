@@ -183,9 +183,11 @@ INSERT INTO t_fert (name_fert, info, massa, percent, plotnost, siemens, priority
   NULL, NULL, NULL, NULL, 5, 200, 2, 2,
   NULL, NULL, NULL, 12.8, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 25.5, NULL);
 
--- Target levels of the macro elements, mmol/l (HCO3, NO3, P, S, NH4, K, CA, MG).
+-- Target levels of the macro elements, mmol/l (HCO3, NO3, P, S, NH4, K, CA, MG). Each level's
+-- anions (HCO3 + NO3 + P + 2 S) and cations (NH4 + K + 2 CA + 2 MG) balance; Cooper brings his
+-- magnesium as the sulphate, so his S equals his Mg.
 INSERT INTO t_level (id_culture, name_level, HCO3, NO3, P, S, NH4, K, CA, MG)
-  SELECT id_culture, 'Купер, NFT (1979)', NULL, 14.28, 1.94, NULL, NULL, 7.67, 4.24, 2.06
+  SELECT id_culture, 'Купер, NFT (1979)', NULL, 14.28, 1.94, 2.06, NULL, 7.67, 4.24, 2.06
   FROM t_culture WHERE name_culture = 'Томат';
 INSERT INTO t_level (id_culture, name_level, HCO3, NO3, P, S, NH4, K, CA, MG)
   SELECT id_culture, 'Стайнер, универсальный (1984)', NULL, 12, 1, 3.5, NULL, 7, 4.5, 2

@@ -18,3 +18,15 @@ public:
 private:
     QString message_;
 };
+
+// An error the grower is told in one of the program's own messages: `key` names the text in the
+// "Messages" section. message() holds the technical cause, in case no text can be looked up.
+class MessageError : public AppError
+{
+public:
+    MessageError(const QString &key, const QString &cause) : AppError(cause), key_(key) {}
+    const QString &key() const { return key_; }
+
+private:
+    QString key_;
+};

@@ -63,6 +63,13 @@ QString NoDataBaseText()
     return GetMessageText(QStringLiteral("NoDataBase"));
 }
 
+QString ConnectFailureText(const AppError &error, const QString &general)
+{
+    if (const auto *named = dynamic_cast<const MessageError *>(&error))
+        return GetMessageText(named->key());
+    return general;
+}
+
 TDBConnectionFrm::TDBConnectionFrm() : TDialogForm(QStringLiteral("DBConnectionFrm"))
 {
     setWindowTitle(QStringLiteral(" Смена Базы Данных"));
@@ -179,8 +186,8 @@ void TDBConnectionFrm::db_connectClick()
     MainFrm->LumoDB.SetDBName(db_edit->text());
     try {
         MainFrm->LumoDB.Open();
-    } catch (const AppError &) {
-        MessageFrm->ShowMsg(CanNotConnectText(), MesErr, msgOk);
+    } catch (const AppError &e) {
+        MessageFrm->ShowMsg(ConnectFailureText(e, CanNotConnectText()), MesErr, msgOk);
         ShowLook(false);
         return;
     }

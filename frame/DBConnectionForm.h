@@ -4,6 +4,7 @@
 
 #include "frame/FormBase.h"
 
+class AppError;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
@@ -47,3 +48,6 @@ extern TDBConnectionFrm *DBConnectionFrm;
 QString NoConnectionText();  // the start could not connect the database
 QString CanNotConnectText(); // the dialog could not connect the file
 QString NoDataBaseText();    // a command needs the database
+// What the grower is told when connecting failed: the error's own message when it names one (a
+// server name without the password setting), else `general`.
+QString ConnectFailureText(const AppError &error, const QString &general);

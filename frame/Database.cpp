@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -12,6 +13,7 @@
 
 #include "frame/AppError.h"
 #include "frame/SharedUtils.h"
+#include "platform/TerminationSignals.h"
 
 namespace {
 
@@ -33,12 +35,46 @@ QString NotConnectedText()
     return QStringLiteral("Нет подключения к базе данных");
 }
 
+// Unique constraints that two workstations can run into by saving the same name at nearly the
+// same time; the grower is told in words which name was taken.
+struct TTakenName {
+    const char *Constraint;
+    const char *MessageKey;
+};
+const TTakenName kTakenNames[] = {
+    {"UQ_ARCH_NAME", "CalcNameTaken"},
+};
+
+// Raises the error of a refused statement: the message of a taken name or of a row another
+// workstation changed at the same moment, else the engine's words.
+[[noreturn]] void ThrowStatementError(const QSqlError &error)
+{
+    // Firebird's SQLCODE for an update conflict: a row this statement changes was changed by a
+    // transaction that committed after this one began.
+    if (error.nativeErrorCode() == QLatin1String("-913"))
+        throw MessageError(QStringLiteral("ChangedElsewhere"), ErrorText(error));
+    // Firebird's SQLCODE for a violated primary or unique key.
+    if (error.nativeErrorCode() == QLatin1String("-803")) {
+        for (const TTakenName &taken : kTakenNames) {
+            const QString quoted = QLatin1Char('"') + QLatin1String(taken.Constraint) + QLatin1Char('"');
+            if (error.databaseText().contains(quoted, Qt::CaseInsensitive))
+                throw MessageError(QLatin1String(taken.MessageKey), ErrorText(error));
+        }
+    }
+    throw AppError(ErrorText(error));
+}
+
 } // namespace
 
 QString DatabasePasswordSetting()
 {
     const QString password = qEnvironmentVariable("HORTENA_DB_PASSWORD");
     return password.isEmpty() ? kDefaultPassword : password;
+}
+
+QString ServerPasswordSetting()
+{
+    return qEnvironmentVariable("HORTENA_DB_PASSWORD");
 }
 
 void EnsureFirebirdLockFolder()
@@ -70,6 +106,29 @@ bool IsLocalDatabaseFile(const QString &path)
     return file.exists() && file.isFile();
 }
 
+bool IsServerDatabaseName(const QString &name)
+{
+    // host[/port]:path. The host is a name or an IPv4 address; a single letter is a drive.
+    static const QRegularExpression form(QStringLiteral(
+        "^([A-Za-z0-9](?:[A-Za-z0-9._-]*[A-Za-z0-9])?)(?:/([0-9]{1,5}))?:(.+)$"));
+    const QRegularExpressionMatch match = form.match(name);
+    if (!match.hasMatch() || match.captured(1).size() < 2)
+        return false;
+    if (match.hasCaptured(2)) {
+        const int port = match.captured(2).toInt();
+        if (port < 1 || port > 65535)
+            return false;
+    }
+    const QString path = match.captured(3);
+    // "inet://host/..." and the like: protocol forms the program does not use.
+    if (path.startsWith(QLatin1String("//")))
+        return false;
+    for (const QChar c : path)
+        if (c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TDatabase::TDatabase(const QString &connectionName) : connectionName_(connectionName)
@@ -98,16 +157,35 @@ void TDatabase::Open()
 {
     if (Connected())
         return;
-    if (!IsLocalDatabaseFile(dbName_))
+    QString databaseName;
+    QString password;
+    if (IsLocalDatabaseFile(dbName_)) {
+        EnsureFirebirdLockFolder();
+        databaseName = QFileInfo(dbName_).absoluteFilePath();
+        password = Password;
+    } else if (IsServerDatabaseName(dbName_)) {
+        // Only the farm's own setting goes to another machine, never the program's default.
+        password = ServerPasswordSetting();
+        if (password.isEmpty())
+            throw MessageError(QStringLiteral("NoServerPassword"),
+                               QStringLiteral("HORTENA_DB_PASSWORD не задан: нет пароля для сервера ")
+                                   + dbName_);
+        databaseName = dbName_;
+    } else {
         throw AppError(QStringLiteral("Файл базы данных не найден на этом компьютере: ") + dbName_);
-    EnsureFirebirdLockFolder();
+    }
     QSqlDatabase db = Connection();
     if (!db.isValid())
         throw AppError(ErrorText(db.lastError()));
-    db.setDatabaseName(QFileInfo(dbName_).absoluteFilePath());
+    db.setDatabaseName(databaseName);
     db.setUserName(kUser);
-    db.setPassword(Password);
-    if (!db.open()) {
+    db.setPassword(password);
+    const bool opened = db.open();
+    db.setPassword(QString()); // the driver needs it only to log in
+    // The client library has just put its own signal handlers in place; ours must win, so that a
+    // logout or Ctrl+C still ends the program in order.
+    TerminationSignals::Reassert();
+    if (!opened) {
         const QString message = ErrorText(db.lastError());
         db.close();
         throw AppError(message);
@@ -257,7 +335,7 @@ QString DatabaseValueText(const QVariant &value)
 namespace {
 
 // Runs the statement held in Query inside the transaction already started; its RETURNING values
-// as texts. A failure raises AppError with the engine's message.
+// as texts. A failure raises AppError with the engine's message (MessageError for a taken name).
 QStringList RunStatement(TDatabase &database, const TQuery &Query)
 {
     QStringList returned;
@@ -267,7 +345,7 @@ QStringList RunStatement(TDatabase &database, const TQuery &Query)
     for (const QVariant &value : std::as_const(Query.Params))
         query.addBindValue(value);
     if (!query.exec() || query.lastError().isValid())
-        throw AppError(ErrorText(query.lastError()));
+        ThrowStatementError(query.lastError());
     if (query.isSelect() && query.next()) {
         for (int c = 0; c < query.record().count(); ++c)
             returned << DatabaseValueText(query.value(c));

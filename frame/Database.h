@@ -1,7 +1,8 @@
 #pragma once
-// The database objects of the program: the one connection to the embedded Firebird file, the
-// transactions on it, the read datasets and the statement object. Widget-free, so that they can be
-// owned by the main window and tested on their own.
+// The database objects of the program: the one connection (to a local file through the embedded
+// Firebird engine, or to a database on a Firebird server), the transactions on it, the read
+// datasets and the statement object. Widget-free, so that they can be owned by the main window and
+// tested on their own.
 //
 // Statements are texts with '?' for every outside value; the values travel as bound parameters
 // (see frame/Statements.h), never inside the text. Values read come back as the program's texts:
@@ -19,6 +20,10 @@ class TDataSet;
 // default. It is never shown, logged or stored.
 QString DatabasePasswordSetting();
 
+// The password for a database server: HORTENA_DB_PASSWORD, or the empty text when it is not set.
+// The program's default password is for the embedded engine alone and never leaves this computer.
+QString ServerPasswordSetting();
+
 // The embedded engine keeps its lock files in FIREBIRD_LOCK. When the environment names no such
 // folder, one in the user's runtime (else cache) folder is set, so that any user can connect;
 // the folder is created when missing. Must run before the first connection.
@@ -28,7 +33,15 @@ void EnsureFirebirdLockFolder();
 // library cannot take it for a server name (host:path, host/port:path, \\host\..., inet://...).
 bool IsLocalDatabaseFile(const QString &path);
 
-// The connection to one database file (`LumoDB`): SQL dialect 3, user SYSDBA, embedded engine.
+// True when `name` names a database on a Firebird server, in the forms "host:path" and
+// "host/port:path": a host name or IPv4 address of at least two characters (a single letter before
+// ':' is a Windows drive, as in "C:\farm.fdb"), a port from 1 to 65535, and a path or alias that
+// the server resolves. Network shares (\\host\...), "//host/..." and protocol forms
+// ("inet://...") are no server names.
+bool IsServerDatabaseName(const QString &name);
+
+// The connection to one database (`LumoDB`): SQL dialect 3, user SYSDBA; a local file through the
+// embedded engine, a server name through the server.
 class TDatabase
 {
 public:
@@ -44,9 +57,11 @@ public:
     QString Password = DatabasePasswordSetting();
 
     bool Connected() const;
-    // Opens the connection to DBName; nothing happens when it is open already. A path that is not
-    // a local database file, and any failure of the engine, raise AppError (with the engine's
-    // message) and leave the connection closed.
+    // Opens the connection to DBName; nothing happens when it is open already. A local file opens
+    // with Password; a server name only with ServerPasswordSetting(), and without that setting
+    // MessageError "NoServerPassword" is raised before anything is sent. A name that is neither,
+    // and any failure of the engine or the server, raise AppError (with the engine's message) and
+    // leave the connection closed.
     void Open();
     // Closes the connection and every dataset on it.
     void Close();
@@ -157,6 +172,9 @@ QString DatabaseValueText(const QVariant &value);
 // Runs the statement held in Query (SQL and Params) in a transaction of its own and commits it;
 // then empties Query's text and parameters. A failure (a failed commit included) raises AppError
 // with the engine's message and leaves the text in Query; statements run before stay committed.
+// Two refusals that come from another workstation raise MessageError instead: "CalcNameTaken"
+// when a calculation of that name was just saved, "ChangedElsewhere" when a row the statement
+// changes was just changed (update conflict).
 void ExecQuery(TQuery &Query);
 // Runs the statements held in Queries, in order, in one transaction (that of the first) and
 // commits once: all stored, or, when one fails, none of them (rolled back) and AppError raised.

@@ -5,7 +5,9 @@
 #include <QMessageBox>
 
 #include "frame/AppError.h"
+#include "frame/Langs.h"
 #include "frame/Modal.h"
+#include "frame/SharedUtils.h"
 
 void ShowErrorReport(const QString &message)
 {
@@ -15,11 +17,18 @@ void ShowErrorReport(const QString &message)
     Modal::Exec(box);
 }
 
+QString MessageErrorText(const MessageError &error)
+{
+    return LinesForDisplay(GetMessageText(error.key()));
+}
+
 bool RunReported(const std::function<void()> &work)
 {
     try {
         work();
         return true;
+    } catch (const MessageError &e) {
+        ShowErrorReport(MessageErrorText(e));
     } catch (const AppError &e) {
         ShowErrorReport(e.message());
     } catch (const std::exception &e) {

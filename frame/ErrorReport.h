@@ -10,7 +10,12 @@
 // The application title (task bar, platform dialogs).
 inline constexpr char kApplicationTitle[] = "Hortena";
 
+class MessageError;
+
 void ShowErrorReport(const QString &message);
+
+// The grower's text of an error that names one of the program's messages, with '\n' line breaks.
+QString MessageErrorText(const MessageError &error);
 
 // Runs `work`; an error it throws is reported and ends it. Returns false when it failed.
 bool RunReported(const std::function<void()> &work);

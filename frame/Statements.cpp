@@ -533,6 +533,32 @@ void SelectArchList(TDataSet &ds, const QString &order)
                QStringLiteral("order by ") + order});
 }
 
+// --- The main window's selection lists --------------------------------------------------------
+
+void SelectCehList(TDataSet &ds)
+{
+    SetSelect(ds, {QStringLiteral("select id_ceh,name_ceh from t_ceh order by name_ceh,id_ceh")});
+}
+
+void SelectTeplicList(TDataSet &ds, const QString &cehKey)
+{
+    // In the order the greenhouses were added.
+    SetSelect(ds,
+              {QStringLiteral("select id_teplic,name_teplic from t_teplic"),
+               QStringLiteral("where id_ceh=? order by id_teplic")},
+              {Integer(cehKey)});
+}
+
+void SelectCultureList(TDataSet &ds, const QString &teplicKey)
+{
+    SetSelect(ds,
+              {QStringLiteral("select t_culture.id_culture,t_culture.name_culture"),
+               QStringLiteral("from t_culture inner join t_tepl_cult"),
+               QStringLiteral("on t_culture.id_culture=t_tepl_cult.id_culture"),
+               QStringLiteral("where t_tepl_cult.id_teplic=? order by t_culture.id_culture")},
+              {Integer(teplicKey)});
+}
+
 } // namespace Sql
 
 QString GetCultureId(TDataSet &ds, const QString &Name)

@@ -125,6 +125,12 @@ void DeleteArch(TQuery &q, const QString &key);
 // `order` must be one of ArchOrders().
 void SelectArchList(TDataSet &ds, const QString &order);
 
+// --- The main window's selection lists: every item with its key, so that a choice is found again
+// by its key even where two items share a name ---------------------------------------------------
+void SelectCehList(TDataSet &ds);                              // id_ceh, name_ceh, by name
+void SelectTeplicList(TDataSet &ds, const QString &cehKey);    // id_teplic, name_teplic
+void SelectCultureList(TDataSet &ds, const QString &teplicKey); // id_culture, name_culture
+
 } // namespace Sql
 
 // The key of the culture called Name, as text, or the empty text when there is none. Uses ds.

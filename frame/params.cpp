@@ -8,10 +8,10 @@ namespace {
 
 const QString kParams = QStringLiteral("Params");
 
-int ReadRanged(const ProfileFile &file, const ParamLimits::IntRange &range)
+int ReadUsable(const ProfileFile &file, const ParamLimits::IntRange &range)
 {
     const int value = file.ReadInteger(kParams, QLatin1String(range.key), range.defaultValue);
-    return value < range.min || value > range.max ? range.defaultValue : value;
+    return value < range.usableMin || value > range.usableMax ? range.defaultValue : value;
 }
 
 } // namespace
@@ -60,7 +60,7 @@ void ReadParams(const ProfileFile &file, TParam &param, const QString &defaultHo
     param.Hoz_Name = file.ReadString(kParams, kHozName, defaultHozName);
     for (const TParamKey &key : kParamKeys) {
         if (key.intField)
-            param.*key.intField = ReadRanged(file, *key.range);
+            param.*key.intField = ReadUsable(file, *key.range);
         else
             param.*key.doubleField = file.ReadFloat(kParams, QLatin1String(key.name), key.doubleDefault);
     }

@@ -1,10 +1,12 @@
 #include "mainwindow/MainForm.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -14,6 +16,7 @@
 #include "frame/AppError.h"
 #include "frame/DBConnectionForm.h"
 #include "frame/ErrorReport.h"
+#include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
@@ -63,6 +66,7 @@ TMainFrm::TMainFrm()
 
     ds_culture.SelectSQL = Sql::CultureListSQL();
 
+    CreateComponents();
     FormCreate();
 }
 
@@ -144,14 +148,9 @@ void TMainFrm::ConnectDatabase()
 {
     try {
         LumoDB.Open();
-    } catch (const AppError &) {
-        MessageFrm->ShowMsg(NoConnectionText(), MesErr, msgOk);
+    } catch (const AppError &e) {
+        MessageFrm->ShowMsg(ConnectFailureText(e, NoConnectionText()), MesErr, msgOk);
     }
-}
-
-void TMainFrm::FillCehAndFerts(bool)
-{
-    // The department and fertilizer lists arrive with the selection panel.
 }
 
 void TMainFrm::ExecQuery(TQuery &Query)
@@ -189,11 +188,6 @@ void TMainFrm::OnClickMenuDataBase()
     Modal::Exec(*DBConnectionFrm);
 }
 
-void TMainFrm::NewCalc(bool)
-{
-    CalcDone = false;
-}
-
 void TMainFrm::LoadSettings()
 {
     Param->LangName = LangFiles.isEmpty() ? QStringLiteral("Русский (по умолчанию)")
@@ -226,8 +220,11 @@ void TMainFrm::LoadSettings()
                                     DefaultDatabaseFile()));
     ConnectDatabase();
 
-    DiagramType = ini.ReadInteger(QStringLiteral("Diagram"), QStringLiteral("Type"), 0);
+    // A chart kind the list does not have shows the macro levels.
+    const int diagram = ini.ReadInteger(QStringLiteral("Diagram"), QStringLiteral("Type"), 0);
+    gb4_combo_diagram->setCurrentIndex(diagram >= 0 && diagram < gb4_combo_diagram->count() ? diagram : 0);
     ReadParams(ini, *Param, GetDynText(QStringLiteral("DefaultHozName")));
+    label_hoz->setText(Param->Hoz_Name);
 }
 
 void TMainFrm::SaveSettings()
@@ -244,9 +241,24 @@ void TMainFrm::SaveSettings()
     ini.WriteBool(QStringLiteral("DBase"), QStringLiteral("Connected"), DatabaseConnected());
     // The last choice and the ticks are only known with the database connected; otherwise the
     // next start begins without them.
+    const bool connected = DatabaseConnected();
     ini.EraseSection(QStringLiteral("Hoz"));
-    ini.WriteInteger(QStringLiteral("Diagram"), QStringLiteral("Type"), DiagramType);
+    if (connected) {
+        const QPair<const char *, QComboBox *> choices[] = {
+            {"Ceh", combo_ceh}, {"Teplic", combo_teplic}, {"Culture", combo_culture}};
+        for (const auto &choice : choices)
+            if (!choice.second->currentText().isEmpty())
+                ini.WriteString(QStringLiteral("Hoz"), QLatin1String(choice.first),
+                                choice.second->currentText());
+    }
+    ini.WriteInteger(QStringLiteral("Diagram"), QStringLiteral("Type"),
+                     gb4_combo_diagram->currentIndex());
     ini.EraseSection(QStringLiteral("Ferts"));
+    if (connected)
+        for (int r = 1; r <= gb3_Grid->Rows(); ++r)
+            if (!gb3_Grid->Cell(3, r).isEmpty())
+                ini.WriteInteger(QStringLiteral("Ferts"), gb3_Grid->Cell(3, r),
+                                 gb3_Grid->Checked(1, r) ? 1 : 0);
     WriteParams(ini, *Param);
     ini.UpdateFile();
 }

@@ -5,9 +5,24 @@
 
 #include "frame/Database.h"
 
+class QBoxLayout;
+class QComboBox;
+class QDateEdit;
+class QGraphicsSimpleTextItem;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QScrollArea;
+class QToolButton;
 class TCalc;
 class TShockwaveFlash;
+class TsGrid;
+class QChartView;
+class QStackedBarSeries;
+class QBarCategoryAxis;
+class QValueAxis;
 
 // Open or closed group of the navigation bar.
 enum THeaderState { hsOpened, hsClosed };
@@ -36,9 +51,56 @@ public:
     static bool HeaderStateToBool(THeaderState state);
     static THeaderState BoolToHeaderState(bool open);
 
+    // ---- selection panel and fertilizer list ---------------------------------------------------
     // Empties inputs and results; with `reselect` the last department, greenhouse and culture
     // are chosen again.
     void NewCalc(bool reselect);
+    // Drops a shown result because an input changed; nothing happens while none is shown.
+    void ClearResults();
+    void OnClickCeh();
+    void OnClickTeplic();
+    void FillCultures();
+    // Stores the ticks of the fertilizer list in config.ini.
+    void SaveFertChecks();
+    // Fills the fertilizer list from the database, each fertilizer with its stored tick.
+    void FillFertList();
+    // The key of the shown department, greenhouse, culture (empty when none is chosen).
+    QString CehKey() const;
+    QString TeplicKey() const;
+    QString CultureKey() const;
+    // Chooses the item with the key; false (and nothing chosen) when the list has no such item.
+    static bool SelectByKey(QComboBox *combo, const QString &key);
+
+    // ---- input grids and chart --------------------------------------------------------------
+    // The one way anything but the grower's typing writes the input grids gb2_Grid1..gb2_Grid4:
+    // as if the grower had typed `text` into the cell (start handler, the text, end handler), so
+    // that validation, sums, the "to add" row, the chart and the dropping of a result follow.
+    void WriteInputCell(TsGrid *grid, int col, int row, const QString &text);
+
+    void gb2_Grid1StartCellEdit(int DataCol, int DataRow, bool &Cancel);
+    void gb2_Grid1CellEdit(int DataCol, int DataRow, bool ByUser);
+    void t_data_OnEndCellEdit(int DataCol, int DataRow, bool &Cancel);
+    void gb2_Grid2StartCellEdit(int DataCol, int DataRow, bool &Cancel);
+    void gb2_Grid2EndCellEdit(int DataCol, int DataRow, bool &Cancel);
+    void gb2_Grid3StartCellEdit(int DataCol, int DataRow, bool &Cancel);
+    void gb2_Grid3CellEdit(int DataCol, int DataRow, bool ByUser);
+    void gb2_Grid3EndCellEdit(int DataCol, int DataRow, bool &Cancel);
+    void gb2_Grid4EndCellEdit(int DataCol, int DataRow, bool &Cancel);
+    // Keeps Esc, Ctrl and the letter Z away from the macro and micro grids.
+    static void GridKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    void OnClickDiagramCombo();
+    void DrawChart();
+    // The percent marks the chart shows over its bars, in bar order.
+    QStringList ChartMarks() const;
+
+    // ---- run and results ----------------------------------------------------------------------
+    void OnButRun();
+    // Fills CalcData with the ticked fertilizers (at most the record's 100) and the amounts to
+    // add; gives the number of ticked fertilizers found, which may exceed what the record holds.
+    int FillCalcInput();
+    void OnToolNew();
+    void gb4_Grid3EndCellEdit(int DataCol, int DataRow, bool &Cancel);
+    void EnableCalcActions(bool Value);
 
     // The database file used when config.ini names none: Russian or English by the language.
     QString DefaultDatabaseFile() const;
@@ -66,10 +128,11 @@ public:
     QString YearText;
     TCalc *CalcData = nullptr;
     bool CalcDone = false; // a calculation result is shown
+    int EditGrid = 0;      // input grid whose edit started last: 1 macro, 2 sums, 3 micro, 0 none
+    QString EditOldValue;  // that cell's text when its edit started
 
     bool MoveMascot = true;                         // the mascot follows the mouse
     THeaderState HeaderStates[kNavigationGroups];   // " Данные", "Настройки", " Справка"
-    int DiagramType = 0;                            // chart kind: macro or micro levels
 
     // The shared database objects; the tables and organisation windows work through ds and q.
     TDatabase LumoDB{QStringLiteral("LumoDB")};
@@ -83,12 +146,93 @@ public:
     QScrollArea *MainScroll;
     QWidget *MainPanel;
     TShockwaveFlash *logo_flash;
+    QLabel *label_hoz;
+
+    // The commands as buttons (the menus and the tool bar arrive later); other commands are
+    // added to CommandRow.
+    QWidget *CommandPanel;
+    QBoxLayout *CommandRow;
+    QToolButton *ToolButton1; // "Новый расчет"
+    QToolButton *ToolButton3; // "Сохранить расчет"
+    QToolButton *ToolButton4; // "Отчет для печати"
+
+    // Parameters of the calculation.
+    QGroupBox *GroupBox_1;
+    QLabel *gb1_label1;
+    QLabel *gb1_label2;
+    QLabel *gb1_label3;
+    QLabel *gb1_label4;
+    QLabel *gb1_label5;
+    QComboBox *combo_ceh;
+    QComboBox *combo_teplic;
+    QComboBox *combo_culture;
+    QLineEdit *gb1_name;
+    QDateEdit *gb1_date;
+
+    // Input grids.
+    QGroupBox *GroupBox_2;
+    TsGrid *gb2_Grid1; // macro targets, water analysis, "to add"
+    TsGrid *gb2_Grid2; // anion and cation sums, water EC
+    TsGrid *gb2_Grid3; // micro targets
+    TsGrid *gb2_Grid4; // pH
+
+    // Fertilizers to use.
+    QGroupBox *GroupBox_3;
+    QGroupBox *gb3_RadioGroup;
+    QRadioButton *gb3_RadioAll;
+    TsGrid *gb3_Grid;
+
+    // Results: tanks, figures, chart.
+    QGroupBox *GroupBox_4;
+    QLabel *gb4_tankA;
+    QLabel *gb4_tankB;
+    QLabel *gb4_tankC;
+    TsGrid *gb4_Grid1;
+    TsGrid *gb4_Grid2;
+    TsGrid *gb4_Grid3;
+    QLabel *gb4_LabelMistake;
+    QLabel *gb4_LabelMistakeVal;
+    QLabel *gb4_LabelEC1;
+    QLabel *gb4_LabelECVal1;
+    QLabel *gb4_LabelMS1;
+    QLabel *gb4_LabelEC;
+    QLabel *gb4_LabelECVal;
+    QLabel *gb4_LabelMS;
+    QLabel *gb4_LabelPrice;
+    QLabel *gb4_LabelPriceN;
+    QLabel *gb4_LabelRub;
+    QPushButton *gb4_ButRun;
+    QChartView *gb4_chart;
+    QStackedBarSeries *Series1;
+    QLabel *LabelDiagram;
+    QComboBox *gb4_combo_diagram;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
+    void CreateComponents();
+    void CreateSelectionPanel();
+    void CreateInputGrids();
+    void CreateResults();
+    // The stored department, greenhouse and culture names of the section "Hoz".
+    QString StoredHoz(const QString &key) const;
+    // The caption of the results group with the current tank volume and dilution.
+    void SetTankCaption();
+    // Tank lists emptied to 8 rows, acid emptied, labels "~".
+    void ClearTanks();
+    // The cell's text, or while the grower types into it an acceptable typed text.
+    QString LiveCell(TsGrid *grid, int col, int row) const;
+    void UpdateSums();
+    void UpdateToAdd(int col);
+    bool MacroChartShown() const;
+    void PlaceChartMarks();
+
+    QList<QGraphicsSimpleTextItem *> chartMarks_;
+    QStringList chartMarkTexts_;
+    QBarCategoryAxis *chartAxisX_ = nullptr;
+    QValueAxis *chartAxisY_ = nullptr;
 };
 
 extern TMainFrm *MainFrm;

@@ -16,17 +16,20 @@ bool SameName(const QString &a, const QString &b)
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
-QString DecodeFileText(const QByteArray &bytes)
+// Each line on its own: a file edited by hand or by another program may mix a UTF-8 line with a
+// Windows-1251 one, and deciding for the whole file would garble whichever kind lost.
+QStringList DecodeFileLines(QByteArray bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder cp1251("windows-1251"); // one byte a character: no state carries over
+    QStringList lines;
+    for (const QByteArray &line : bytes.split('\n')) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(line);
+        lines << (utf8.hasError() ? QString(cp1251.decode(line)) : text);
     }
-    QStringDecoder cp1251("windows-1251");
-    return cp1251.decode(bytes);
+    return lines;
 }
 
 QByteArray EncodeFileText(const QString &text)
@@ -91,8 +94,7 @@ void ProfileFile::Load()
     QFile file(fileName_);
     if (!file.open(QIODevice::ReadOnly))
         return; // a missing or unreadable file reads as empty: every value takes its default
-    const QString text = DecodeFileText(file.readAll());
-    const QStringList rawLines = text.split(QLatin1Char('\n'));
+    const QStringList rawLines = DecodeFileLines(file.readAll());
     for (int i = 0; i < rawLines.size(); ++i) {
         QString raw = rawLines[i];
         if (raw.endsWith(QLatin1Char('\r')))

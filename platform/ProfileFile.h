@@ -9,9 +9,10 @@
 //    (each name followed by one separator, the list by one more), so a longer list is cut;
 //  - writing updates a key in place (with the writer's spelling of its name), appends missing keys
 //    and sections, keeps every other line; erasing a section removes it with all its keys;
-//  - files are read as UTF-8 when their bytes are valid UTF-8, otherwise as Windows-1251, and
-//    written in Windows-1251, so files made on Windows stay readable; a text that Windows-1251
-//    cannot hold makes the file be written in UTF-8 instead, rather than lose characters.
+//  - each line is read as UTF-8 when its bytes are valid UTF-8, otherwise as Windows-1251, so a
+//    file that mixes the two keeps both; files are written in Windows-1251, so files made on
+//    Windows stay readable; a text that Windows-1251 cannot hold makes the file be written in
+//    UTF-8 instead, rather than lose characters.
 //
 // Writes are kept in memory until UpdateFile(); the destructor writes what is still pending.
 

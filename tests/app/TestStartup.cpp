@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QComboBox>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -7,6 +9,7 @@
 #include "frame/FormBase.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
+#include "frame/Modal.h"
 #include "frame/params.h"
 #include "mainwindow/MainForm.h"
 #include "platform/FlashPlayer.h"
@@ -29,6 +32,8 @@ private slots:
     void exitCommand_data();
     void exitCommand();
     void closesEvenWhenTheSettingsCannotBeWritten();
+    void endOnSignalClosesWithoutAsking_data();
+    void endOnSignalClosesWithoutAsking();
     void startsInTheChosenLanguage();
 
 private:
@@ -110,7 +115,7 @@ void TestStartup::initProgramReadsTheSettings()
     QVERIFY(MainFrm->windowState() & Qt::WindowMaximized);
     QCOMPARE(MainFrm->HeaderStates[0], hsOpened);
     QCOMPARE(MainFrm->HeaderStates[1], hsClosed);
-    QCOMPARE(MainFrm->DiagramType, 1);
+    QCOMPARE(MainFrm->gb4_combo_diagram->currentIndex(), 1);
     QCOMPARE(Param->PH, 6.2);
     QCOMPARE(Param->Bak, 1000);
     QCOMPARE(Param->LangName, QStringLiteral("Русский (по умолчанию)"));
@@ -231,6 +236,42 @@ void TestStartup::closesEvenWhenTheSettingsCannotBeWritten()
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown[0].title, QStringLiteral("Hortena"));
     QVERIFY(answers.shown[0].text.contains(MainFrm->ConfigFile));
+}
+
+void TestStartup::endOnSignalClosesWithoutAsking_data()
+{
+    QTest::addColumn<bool>("ownBox");
+    QTest::newRow("the program's message box") << true;
+    QTest::newRow("the platform's warning box") << false;
+}
+
+void TestStartup::endOnSignalClosesWithoutAsking()
+{
+    QFETCH(bool, ownBox);
+    TempProgramFolder folder;
+    Start();
+    MainFrm->show();
+    MainFrm->CalcDone = true; // the exit command would ask first; a logout must not
+    // The request arrives while a box waits for the grower, in its own modal loop.
+    QMessageBox platformBox(QMessageBox::Warning, QStringLiteral("Warning"), QStringLiteral("x"),
+                            QMessageBox::Ok);
+    QDialog *box = ownBox ? static_cast<QDialog *>(MessageFrm) : &platformBox;
+    QTimer::singleShot(0, [] { EndOnSignal(); });
+    QTimer::singleShot(5000, box, [box] { box->done(TDialogForm::mrOk); }); // no hang
+    int answer = 0;
+    if (ownBox)
+        answer = MessageFrm->ShowMsg(GetMessageText(QStringLiteral("ExitWarning")), MesConf,
+                                     msgOkCancel);
+    else
+        answer = Modal::Exec(platformBox);
+    QVERIFY(answer != TDialogForm::mrOk);
+    QVERIFY(!box->isVisible());
+    QTRY_VERIFY(!MainFrm->isVisible());
+    ProfileFile ini(folder.configFile());
+    QCOMPARE(ini.ReadString(QStringLiteral("DBase"), QStringLiteral("Connected"), QString()),
+             QStringLiteral("1"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Params"), QStringLiteral("pH"), QString()),
+             QStringLiteral("5,7"));
 }
 
 void TestStartup::startsInTheChosenLanguage()

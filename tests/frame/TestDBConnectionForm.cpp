@@ -11,7 +11,9 @@
 #include "frame/Pictures.h"
 #include "frame/SharedUtils.h"
 #include "frame/Statements.h"
+#include "frame/Langs.h"
 #include "mainwindow/MainForm.h"
+#include "tests/support/Environment.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -144,14 +146,19 @@ void TestDBConnectionForm::disconnectAndConnectAnotherFile()
 void TestDBConnectionForm::connectRefuses_data()
 {
     QTest::addColumn<QString>("path"); // relative to the program folder's DataBase folder
-    QTest::newRow("missing file") << "Missing.fdb";
-    QTest::newRow("remote host") << "localhost:";
-    QTest::newRow("folder") << "";
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file") << "Missing.fdb" << "CanNotConnect";
+    // No password setting for a server: the grower is told what to set.
+    QTest::newRow("server") << "localhost:" << "NoServerPassword";
+    QTest::newRow("server and port") << "localhost/3050:" << "NoServerPassword";
+    QTest::newRow("folder") << "" << "CanNotConnect";
 }
 
 void TestDBConnectionForm::connectRefuses()
 {
     QFETCH(QString, path);
+    QFETCH(QString, message);
+    EnvironmentValue noPassword("HORTENA_DB_PASSWORD", QByteArray());
     TempProgramFolder folder;
     ModalAnswers answers;
     Start();
@@ -168,7 +175,11 @@ void TestDBConnectionForm::connectRefuses()
     VerifyLook(false);
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown[0].title, QStringLiteral("Ошибка"));
-    QCOMPARE(answers.shown[0].text, LinesForDisplay(CanNotConnectText()));
+    QCOMPARE(answers.shown[0].text, LinesForDisplay(GetMessageText(message)));
+    if (message == QLatin1String("NoServerPassword")) {
+        QVERIFY(answers.shown[0].text.contains(QLatin1String("HORTENA_DB_PASSWORD")));
+        return;
+    }
     QVERIFY(answers.shown[0].text.startsWith(
         QStringLiteral("Не удалось подключиться к базе данных!\n"
                        "Возможно, сервер базы данных не установлен или не запущен.\n"

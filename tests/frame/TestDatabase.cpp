@@ -1,8 +1,15 @@
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "frame/AppError.h"
 #include "frame/Database.h"
 #include "frame/Statements.h"
+#include "tests/support/Environment.h"
 #include "tests/support/TempDatabase.h"
 
 class TestDatabase : public QObject
@@ -11,6 +18,10 @@ class TestDatabase : public QObject
 private slots:
     void refusesWhatIsNotALocalFile_data();
     void refusesWhatIsNotALocalFile();
+    void localFilesAndServerNames_data();
+    void localFilesAndServerNames();
+    void serverNameWithoutThePasswordSettingSendsNothing();
+    void archiveNameIsSavedOnce();
     void opensALocalFileGivenRelatively();
     void opensAFileInAFolderWithACyrillicName();
     void failedStatementTellsTheEngineAndKeepsItsText();
@@ -26,36 +37,6 @@ private slots:
     void varToSqlFloat();
     void clearDataSetSQL();
 };
-
-namespace {
-
-// Sets an environment variable for the life of the object.
-class EnvironmentValue
-{
-public:
-    EnvironmentValue(const char *name, const QByteArray &value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~EnvironmentValue()
-    {
-        if (had_)
-            qputenv(name_, saved_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    bool had_;
-    QByteArray saved_;
-};
-
-} // namespace
 
 void TestDatabase::refusesWhatIsNotALocalFile_data()
 {
@@ -75,12 +56,132 @@ void TestDatabase::refusesWhatIsNotALocalFile_data()
 void TestDatabase::refusesWhatIsNotALocalFile()
 {
     QFETCH(QString, path);
+    EnvironmentValue noPassword("HORTENA_DB_PASSWORD", QByteArray());
     QVERIFY(!IsLocalDatabaseFile(path));
     TDatabase db(QStringLiteral("refused"));
     db.SetDBName(path);
     QVERIFY_THROWS_EXCEPTION(AppError, db.Open());
     QVERIFY(!db.Connected());
     QCOMPARE(db.DBName(), path); // kept: the settings store it
+}
+
+void TestDatabase::localFilesAndServerNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<bool>("server");
+    const QString local = QCoreApplication::applicationFilePath();
+    QTest::newRow("local file") << local << true << false;
+    QTest::newRow("host:path") << "dbserver:/var/lib/firebird/farm.fdb" << false << true;
+    QTest::newRow("host/port:path") << "dbserver/3051:/var/lib/firebird/farm.fdb" << false << true;
+    QTest::newRow("address, port, alias") << "192.168.1.20/3050:farm" << false << true;
+    QTest::newRow("Windows server") << "office-pc:C:\\Data\\farm.fdb" << false << true;
+    QTest::newRow("localhost") << "localhost:" + local << false << true;
+    QTest::newRow("drive letter") << "C:\\Hortena\\DataBase\\LumoDB_Rus.fdb" << false << false;
+    QTest::newRow("drive letter, slashes") << "C:/Hortena/DataBase/LumoDB_Rus.fdb" << false << false;
+    QTest::newRow("network share") << "\\\\dbserver\\share\\farm.fdb" << false << false;
+    QTest::newRow("network path") << "//dbserver/share/farm.fdb" << false << false;
+    QTest::newRow("protocol") << "inet://dbserver/farm.fdb" << false << false;
+    QTest::newRow("protocol and port") << "inet://dbserver:3050/farm.fdb" << false << false;
+    QTest::newRow("port 0") << "dbserver/0:/farm.fdb" << false << false;
+    QTest::newRow("port too large") << "dbserver/65536:/farm.fdb" << false << false;
+    QTest::newRow("no path") << "dbserver:" << false << false;
+    QTest::newRow("no host") << ":/farm.fdb" << false << false;
+    QTest::newRow("blank in host") << "db server:/farm.fdb" << false << false;
+    QTest::newRow("local path with ':'") << "/srv/farm:2024/farm.fdb" << false << false;
+}
+
+void TestDatabase::localFilesAndServerNames()
+{
+    QFETCH(QString, name);
+    QTEST(IsLocalDatabaseFile(name), "local");
+    QTEST(IsServerDatabaseName(name), "server");
+}
+
+void TestDatabase::serverNameWithoutThePasswordSettingSendsNothing()
+{
+    // A listener that plays the server: nothing may reach it.
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QVERIFY(bind(listener, reinterpret_cast<sockaddr *>(&address), length) == 0);
+    QVERIFY(listen(listener, 4) == 0);
+    QVERIFY(getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+    const QString name = QStringLiteral("127.0.0.1/%1:/var/lib/firebird/farm.fdb")
+                             .arg(ntohs(address.sin_port));
+
+    EnvironmentValue noPassword("HORTENA_DB_PASSWORD", QByteArray());
+    TDatabase db(QStringLiteral("server"));
+    QCOMPARE(db.Password, QStringLiteral("plumbtoad")); // the default is there, for local files
+    db.SetDBName(name);
+    try {
+        db.Open();
+        QFAIL("a server name was opened without the password setting");
+    } catch (const MessageError &e) {
+        QCOMPARE(e.key(), QStringLiteral("NoServerPassword"));
+    }
+    QVERIFY(!db.Connected());
+    QCOMPARE(db.DBName(), name);
+    const int accepted = accept(listener, nullptr, nullptr);
+    const bool reached = accepted >= 0;
+    if (reached)
+        close(accepted);
+    close(listener);
+    QVERIFY2(!reached, "the program knocked at the server without a password setting");
+}
+
+void TestDatabase::archiveNameIsSavedOnce()
+{
+    TempDatabase t;
+    t.Exec(QStringLiteral("insert into t_ceh (name_ceh) values ('Цех 1')"));
+    t.Exec(QStringLiteral("insert into t_teplic (id_ceh, name_teplic) values (1, 'Блок 1')"));
+    t.Exec(QStringLiteral("insert into t_culture (name_culture) values ('Томат')"));
+    Sql::TArchRecord record;
+    record.name = QStringLiteral("Томат, весна");
+    record.cehKey = record.teplicKey = record.cultureKey = QStringLiteral("1");
+    record.date = QStringLiteral("01.03.2026");
+    record.bak = QStringLiteral("1000");
+    record.razb = QStringLiteral("100");
+    record.slevel = QStringLiteral("#first$");
+    Sql::InsertArch(t.q, record);
+    ExecQuery(t.q);
+
+    // Another workstation saves the same name a moment later.
+    record.slevel = QStringLiteral("#second$");
+    Sql::InsertArch(t.q, record);
+    try {
+        ExecQuery(t.q);
+        QFAIL("a second row of one name was stored");
+    } catch (const MessageError &e) {
+        QCOMPARE(e.key(), QStringLiteral("CalcNameTaken"));
+        QVERIFY(e.message().contains(QLatin1String("UQ_ARCH_NAME")));
+    }
+    QVERIFY(!t.q.SQL.isEmpty()); // the statement stays, as after any failure
+    QCOMPARE(t.Rows(QStringLiteral("select name_arch, slevel from t_arch")),
+             (QList<QStringList>{{record.name, QStringLiteral("#first$")}}));
+
+    // Replacing goes on as before: the old row goes, the new one is stored.
+    Sql::DeleteArchByName(t.q, record.name);
+    ExecQuery(t.q);
+    Sql::InsertArch(t.q, record);
+    ExecQuery(t.q);
+    QCOMPARE(t.Rows(QStringLiteral("select name_arch, slevel from t_arch")),
+             (QList<QStringList>{{record.name, QStringLiteral("#second$")}}));
+
+    // Other refusals keep the engine's words.
+    t.Exec(QStringLiteral("alter table t_ceh add constraint uq_test_ceh unique (name_ceh)"));
+    Sql::InsertCeh(t.q, QStringLiteral("Цех 1"));
+    try {
+        ExecQuery(t.q);
+        QFAIL("a second department of one name was stored");
+    } catch (const MessageError &) {
+        QFAIL("a department was reported as a saved calculation");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(QLatin1String("UQ_TEST_CEH")), qPrintable(e.message()));
+    }
 }
 
 void TestDatabase::opensALocalFileGivenRelatively()

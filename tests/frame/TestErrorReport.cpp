@@ -12,6 +12,7 @@ class TestErrorReport : public QObject
 private slots:
     void failingHandlerIsReportedAndTheProgramGoesOn();
     void runReportedTellsFailure();
+    void errorNamingAMessageShowsItsText();
 };
 
 void TestErrorReport::failingHandlerIsReportedAndTheProgramGoesOn()
@@ -43,6 +44,22 @@ void TestErrorReport::runReportedTellsFailure()
     QVERIFY(!RunReported([] { throw std::runtime_error("disk full"); }));
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown[0].text, QStringLiteral("disk full"));
+}
+
+void TestErrorReport::errorNamingAMessageShowsItsText()
+{
+    ModalAnswers answers;
+    QVERIFY(!RunReported([] {
+        throw MessageError(QStringLiteral("CalcNameTaken"),
+                           QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint"));
+    }));
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].title, QStringLiteral("Hortena"));
+    // The grower reads the program's words, in lines, not the engine's.
+    QCOMPARE(answers.shown[0].text,
+             QStringLiteral("Расчет с таким названием только что сохранен на другом рабочем месте.\n"
+                            "Сохраните расчет еще раз, чтобы перезаписать его, или задайте другое "
+                            "название."));
 }
 
 int main(int argc, char **argv)

@@ -10,6 +10,7 @@ private slots:
     void init();
     void reading_data();
     void reading();
+    void freshRecordHoldsTheDefaults();
     void missingFileGivesDefaults();
     void writingKeepsOrderAndSpelling();
     void saveThenLoadIsIdentical();
@@ -50,18 +51,27 @@ void TestParams::reading_data()
     QTest::newRow("pH with point") << QByteArray("PH=6.2") << "PH" << 5.7;
     QTest::newRow("pH as written") << QByteArray("pH=6,2") << "PH" << 6.2;
     QTest::newRow("tank not a number") << QByteArray("Bak=abc") << "Bak" << 1000.0;
-    QTest::newRow("tank zero") << QByteArray("Bak=0") << "Bak" << 1000.0;
     QTest::newRow("tank hexadecimal") << QByteArray("Bak=0x3E8") << "Bak" << 1000.0;
     QTest::newRow("tank hexadecimal in range") << QByteArray("Bak=0x5DC") << "Bak" << 1500.0;
     QTest::newRow("tank in range") << QByteArray("Bak=1500") << "Bak" << 1500.0;
-    QTest::newRow("tank below range") << QByteArray("Bak=50") << "Bak" << 1000.0;
-    QTest::newRow("dilution zero") << QByteArray("Razb=0") << "Razb" << 100.0;
-    QTest::newRow("dilution above range") << QByteArray("Razb=301") << "Razb" << 100.0;
-    QTest::newRow("details precision below range") << QByteArray("Toch_Details=2") << "Toch_Details" << 3.0;
+    // Outside the settings dialog's range but workable: kept as it stands.
+    QTest::newRow("tank above range kept") << QByteArray("Bak=2500") << "Bak" << 2500.0;
+    QTest::newRow("tank below range kept") << QByteArray("Bak=50") << "Bak" << 50.0;
+    QTest::newRow("tank of 1 litre kept") << QByteArray("Bak=1") << "Bak" << 1.0;
+    QTest::newRow("dilution above range kept") << QByteArray("Razb=301") << "Razb" << 301.0;
+    QTest::newRow("details precision below range kept") << QByteArray("Toch_Details=2") << "Toch_Details" << 2.0;
     QTest::newRow("tank precision 0 allowed") << QByteArray("Toch_Raspr=0") << "Toch_Raspr" << 0.0;
-    QTest::newRow("calc precision above range") << QByteArray("Toch_Calc=9") << "Toch_Calc" << 3.0;
-    QTest::newRow("micro precision negative") << QByteArray("Toch_Raspr_Micro=-1") << "Toch_Raspr_Micro" << 3.0;
+    QTest::newRow("calc precision above range kept") << QByteArray("Toch_Calc=9") << "Toch_Calc" << 9.0;
+    QTest::newRow("calc precision a double holds") << QByteArray("Toch_Calc=15") << "Toch_Calc" << 15.0;
     QTest::newRow("conversion precision") << QByteArray("Toch_Conversion=5") << "Toch_Conversion" << 5.0;
+    // What the arithmetic cannot take: a division by zero, or a rounding a double cannot hold.
+    QTest::newRow("tank zero") << QByteArray("Bak=0") << "Bak" << 1000.0;
+    QTest::newRow("tank negative") << QByteArray("Bak=-200") << "Bak" << 1000.0;
+    QTest::newRow("dilution zero") << QByteArray("Razb=0") << "Razb" << 100.0;
+    QTest::newRow("dilution negative") << QByteArray("Razb=-1") << "Razb" << 100.0;
+    QTest::newRow("micro precision negative") << QByteArray("Toch_Raspr_Micro=-1") << "Toch_Raspr_Micro" << 3.0;
+    QTest::newRow("tank precision finer than a double") << QByteArray("Toch_Raspr=16") << "Toch_Raspr" << 1.0;
+    QTest::newRow("details precision huge") << QByteArray("Toch_Details=400") << "Toch_Details" << 3.0;
     QTest::newRow("acid B") << QByteArray("HNO3B=45,5") << "HNO3B" << 45.5;
     QTest::newRow("OEDF empty") << QByteArray("OEDF=") << "OEDF" << 0.8;
     QTest::newRow("HCO3 nan") << QByteArray("HCO3=nan") << "HCO3" << 1.0;
@@ -79,6 +89,19 @@ void TestParams::reading()
     TParam p;
     ReadParams(ProfileFile(Path()), p, QStringLiteral("Farm"));
     QCOMPARE(Field(p, field), expected);
+}
+
+void TestParams::freshRecordHoldsTheDefaults()
+{
+    // What a program of its own gets without any config.ini: the same as the settings' defaults.
+    const TParam fresh;
+    TParam read;
+    read.Bak = 0;
+    read.PH = 0.0;
+    ReadParams(ProfileFile(Path()), read, QString());
+    QVERIFY(fresh == read);
+    QCOMPARE(fresh.Bak, 1000);
+    QCOMPARE(fresh.Razb, 100);
 }
 
 void TestParams::missingFileGivesDefaults()
@@ -123,7 +146,7 @@ void TestParams::writingKeepsOrderAndSpelling()
 void TestParams::saveThenLoadIsIdentical()
 {
     TParam saved;
-    saved.Bak = 1500;
+    saved.Bak = 2500; // above the settings dialog's range: still written and read back as it is
     saved.Razb = 200;
     saved.Toch_Calc = 4;
     saved.Toch_Details = 5;

@@ -7,6 +7,7 @@
 #include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/Environment.h"
 #include "tests/support/LanguageFolder.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempDatabase.h"
@@ -21,6 +22,8 @@ private slots:
     void startsOnTheFileOfTheLanguage();
     void storedFileThatCannotBeOpenedIsReported_data();
     void storedFileThatCannotBeOpenedIsReported();
+    void storedServerWithoutThePasswordSettingIsReported_data();
+    void storedServerWithoutThePasswordSettingIsReported();
     void settingsStoreTheFileAndTheConnection_data();
     void settingsStoreTheFileAndTheConnection();
     void checkDBConnected();
@@ -100,8 +103,7 @@ void TestMainFormDatabase::storedFileThatCannotBeOpenedIsReported_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::newRow("missing file") << "/no/such/farm.fdb";
-    QTest::newRow("server") << "dbserver:/var/lib/firebird/farm.fdb";
-    QTest::newRow("server and port") << "dbserver/3050:/var/lib/firebird/farm.fdb";
+    QTest::newRow("Windows path") << "C:\\Program Files\\Hortena\\DataBase\\LumoDB_Rus.fdb";
 }
 
 void TestMainFormDatabase::storedFileThatCannotBeOpenedIsReported()
@@ -124,6 +126,31 @@ void TestMainFormDatabase::storedFileThatCannotBeOpenedIsReported()
     // After an empty line, whom to ask.
     QVERIFY(answers.shown[0].text.section(QStringLiteral("\n\n"), 1).contains(
         QStringLiteral("отдел программирования")));
+}
+
+void TestMainFormDatabase::storedServerWithoutThePasswordSettingIsReported_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("server") << "dbserver:/var/lib/firebird/farm.fdb";
+    QTest::newRow("server and port") << "dbserver/3050:/var/lib/firebird/farm.fdb";
+}
+
+void TestMainFormDatabase::storedServerWithoutThePasswordSettingIsReported()
+{
+    QFETCH(QString, stored);
+    EnvironmentValue noPassword("HORTENA_DB_PASSWORD", QByteArray());
+    TempProgramFolder folder;
+    WriteDatabaseName(folder, stored);
+    ModalAnswers answers;
+    Start(folder);
+    QVERIFY(!MainFrm->LumoDB.Connected());
+    QCOMPARE(MainFrm->LumoDB.DBName(), stored);
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].title, QStringLiteral("Ошибка"));
+    QCOMPARE(answers.shown[0].text,
+             QStringLiteral("Для подключения к серверу базы данных нужен пароль.\n"
+                            "Задайте его в переменной окружения HORTENA_DB_PASSWORD и "
+                            "перезапустите программу."));
 }
 
 void TestMainFormDatabase::settingsStoreTheFileAndTheConnection_data()

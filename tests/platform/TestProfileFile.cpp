@@ -21,6 +21,8 @@ private slots:
     void writeAppendsKeysAndSections();
     void eraseSection();
     void writesWindows1251UnlessTextDoesNotFit();
+    void linesInEitherEncodingSurviveAWrite_data();
+    void linesInEitherEncodingSurviveAWrite();
     void pendingWritesReachTheFile();
     void unwritableFileNamesItself();
     void nameListsAreCapped();
@@ -206,6 +208,56 @@ void TestProfileFile::writesWindows1251UnlessTextDoesNotFit()
     QCOMPARE(Bytes(), QStringLiteral("[Params]\r\nHoz_Name=温室 Тепличный\r\n").toUtf8());
     QCOMPARE(ProfileFile(Path()).ReadString(QStringLiteral("Params"), QStringLiteral("Hoz_Name"), QString()),
              QStringLiteral("温室 Тепличный"));
+}
+
+void TestProfileFile::linesInEitherEncodingSurviveAWrite_data()
+{
+    QTest::addColumn<QByteArray>("hozNameLine");
+    QTest::addColumn<QByteArray>("cehLine");
+    QTest::addColumn<QString>("hozName");
+    QTest::addColumn<QString>("ceh");
+    QTest::addColumn<QString>("writtenAs");
+    const QString farm = QStringLiteral("Тепличный комбинат");
+    const QString unit = QStringLiteral("Овощной");
+    QTest::newRow("UTF-8, then Windows-1251")
+        << ("Hoz_Name=" + farm.toUtf8()) << ("Ceh=" + Cp1251(unit)) << farm << unit
+        << "windows-1251";
+    QTest::newRow("Windows-1251, then UTF-8")
+        << ("Hoz_Name=" + Cp1251(farm)) << ("Ceh=" + unit.toUtf8()) << farm << unit
+        << "windows-1251";
+    QTest::newRow("both Windows-1251")
+        << ("Hoz_Name=" + Cp1251(farm)) << ("Ceh=" + Cp1251(unit)) << farm << unit
+        << "windows-1251";
+    // A character Windows-1251 lacks keeps the whole file in UTF-8, the other line included.
+    QTest::newRow("UTF-8 beyond Windows-1251, then Windows-1251")
+        << QStringLiteral("Hoz_Name=温室 Южный").toUtf8() << ("Ceh=" + Cp1251(unit))
+        << QStringLiteral("温室 Южный") << unit << "UTF-8";
+}
+
+void TestProfileFile::linesInEitherEncodingSurviveAWrite()
+{
+    QFETCH(QByteArray, hozNameLine);
+    QFETCH(QByteArray, cehLine);
+    QFETCH(QString, hozName);
+    QFETCH(QString, ceh);
+    QFETCH(QString, writtenAs);
+    Put("[Params]\r\n" + hozNameLine + "\r\n[Hoz]\r\n" + cehLine + "\r\n");
+    const QString params = QStringLiteral("Params");
+    const QString hoz = QStringLiteral("Hoz");
+    {
+        ProfileFile ini(Path());
+        QCOMPARE(ini.ReadString(params, QStringLiteral("Hoz_Name"), QString()), hozName);
+        QCOMPARE(ini.ReadString(hoz, QStringLiteral("Ceh"), QString()), ceh);
+        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), 5);
+        ini.UpdateFile();
+    }
+    const QString text = "[Params]\r\nHoz_Name=" + hozName + "\r\n[Hoz]\r\nCeh=" + ceh
+                         + "\r\n\r\n[MainForm]\r\nTop=5\r\n";
+    QStringEncoder encoder(qPrintable(writtenAs));
+    QCOMPARE(Bytes(), QByteArray(encoder.encode(text)));
+    const ProfileFile again(Path());
+    QCOMPARE(again.ReadString(params, QStringLiteral("Hoz_Name"), QString()), hozName);
+    QCOMPARE(again.ReadString(hoz, QStringLiteral("Ceh"), QString()), ceh);
 }
 
 void TestProfileFile::pendingWritesReachTheFile()

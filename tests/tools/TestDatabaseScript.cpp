@@ -21,6 +21,8 @@ private slots:
     void shippedFilesHoldTheSampleData();
     void shippedFilesDifferOnlyInNames();
     void sampleFertilizersSuitTheSolver();
+    void sampleLevelsAndAnalysesAreBalanced_data();
+    void sampleLevelsAndAnalysesAreBalanced();
 };
 
 namespace {
@@ -243,6 +245,35 @@ void TestDatabaseScript::sampleFertilizersSuitTheSolver()
     // Acids sort last: the fertilizer list shows them after the fertilizers.
     QVERIFY(!ferts.last()[Hco3].isEmpty());
     QVERIFY(ferts.first()[Hco3].isEmpty());
+}
+
+void TestDatabaseScript::sampleLevelsAndAnalysesAreBalanced_data()
+{
+    QTest::addColumn<QString>("select");
+    QTest::newRow("macro target levels")
+        << "select name_level, HCO3, NO3, P, S, NH4, K, CA, MG from t_level";
+    QTest::newRow("water analyses")
+        << "select name_water, HCO3, NO3, P, S, NH4, K, CA, MG from t_water";
+}
+
+// The main window's sums: anions HCO3 + NO3 + P + 2 S, cations NH4 + K + 2 Ca + 2 Mg (mmol/l,
+// each charge counted), an empty value adding nothing; more than 0,5 apart colours the sums red.
+// A shipped row must not greet a new grower with that red.
+void TestDatabaseScript::sampleLevelsAndAnalysesAreBalanced()
+{
+    QFETCH(QString, select);
+    ShippedCopy shipped(QStringLiteral("LumoDB_Rus.fdb"));
+    const QList<QStringList> rows = shipped.Rows(select);
+    QVERIFY(!rows.isEmpty());
+    enum { Name, Hco3, No3, P, S, Nh4, K, Ca, Mg };
+    for (const QStringList &r : rows) {
+        const double anions = Num(r[Hco3]) + Num(r[No3]) + Num(r[P]) + 2 * Num(r[S]);
+        const double cations = Num(r[Nh4]) + Num(r[K]) + 2 * Num(r[Ca]) + 2 * Num(r[Mg]);
+        QVERIFY2(anions > 0 && cations > 0, qPrintable(r[Name]));
+        QVERIFY2(std::abs(cations - anions) <= 0.5,
+                 qPrintable(QStringLiteral("%1: anions %2, cations %3")
+                                .arg(r[Name], FloatToStr(anions), FloatToStr(cations))));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseScript)

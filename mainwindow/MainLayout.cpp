@@ -1,0 +1,412 @@
+// The main window's components and their places at the design size 1024 x 740.
+
+#include <QBarCategoryAxis>
+#include <QBoxLayout>
+#include <QChart>
+#include <QCalendarWidget>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedBarSeries>
+#include <QToolButton>
+#include <QValueAxis>
+
+#include "frame/ComponentKind.h"
+#include "frame/Grid.h"
+#include "mainwindow/MainForm.h"
+
+namespace {
+
+// Windows colours the window is drawn in (0x00BBGGRR).
+constexpr unsigned int kInfoColor = 0xE1FFFF; // tool-tip yellow
+constexpr unsigned int kNavy = 0x800000;
+constexpr unsigned int kCrimson = 0x6200C4;
+constexpr unsigned int kTeal = 0x808000;
+constexpr unsigned int k3DLight = 0xE3E3E3;
+
+constexpr int kCellLength = 10; // characters a typed value may have
+
+template <typename W>
+W *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
+{
+    auto *widget = new W(parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int x, int y, int w,
+                  int h = 20, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *label = Make<QLabel>(parent, name, x, y, w, h);
+    label->setText(text);
+    label->setAlignment(align);
+    return label;
+}
+
+QGroupBox *MakeGroup(QWidget *parent, const char *name, const QString &title, int x, int y, int w,
+                     int h)
+{
+    auto *group = Make<QGroupBox>(parent, name, x, y, w, h);
+    group->setTitle(title);
+    QFont font = group->font();
+    font.setBold(true);
+    group->setFont(font);
+    return group;
+}
+
+QFont Font(const QString &family, bool bold, bool italic = false, int pixelSize = 13)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+// A small grid of fixed size without scroll bars, cells of at most 10 characters.
+TsGrid *MakeInputGrid(QWidget *parent, const char *name, int cols, int rows, int x, int y, int w,
+                      int h)
+{
+    auto *grid = Make<TsGrid>(parent, name, x, y, w, h);
+    QFont plain = grid->font();
+    plain.setBold(false);
+    grid->setFont(plain);
+    grid->SetCols(cols);
+    grid->SetRows(rows);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->SetDefaultRowHeight(20);
+    for (int r = 1; r <= rows; ++r)
+        grid->SetRowHeight(r, 20);
+    grid->SetHeadingHeight(25);
+    for (int c = 1; c <= cols; ++c)
+        grid->SetColMaxLength(c, kCellLength);
+    grid->SetDefaultAlignment(Qt::AlignCenter);
+    return grid;
+}
+
+void HeadColumn(TsGrid *grid, int col, const QString &text, int width, const QFont &font,
+                unsigned int color)
+{
+    grid->SetHeading(col, text);
+    grid->SetColWidth(col, width);
+    grid->SetHeadingFont(col, font);
+    grid->SetHeadingTextColor(col, ColorFromWin(color));
+}
+
+// The label column of an input grid: read-only navy bold italic on the info colour.
+void LabelColumn(TsGrid *grid)
+{
+    grid->SetColReadOnly(1, true);
+    grid->SetColColor(1, ColorFromWin(kInfoColor));
+    grid->SetColTextColor(1, ColorFromWin(kNavy));
+    grid->SetColFont(1, Font(QStringLiteral("Arial"), true, true, 11));
+}
+
+QToolButton *MakeCommand(QWidget *parent, QBoxLayout *row, const char *name, const QString &text,
+                         const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setMinimumHeight(30);
+    row->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+void TMainFrm::CreateComponents()
+{
+    label_hoz = MakeLabel(MainPanel, "label_hoz", QString(), 6, 4, 226, 40, Qt::AlignCenter);
+    label_hoz->setWordWrap(true);
+    label_hoz->setFont(Font(QStringLiteral("Arial"), true, true, 14));
+    QPalette hozPalette = label_hoz->palette();
+    hozPalette.setColor(QPalette::WindowText, ColorFromWin(kNavy));
+    label_hoz->setPalette(hozPalette);
+
+    CommandPanel = Make<QWidget>(MainPanel, "CommandPanel", 4, 46, 230, 190);
+    CommandRow = new QVBoxLayout(CommandPanel);
+    CommandRow->setContentsMargins(4, 4, 4, 4);
+    CommandRow->setSpacing(4);
+    ToolButton1 = MakeCommand(CommandPanel, CommandRow, "ToolButton1",
+                              QStringLiteral("Новый расчет"), QStringLiteral("Начать новый расчет"));
+    ToolButton3 = MakeCommand(CommandPanel, CommandRow, "ToolButton3",
+                              QStringLiteral("Сохранить расчет"),
+                              QStringLiteral("Сохранить расчет в архиве"));
+    ToolButton4 = MakeCommand(CommandPanel, CommandRow, "ToolButton4",
+                              QStringLiteral("Отчет для печати"),
+                              QStringLiteral("Подготовить отчет для печати"));
+    CommandRow->addStretch(1);
+    connect(ToolButton1, &QToolButton::clicked, this, [this] { OnToolNew(); });
+
+    CreateSelectionPanel();
+    CreateInputGrids();
+    CreateResults();
+}
+
+void TMainFrm::CreateSelectionPanel()
+{
+    GroupBox_1 = MakeGroup(MainPanel, "GroupBox_1", QStringLiteral(" Параметры расчета "), 238, 2,
+                           782, 80);
+    const QFont plain = Font(font().family(), false);
+    gb1_label2 = MakeLabel(GroupBox_1, "gb1_label2", QStringLiteral("Подразделение"), 10, 22, 110);
+    combo_ceh = Make<QComboBox>(GroupBox_1, "combo_ceh", 122, 21, 150, 24);
+    gb1_label3 = MakeLabel(GroupBox_1, "gb1_label3", QStringLiteral("Теплица"), 284, 22, 62);
+    combo_teplic = Make<QComboBox>(GroupBox_1, "combo_teplic", 348, 21, 150, 24);
+    gb1_label4 = MakeLabel(GroupBox_1, "gb1_label4", QStringLiteral("Культура"), 510, 22, 70);
+    combo_culture = Make<QComboBox>(GroupBox_1, "combo_culture", 582, 21, 190, 24);
+    gb1_label1 = MakeLabel(GroupBox_1, "gb1_label1", QStringLiteral("Название расчета"), 10, 50, 140);
+    gb1_name = Make<QLineEdit>(GroupBox_1, "gb1_name", 152, 49, 346, 24);
+    gb1_label5 = MakeLabel(GroupBox_1, "gb1_label5", QStringLiteral("Дата"), 510, 50, 70);
+    gb1_date = Make<QDateEdit>(GroupBox_1, "gb1_date", 582, 49, 120, 24);
+    gb1_date->setCalendarPopup(true);
+    gb1_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    gb1_date->setDate(QDate::currentDate());
+    // The date is picked from the calendar, not typed.
+    gb1_date->setKeyboardTracking(false);
+    gb1_date->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    if (QCalendarWidget *calendar = gb1_date->calendarWidget())
+        calendar->setFirstDayOfWeek(Qt::Monday);
+    for (QWidget *w : std::initializer_list<QWidget *>{gb1_label1, gb1_label2, gb1_label3,
+                                                       gb1_label4, gb1_label5, combo_ceh,
+                                                       combo_teplic, combo_culture, gb1_name,
+                                                       gb1_date})
+        w->setFont(plain);
+    connect(combo_ceh, qOverload<int>(&QComboBox::activated), this, [this](int) { OnClickCeh(); });
+    connect(combo_teplic, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { OnClickTeplic(); });
+
+    GroupBox_3 = MakeGroup(MainPanel, "GroupBox_3", QStringLiteral(" Используемые удобрения "), 4,
+                           240, 230, 496);
+    gb3_RadioGroup = Make<QGroupBox>(GroupBox_3, "gb3_RadioGroup", 8, 20, 214, 36);
+    SetComponentKind(gb3_RadioGroup, ckRadioGroup);
+    gb3_RadioGroup->setFont(plain);
+    gb3_RadioAll = Make<QRadioButton>(gb3_RadioGroup, "gb3_RadioAll", 8, 8, 170, 22);
+    gb3_RadioAll->setText(QStringLiteral("Все доступные"));
+    gb3_RadioAll->setChecked(true);
+
+    gb3_Grid = Make<TsGrid>(GroupBox_3, "gb3_Grid", 8, 62, 214, 426);
+    gb3_Grid->setFont(plain);
+    gb3_Grid->SetCols(3);
+    gb3_Grid->SetHeadingOn(false);
+    gb3_Grid->setShowGrid(false);
+    gb3_Grid->setStyleSheet(QStringLiteral(
+        "QTableWidget::item { border-bottom: 1px solid #d8d8d8; }"));
+    gb3_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gb3_Grid->SetDefaultRowHeight(20);
+    gb3_Grid->SetColControlType(1, ctCheckBox);
+    gb3_Grid->SetColWidth(1, 37);
+    gb3_Grid->SetColColor(1, ColorFromWin(kInfoColor));
+    gb3_Grid->SetColWidth(2, 158);
+    gb3_Grid->SetColReadOnly(2, true);
+    gb3_Grid->SetColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+    gb3_Grid->SetColVisible(3, false);
+    gb3_Grid->SetColReadOnly(3, true);
+    gb3_Grid->setToolTip(
+        QStringLiteral("Поставьте галочки рядом с удобрениями, которые будут использованы"));
+    // Any change of a tick, by mouse or keyboard, drops a shown result.
+    gb3_Grid->OnCheckChanged = [this](int col, int) {
+        if (col == 1)
+            ClearResults();
+    };
+}
+
+void TMainFrm::CreateInputGrids()
+{
+    GroupBox_2 = MakeGroup(MainPanel, "GroupBox_2", QStringLiteral(" Начальные данные "), 238, 84,
+                           782, 176);
+    const QFont times = Font(QStringLiteral("Times New Roman"), true, false, 15);
+
+    gb2_Grid1 = MakeInputGrid(GroupBox_2, "gb2_Grid1", 9, 3, 10, 22, 571, 87);
+    gb2_Grid1->SetHeadingColor(ColorFromWin(kInfoColor));
+    HeadColumn(gb2_Grid1, 1, QStringLiteral("( ммоль/л )"), 97,
+               Font(QStringLiteral("Arial"), true, true, 11), 0x000000);
+    const char *const macro[] = {"HCO3", "NO3", "P", "S", "NH4", "K", "Ca", "Mg"};
+    for (int c = 2; c <= 9; ++c)
+        HeadColumn(gb2_Grid1, c, QLatin1String(macro[c - 2]), 59, times,
+                   c == 2 ? 0x000000 : c <= 5 ? kCrimson : kNavy);
+    LabelColumn(gb2_Grid1);
+    gb2_Grid1->SetCellAlignment(1, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    gb2_Grid1->SetCellAlignment(1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    gb2_Grid1->SetCellAlignment(1, 3, Qt::AlignLeft | Qt::AlignVCenter);
+    gb2_Grid1->SetCell(1, 1, QStringLiteral("Уровни"));
+    gb2_Grid1->SetCell(1, 2, QStringLiteral("Анализ воды"));
+    gb2_Grid1->SetCell(1, 3, QStringLiteral("Раствор"));
+    gb2_Grid1->SetCellReadOnly(2, 1, true);
+    gb2_Grid1->SetCellColor(2, 1, ColorFromWin(0xF0F0F0));
+    gb2_Grid1->SetRowReadOnly(3, true);
+    QFont bold = gb2_Grid1->font();
+    bold.setBold(true);
+    gb2_Grid1->SetRowFont(3, bold);
+    gb2_Grid1->SetCellFont(1, 3, Font(QStringLiteral("Arial"), true, true, 11));
+    gb2_Grid1->SetCellReadOnly(1, 3, true);
+    gb2_Grid1->OnStartCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid1StartCellEdit(c, r, cancel); };
+    gb2_Grid1->OnCellEdit = [this](int c, int r, bool byUser) { gb2_Grid1CellEdit(c, r, byUser); };
+    gb2_Grid1->OnEndCellEdit = [this](int c, int r, bool &cancel) { t_data_OnEndCellEdit(c, r, cancel); };
+    gb2_Grid1->OnKeyDown = [](int &key, Qt::KeyboardModifiers m) { GridKeyDown(key, m); };
+
+    gb2_Grid2 = MakeInputGrid(GroupBox_2, "gb2_Grid2", 2, 2, 594, 22, 126, 67);
+    const QFont symbol = Font(QStringLiteral("Times New Roman"), true, false, 17);
+    HeadColumn(gb2_Grid2, 1, QStringLiteral("Σ"), 62, symbol, kCrimson);
+    HeadColumn(gb2_Grid2, 2, QStringLiteral("Σ"), 62, symbol, kNavy);
+    gb2_Grid2->SetRowReadOnly(1, true);
+    gb2_Grid2->SetCellReadOnly(1, 2, true);
+    gb2_Grid2->SetCell(1, 2, QStringLiteral("EC воды"));
+    gb2_Grid2->SetCellColor(1, 2, ColorFromWin(kInfoColor));
+    gb2_Grid2->SetCellTextColor(1, 2, ColorFromWin(kNavy));
+    gb2_Grid2->SetCellFont(1, 2, Font(QStringLiteral("Arial"), true, true, 11));
+    gb2_Grid2->setToolTip(QStringLiteral(
+        "В первой строке таблицы показаны суммы анионов и катионов, во второй - ЕС воды"));
+    gb2_Grid2->OnStartCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid2StartCellEdit(c, r, cancel); };
+    gb2_Grid2->OnEndCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid2EndCellEdit(c, r, cancel); };
+
+    gb2_Grid3 = MakeInputGrid(GroupBox_2, "gb2_Grid3", 7, 1, 10, 118, 443, 47);
+    HeadColumn(gb2_Grid3, 1, QStringLiteral("( мг/л )"), 89, times, kTeal);
+    const char *const micro[] = {"Fe", "Mn", "Zn", "B", "Cu", "Mo"};
+    for (int c = 2; c <= 7; ++c)
+        HeadColumn(gb2_Grid3, c, QLatin1String(micro[c - 2]), 59, times, kTeal);
+    gb2_Grid3->SetHeadingColor(ColorFromWin(kInfoColor));
+    LabelColumn(gb2_Grid3);
+    gb2_Grid3->SetCellAlignment(1, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    gb2_Grid3->SetCell(1, 1, QStringLiteral("Уровни "));
+    gb2_Grid3->OnStartCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid3StartCellEdit(c, r, cancel); };
+    gb2_Grid3->OnCellEdit = [this](int c, int r, bool byUser) { gb2_Grid3CellEdit(c, r, byUser); };
+    gb2_Grid3->OnEndCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid3EndCellEdit(c, r, cancel); };
+    gb2_Grid3->OnKeyDown = [](int &key, Qt::KeyboardModifiers m) { GridKeyDown(key, m); };
+
+    gb2_Grid4 = MakeInputGrid(GroupBox_2, "gb2_Grid4", 1, 1, 466, 118, 64, 47);
+    HeadColumn(gb2_Grid4, 1, QStringLiteral("pH"), 62, times, 0x000000);
+    gb2_Grid4->SetHeadingColor(ColorFromWin(kInfoColor));
+    gb2_Grid4->setToolTip(QStringLiteral(
+        "Значение pH задается пользователем и выводится в отчет для печати"));
+    gb2_Grid4->OnEndCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid4EndCellEdit(c, r, cancel); };
+}
+
+void TMainFrm::CreateResults()
+{
+    GroupBox_4 = MakeGroup(MainPanel, "GroupBox_4", QString(), 238, 262, 782, 474);
+    const QFont plain = Font(font().family(), false);
+    const QFont boldFont = Font(font().family(), true);
+
+    auto tankGrid = [&](const char *name, int x) {
+        auto *grid = Make<TsGrid>(GroupBox_4, name, x, 40, 206, 184);
+        grid->setFont(plain);
+        grid->SetCols(2);
+        grid->SetHeadingHeight(20);
+        grid->SetDefaultRowHeight(20);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->SetHeading(1, QStringLiteral("Удобрение"));
+        grid->SetHeading(2, QStringLiteral("Кол-во"));
+        grid->SetColWidth(1, 110);
+        grid->SetColWidth(2, 75);
+        grid->SetColReadOnly(1, true);
+        grid->SetColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+        grid->SetRows(8);
+        return grid;
+    };
+    gb4_tankA = MakeLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак A"), 10, 18, 206, 20, Qt::AlignCenter);
+    gb4_tankB = MakeLabel(GroupBox_4, "gb4_tankB", QStringLiteral("Бак Б"), 224, 18, 206, 20, Qt::AlignCenter);
+    gb4_tankC = MakeLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак C"), 438, 18, 79, 20, Qt::AlignCenter);
+    gb4_Grid1 = tankGrid("gb4_Grid1", 10);
+    gb4_Grid2 = tankGrid("gb4_Grid2", 224);
+
+    gb4_Grid3 = Make<TsGrid>(GroupBox_4, "gb4_Grid3", 438, 40, 79, 62);
+    gb4_Grid3->setFont(plain);
+    gb4_Grid3->SetCols(1);
+    gb4_Grid3->SetHeadingOn(false);
+    gb4_Grid3->SetDefaultRowHeight(20);
+    gb4_Grid3->SetRows(3);
+    gb4_Grid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gb4_Grid3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gb4_Grid3->SetColWidth(1, 75);
+    gb4_Grid3->SetCell(1, 1, QStringLiteral("Кислота"));
+    gb4_Grid3->SetCellReadOnly(1, 1, true);
+    gb4_Grid3->SetCellColor(1, 1, ColorFromWin(k3DLight));
+    gb4_Grid3->SetCellTextColor(1, 1, ColorFromWin(kNavy));
+    gb4_Grid3->SetCellFont(1, 1, boldFont);
+    gb4_Grid3->SetColMaxLength(1, 20);
+    gb4_Grid3->OnEndCellEdit = [this](int c, int r, bool &cancel) { gb4_Grid3EndCellEdit(c, r, cancel); };
+
+    // The figures of the result.
+    const int lx = 520;
+    const int vx = 624;
+    auto figure = [&](QLabel *&caption, const char *captionName, const QString &text,
+                      QLabel *&value, const char *valueName, QLabel **unit, const char *unitName,
+                      const QString &unitText, int y) {
+        caption = MakeLabel(GroupBox_4, captionName, text, lx, y, 100, 22,
+                            Qt::AlignRight | Qt::AlignVCenter);
+        caption->setFont(plain);
+        value = MakeLabel(GroupBox_4, valueName, QStringLiteral("~"), vx, y, 80, 22,
+                          Qt::AlignCenter);
+        value->setFont(boldFont);
+        value->setFrameShape(QFrame::StyledPanel);
+        value->setAutoFillBackground(true);
+        QPalette p = value->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        p.setColor(QPalette::WindowText, ColorFromWin(kNavy));
+        value->setPalette(p);
+        if (unit) {
+            *unit = MakeLabel(GroupBox_4, unitName, unitText, vx + 86, y, 40, 22);
+            (*unit)->setFont(plain);
+        }
+    };
+    figure(gb4_LabelMistake, "gb4_LabelMistake", QStringLiteral("Погрешность :"),
+           gb4_LabelMistakeVal, "gb4_LabelMistakeVal", nullptr, nullptr, QString(), 40);
+    figure(gb4_LabelEC1, "gb4_LabelEC1", QStringLiteral("ЕС расч :"), gb4_LabelECVal1,
+           "gb4_LabelECVal1", &gb4_LabelMS1, "gb4_LabelMS1", QStringLiteral("mS"), 68);
+    figure(gb4_LabelEC, "gb4_LabelEC", QStringLiteral("ЕС общ :"), gb4_LabelECVal, "gb4_LabelECVal",
+           &gb4_LabelMS, "gb4_LabelMS", QStringLiteral("mS"), 96);
+    figure(gb4_LabelPrice, "gb4_LabelPrice", QStringLiteral("Цена:"), gb4_LabelPriceN,
+           "gb4_LabelPriceN", &gb4_LabelRub, "gb4_LabelRub", QStringLiteral("руб"), 124);
+
+    gb4_ButRun = Make<QPushButton>(GroupBox_4, "gb4_ButRun", 580, 168, 160, 40);
+    gb4_ButRun->setText(QStringLiteral("Расчёт"));
+    gb4_ButRun->setToolTip(QStringLiteral("Рассчитать питательный раствор"));
+    gb4_ButRun->setFont(Font(font().family(), true, false, 15));
+    connect(gb4_ButRun, &QPushButton::clicked, this, [this] { OnButRun(); });
+
+    LabelDiagram = MakeLabel(GroupBox_4, "LabelDiagram", QStringLiteral("Диаграмма:"), 520, 236, 90);
+    LabelDiagram->setFont(plain);
+    gb4_combo_diagram = Make<QComboBox>(GroupBox_4, "gb4_combo_diagram", 612, 234, 160, 24);
+    gb4_combo_diagram->setFont(plain);
+    gb4_combo_diagram->addItem(QStringLiteral("Уровни элементов"));
+    gb4_combo_diagram->addItem(QStringLiteral("Уровни микроэл-в"));
+    gb4_combo_diagram->setCurrentIndex(0);
+    connect(gb4_combo_diagram, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { OnClickDiagramCombo(); });
+
+    // The chart: one bar per element in its own colour, stacked so that each slot holds one bar.
+    auto *chart = new QChart;
+    chart->legend()->hide();
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setBackgroundRoundness(0);
+    Series1 = new QStackedBarSeries;
+    Series1->setObjectName(QStringLiteral("Series1"));
+    Series1->setBarWidth(0.6);
+    chart->addSeries(Series1);
+    chartAxisX_ = new QBarCategoryAxis;
+    chartAxisX_->setGridLineVisible(false);
+    chartAxisX_->setLabelsFont(Font(QStringLiteral("Arial"), true, false, 12));
+    chartAxisY_ = new QValueAxis;
+    chartAxisY_->setVisible(false);
+    chart->addAxis(chartAxisX_, Qt::AlignBottom);
+    chart->addAxis(chartAxisY_, Qt::AlignLeft);
+    Series1->attachAxis(chartAxisX_);
+    Series1->attachAxis(chartAxisY_);
+    gb4_chart = new QChartView(chart, GroupBox_4);
+    gb4_chart->setObjectName(QStringLiteral("gb4_chart"));
+    gb4_chart->setGeometry(10, 264, 762, 202);
+    gb4_chart->setRenderHint(QPainter::Antialiasing);
+    gb4_chart->setInteractive(false);
+    connect(chart, &QChart::plotAreaChanged, this, [this] { PlaceChartMarks(); });
+}

@@ -1,0 +1,177 @@
+// The main window's side of a calculation: the run command, the calculation record it fills, the
+// taking over of a confirmed result, the new-calculation command and the tank-C amount.
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QSet>
+
+#include "frame/Grid.h"
+#include "frame/Langs.h"
+#include "frame/MessageForm.h"
+#include "frame/Modal.h"
+#include "frame/NumText.h"
+#include "frame/Statements.h"
+#include "frame/params.h"
+#include "mainwindow/InputRules.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/WindowPlacement.h"
+#include "solver/DetailsForm.h"
+#include "solver/calc.h"
+
+namespace {
+
+constexpr int kTankRows = 8;
+
+double NumberOrZero(const QString &text)
+{
+    return StrToFloatDef(text, 0.0);
+}
+
+// The figure rounded to 2 places, or "~" when the text is no number.
+QString Figure(const QString &text)
+{
+    double value = 0.0;
+    return TryStrToFloat(text, value) ? RoundedText(value, 2) : QStringLiteral("~");
+}
+
+void AppendRow(TsGrid *grid, const QString &name, const QString &amount)
+{
+    const int row = grid->Rows() + 1;
+    grid->SetRows(row);
+    grid->SetCell(1, row, name);
+    grid->SetCell(2, row, amount);
+}
+
+} // namespace
+
+int TMainFrm::FillCalcInput()
+{
+    CalcData->Clear();
+    QSet<QString> ticked;
+    for (int r = 1; r <= gb3_Grid->Rows(); ++r)
+        if (gb3_Grid->Checked(1, r) && !gb3_Grid->Cell(3, r).isEmpty())
+            ticked.insert(gb3_Grid->Cell(3, r));
+
+    Sql::SelectFertRows(ds);
+    ds.Open();
+    int found = 0;
+    for (int r = 0; r < ds.RecordCount(); ++r) {
+        if (!ticked.contains(ds.Value(r, 0)))
+            continue;
+        ++found;
+        // The record holds 100; the run refuses more before anything is solved.
+        if (found > kMaxChosenFerts)
+            continue;
+        CalcData->Count = found;
+        for (int c = 1; c <= kFertColumnCount && c <= ds.FieldCount(); ++c)
+            CalcData->FertFields[c][found] = ds.Value(r, c - 1);
+    }
+    ds.Close();
+
+    for (int i = 1; i <= kMacroCount; ++i)
+        CalcData->Need[i] = NumberOrZero(gb2_Grid1->Cell(i + 1, 3));
+    for (int i = kMacroCount + 1; i <= kElementCount; ++i)
+        CalcData->Need[i] = NumberOrZero(gb2_Grid3->Cell(i - kMacroCount + 1, 1));
+    return found;
+}
+
+void TMainFrm::OnButRun()
+{
+    // An edit still open in an input grid is completed first, so that the record gets what the
+    // grower sees.
+    TsGrid *edited = EditGrid == 1 ? gb2_Grid1 : EditGrid == 2 ? gb2_Grid2 : EditGrid == 3 ? gb2_Grid3 : nullptr;
+    if (edited) {
+        if (edited->Editing()) {
+            edited->EndEdit();
+        } else {
+            const int col = edited->CurrentCol();
+            const int row = edited->CurrentRow();
+            bool cancel = false;
+            if (EditGrid == 1 && col >= 2 && col <= 9 && row >= 1 && row <= 3)
+                t_data_OnEndCellEdit(col, row, cancel);
+            else if (EditGrid == 2 && col == 2 && row == 2)
+                gb2_Grid2EndCellEdit(col, row, cancel);
+            else if (EditGrid == 3 && col >= 2 && col <= 7 && row == 1)
+                gb2_Grid3EndCellEdit(col, row, cancel);
+        }
+        if (edited->CurrentCol() >= 1 && edited->CurrentRow() >= 1)
+            EditOldValue = edited->Cell(edited->CurrentCol(), edited->CurrentRow());
+    }
+
+    if (!CheckDBConnected())
+        return;
+    const int found = FillCalcInput();
+    if (found > kMaxChosenFerts) {
+        MessageFrm->ShowMsg(GetMessageText(QStringLiteral("TooManyChosenFerts")), MesWarn, msgOk);
+        return;
+    }
+    if (CalcData->Count == 0) {
+        MessageFrm->ShowMsg(GetMessageText(QStringLiteral("ChooseFert")), MesInfo, msgOk);
+        return;
+    }
+
+    // The calculation window over the main window, cut to the screen's work area.
+    QRect workArea(0, 0, kDesignWidth, kDesignHeight);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        workArea = screen->availableGeometry();
+    const TWindowPlacement place = FitToWorkArea(y(), x(), DetailsFrm->size(), workArea);
+    DetailsFrm->move(place.rect.topLeft());
+    DetailsFrm->resize(place.rect.size());
+    DetailsFrm->setWindowState(isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState);
+    if (Modal::Exec(*DetailsFrm) != TDialogForm::mrOk)
+        return;
+
+    // The confirmed result.
+    CalcDone = true;
+    gb4_Grid1->SetRows(0);
+    gb4_Grid2->SetRows(0);
+    gb4_Grid3->ClearCell(1, 2);
+    gb4_Grid3->ClearCell(1, 3);
+    const TsGrid *details = DetailsFrm->Details_Grid;
+    const QString none = QStringLiteral("-");
+    for (int r = 1; r <= details->Rows(); ++r) {
+        const QString name = details->Cell(1, r);
+        if (details->Cell(9, r) != none)
+            AppendRow(gb4_Grid1, name, details->Cell(9, r));
+        if (details->Cell(10, r) != none)
+            AppendRow(gb4_Grid2, name, details->Cell(10, r));
+        if (details->Cell(11, r) != none) {
+            gb4_Grid3->SetCell(1, 2, name);
+            gb4_Grid3->SetCell(1, 3, details->Cell(11, r));
+        }
+    }
+    if (Param->OEDF > 0.0)
+        AppendRow(gb4_Grid2, GetDynText(QStringLiteral("Oedf")),
+                  FloatToStr(Param->OEDF) + QLatin1Char(' ') + GetDynText(QStringLiteral("Kg")));
+    for (TsGrid *tank : {gb4_Grid1, gb4_Grid2})
+        if (tank->Rows() < kTankRows)
+            tank->SetRows(kTankRows);
+
+    gb4_LabelMistakeVal->setText(Figure(DetailsFrm->LabelCelFunc->text()));
+    gb4_LabelPriceN->setText(DetailsFrm->LabelPrice->text());
+    gb4_LabelECVal1->setText(Figure(DetailsFrm->LabelEC->text()));
+    gb4_LabelECVal->setText(RoundedText(
+        NumberOrZero(gb2_Grid2->Cell(2, 2)) + NumberOrZero(gb4_LabelECVal1->text()), 2));
+    SetTankCaption();
+    SaveFertChecks();
+    EnableCalcActions(true);
+}
+
+void TMainFrm::OnToolNew()
+{
+    if (CalcDone
+        && MessageFrm->ShowMsg(GetMessageText(QStringLiteral("CloseCalc")), MesConf, msgOkCancel)
+               != TDialogForm::mrOk)
+        return;
+    NewCalc(true);
+}
+
+void TMainFrm::gb4_Grid3EndCellEdit(int DataCol, int DataRow, bool &)
+{
+    if (DataCol != 1 || DataRow != 3)
+        return;
+    gb4_Grid3->SetCell(1, 3, InputRules::TankCAmountText(gb4_Grid3->Cell(1, 3),
+                                                         GetDynText(QStringLiteral("Litr"))));
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The requests from outside to end the program: SIGTERM (a logout, a shutdown, kill), SIGINT
+// (Ctrl+C in the terminal that started it) and SIGHUP (that terminal closed). The handler does no
+// more than write the signal's number into a socket; the event loop reads it there and emits
+// EndRequested, so the program ends through its ordinary code, never inside a signal handler.
+
+#include <QObject>
+
+class QSocketNotifier;
+
+class TerminationSignals : public QObject
+{
+    Q_OBJECT
+public:
+    // Creates the one watcher and installs the handlers; needs the application object. Later
+    // calls return the same watcher.
+    static TerminationSignals *Install();
+    // The watcher, or nullptr before Install.
+    static TerminationSignals *Instance();
+
+    // Puts the handlers back in place. The database client library installs handlers of its own
+    // for these signals when it first attaches a database; those would swallow the signals and
+    // drop the connection behind the program's back. Does nothing before Install.
+    static void Reassert();
+
+    ~TerminationSignals() override;
+
+signals:
+    void EndRequested(int signalNumber);
+
+private:
+    TerminationSignals();
+    void ReadSignals();
+
+    QSocketNotifier *notifier_ = nullptr;
+};

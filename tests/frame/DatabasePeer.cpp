@@ -1,0 +1,100 @@
+// A second running program for the server tests: it opens the database name it is given through
+// the program's own connection and statements, does one thing and ends.
+//
+//   hortena_dbpeer <database name> add-ceh <name>          prints the new key
+//   hortena_dbpeer <database name> ceh                     prints the department names
+//   hortena_dbpeer <database name> save-arch <name> <slevel>
+//   hortena_dbpeer <database name> replace-arch <name> <slevel>   the old row goes, in one commit
+//   hortena_dbpeer <database name> arch                    prints name and slevel of each row
+//
+// Exit code 0: done; 3: refused with one of the program's messages, whose key is printed;
+// 1: any other failure, told on the error output.
+
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "frame/AppError.h"
+#include "frame/Database.h"
+#include "frame/Statements.h"
+
+namespace {
+
+void Print(const QString &line)
+{
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+void PrintRows(TDataSet &ds)
+{
+    ds.Open();
+    for (int r = 0; r < ds.RecordCount(); ++r)
+        Print(ds.Record(r).join(QLatin1Char('\t')));
+    ds.Close();
+}
+
+int Run(const QStringList &args)
+{
+    if (args.size() < 3)
+        throw AppError(QStringLiteral("usage: hortena_dbpeer <database name> <command> [values]"));
+    TDatabase db(QStringLiteral("peer"));
+    TTransaction tr(db);
+    TDataSet ds(tr);
+    TQuery q(tr);
+    db.SetDBName(args.at(1));
+    db.Open();
+    const QString command = args.at(2);
+    if (command == QLatin1String("add-ceh") && args.size() == 4) {
+        Sql::InsertCeh(q, args.at(3));
+        ExecQuery(q);
+        Print(q.Returned.value(0));
+    } else if (command == QLatin1String("ceh")) {
+        Sql::SelectCehNames(ds);
+        PrintRows(ds);
+    } else if ((command == QLatin1String("save-arch") || command == QLatin1String("replace-arch"))
+               && args.size() == 5) {
+        // The department, greenhouse and culture of the shared fixture.
+        Sql::TArchRecord record;
+        record.name = args.at(3);
+        record.cehKey = record.teplicKey = record.cultureKey = QStringLiteral("1");
+        record.date = QStringLiteral("01.03.2026");
+        record.bak = QStringLiteral("1000");
+        record.razb = QStringLiteral("100");
+        record.slevel = args.at(4);
+        if (command == QLatin1String("replace-arch")) {
+            TQuery remove(tr);
+            Sql::DeleteArchByName(remove, record.name);
+            Sql::InsertArch(q, record);
+            ExecQueries({&remove, &q});
+        } else {
+            Sql::InsertArch(q, record);
+            ExecQuery(q);
+        }
+    } else if (command == QLatin1String("arch")) {
+        ds.SelectSQL = QStringList{
+            QStringLiteral("select name_arch, slevel from t_arch order by id_arch")};
+        PrintRows(ds);
+    } else {
+        throw AppError(QStringLiteral("unknown command: ") + args.mid(2).join(QLatin1Char(' ')));
+    }
+    db.Close();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return Run(app.arguments());
+    } catch (const MessageError &e) {
+        Print(e.key());
+        return 3;
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+        return 1;
+    }
+}

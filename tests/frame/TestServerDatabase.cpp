@@ -1,0 +1,380 @@
+// One database shared by several workstations through a Firebird server: a real server of the
+// test's own, and a second running program played by hortena_dbpeer.
+
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "app/Startup.h"
+#include "frame/AppError.h"
+#include "frame/DBConnectionForm.h"
+#include "frame/Database.h"
+#include "frame/ErrorReport.h"
+#include "frame/Langs.h"
+#include "frame/SharedUtils.h"
+#include "frame/Statements.h"
+#include "mainwindow/MainForm.h"
+#include "tests/support/Environment.h"
+#include "tests/support/FirebirdServer.h"
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/TempDatabase.h"
+#include "tests/support/TempProgramFolder.h"
+
+class TestServerDatabase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void connectsThroughTheServerWithThePasswordSetting();
+    void refusedWithoutTheRightPassword_data();
+    void refusedWithoutTheRightPassword();
+    void twoProgramsSeeEachOthersCommittedRows();
+    void sameArchiveNameFromTwoProgramsEndsInAMessage();
+    void archiveNameSavedWhileAnotherProgramSavesIt();
+    void archiveRowReplacedWhileAnotherProgramReplacesIt();
+    void serverGoingAwayWarnsAndLosesNothingCommitted();
+
+private:
+    // A fresh copy of the fixture database in the server's folder, by its server name.
+    QString ServedDatabase();
+
+    FirebirdServer *server_ = nullptr;
+    QString template_;
+    int copies_ = 0;
+};
+
+namespace {
+
+const QByteArray kPassword = "greenhouse-test-7";
+
+struct PeerResult {
+    int exitCode = -1;
+    QStringList lines; // what it printed
+    QString errors;
+};
+
+QProcess *StartPeer(const QString &name, const QStringList &command)
+{
+    auto *peer = new QProcess;
+    peer->start(QStringLiteral(HORTENA_DBPEER), QStringList{name} + command);
+    return peer;
+}
+
+PeerResult Finish(QProcess *peer)
+{
+    PeerResult result;
+    if (!peer->waitForFinished(60000)) {
+        peer->kill();
+        peer->waitForFinished();
+    }
+    result.exitCode = peer->exitStatus() == QProcess::NormalExit ? peer->exitCode() : -1;
+    result.lines = QString::fromUtf8(peer->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    result.errors = QString::fromUtf8(peer->readAllStandardError());
+    delete peer;
+    return result;
+}
+
+PeerResult RunPeer(const QString &name, const QStringList &command)
+{
+    return Finish(StartPeer(name, command));
+}
+
+Sql::TArchRecord ArchRecord(const QString &name, const QString &slevel)
+{
+    Sql::TArchRecord record;
+    record.name = name;
+    record.cehKey = record.teplicKey = record.cultureKey = QStringLiteral("1");
+    record.date = QStringLiteral("01.03.2026");
+    record.bak = QStringLiteral("1000");
+    record.razb = QStringLiteral("100");
+    record.slevel = slevel;
+    return record;
+}
+
+QList<QStringList> ArchRows(TDatabase &db)
+{
+    return SelectRows(db, QStringLiteral("select name_arch, slevel from t_arch order by id_arch"));
+}
+
+QStringList CehNames(TDatabase &db)
+{
+    QStringList names;
+    for (const QStringList &row : SelectRows(db, QStringLiteral("select name_ceh from t_ceh order by name_ceh")))
+        names << row.at(0);
+    return names;
+}
+
+} // namespace
+
+void TestServerDatabase::initTestCase()
+{
+    server_ = new FirebirdServer(QString::fromLatin1(kPassword));
+    if (!server_->Start())
+        QSKIP(qPrintable(QStringLiteral("no Firebird server can run here: ") + server_->Problem()));
+    // The fixture: one department, greenhouse and culture for the archive rows.
+    TempDatabase t;
+    t.Exec(QStringLiteral("insert into t_ceh (name_ceh) values ('Цех 1')"));
+    t.Exec(QStringLiteral("insert into t_teplic (id_ceh, name_teplic) values (1, 'Блок 1')"));
+    t.Exec(QStringLiteral("insert into t_culture (name_culture) values ('Томат')"));
+    t.db.Close();
+    template_ = server_->DataFolder() + QStringLiteral("/template.fdb");
+    QVERIFY(QFile::copy(t.path(), template_));
+}
+
+void TestServerDatabase::cleanupTestCase()
+{
+    delete server_; // stops the server
+    server_ = nullptr;
+}
+
+void TestServerDatabase::cleanup()
+{
+    if (MainFrm)
+        DestroyForms();
+    if (server_ && !server_->Running())
+        QVERIFY2(server_->Start(), qPrintable(server_->Problem()));
+}
+
+QString TestServerDatabase::ServedDatabase()
+{
+    const QString file = server_->DataFolder() + QStringLiteral("/farm%1.fdb").arg(++copies_);
+    if (!QFile::copy(template_, file))
+        return QString();
+    return server_->NameOf(file);
+}
+
+void TestServerDatabase::connectsThroughTheServerWithThePasswordSetting()
+{
+    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
+    const QString name = ServedDatabase();
+    TDatabase db(QStringLiteral("server"));
+    db.SetDBName(name);
+    db.Open();
+    QVERIFY(db.Connected());
+    QVERIFY(db.Probe());
+    QCOMPARE(db.DBName(), name);
+    // Through the network, not the embedded engine.
+    QCOMPARE(SelectRows(db, QStringLiteral("select trim(mon$remote_protocol) from mon$attachments "
+                                           "where mon$attachment_id = current_connection")),
+             (QList<QStringList>{{QStringLiteral("TCPv4")}}));
+    // Cyrillic texts travel both ways unchanged.
+    TTransaction tr(db);
+    TQuery q(tr);
+    Sql::InsertCeh(q, QStringLiteral("Тепличный цех «Юг»"));
+    ExecQuery(q);
+    QVERIFY(CehNames(db).contains(QStringLiteral("Тепличный цех «Юг»")));
+    db.Close();
+    QVERIFY(!db.Connected());
+}
+
+void TestServerDatabase::refusedWithoutTheRightPassword_data()
+{
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<QString>("messageKey"); // empty: the server's own refusal
+    QTest::newRow("no setting") << QByteArray() << "NoServerPassword";
+    QTest::newRow("wrong password") << QByteArray("plumbtoad") << "";
+}
+
+void TestServerDatabase::refusedWithoutTheRightPassword()
+{
+    QFETCH(QByteArray, setting);
+    QFETCH(QString, messageKey);
+    EnvironmentValue password("HORTENA_DB_PASSWORD", setting);
+    const QString name = ServedDatabase();
+    TDatabase db(QStringLiteral("refused"));
+    db.SetDBName(name);
+    try {
+        db.Open();
+        QFAIL("the server database was opened");
+    } catch (const MessageError &e) {
+        QCOMPARE(e.key(), messageKey);
+    } catch (const AppError &e) {
+        QVERIFY2(messageKey.isEmpty(), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QLatin1String("password")), qPrintable(e.message()));
+    }
+    QVERIFY(!db.Connected());
+    QCOMPARE(db.DBName(), name);
+}
+
+void TestServerDatabase::twoProgramsSeeEachOthersCommittedRows()
+{
+    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
+    const QString name = ServedDatabase();
+    TDatabase db(QStringLiteral("first"));
+    db.SetDBName(name);
+    db.Open();
+    TTransaction tr(db);
+    TQuery q(tr);
+
+    // The other program writes; this one, connected all along, reads.
+    PeerResult peer = RunPeer(name, {QStringLiteral("add-ceh"), QStringLiteral("Северный")});
+    QVERIFY2(peer.exitCode == 0, qPrintable(peer.errors));
+    QCOMPARE(CehNames(db), (QStringList{QStringLiteral("Северный"), QStringLiteral("Цех 1")}));
+
+    // This one writes; the other reads.
+    Sql::InsertCeh(q, QStringLiteral("Южный"));
+    ExecQuery(q);
+    peer = RunPeer(name, {QStringLiteral("ceh")});
+    QVERIFY2(peer.exitCode == 0, qPrintable(peer.errors));
+    QCOMPARE(peer.lines, (QStringList{QStringLiteral("Северный"), QStringLiteral("Цех 1"),
+                                      QStringLiteral("Южный")}));
+
+    // The archive as well.
+    peer = RunPeer(name, {QStringLiteral("save-arch"), QStringLiteral("Огурец, зима"),
+                          QStringLiteral("#peer$")});
+    QVERIFY2(peer.exitCode == 0, qPrintable(peer.errors));
+    Sql::InsertArch(q, ArchRecord(QStringLiteral("Томат, весна"), QStringLiteral("#first$")));
+    ExecQuery(q);
+    const QList<QStringList> both = {{QStringLiteral("Огурец, зима"), QStringLiteral("#peer$")},
+                                     {QStringLiteral("Томат, весна"), QStringLiteral("#first$")}};
+    QCOMPARE(ArchRows(db), both);
+    peer = RunPeer(name, {QStringLiteral("arch")});
+    QCOMPARE(peer.lines, (QStringList{QStringLiteral("Огурец, зима\t#peer$"),
+                                      QStringLiteral("Томат, весна\t#first$")}));
+}
+
+void TestServerDatabase::sameArchiveNameFromTwoProgramsEndsInAMessage()
+{
+    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
+    const QString name = ServedDatabase();
+    TDatabase db(QStringLiteral("first"));
+    db.SetDBName(name);
+    db.Open();
+    TTransaction tr(db);
+    TQuery q(tr);
+
+    // This program saves first; the other one, which found no such name a moment ago, is told.
+    Sql::InsertArch(q, ArchRecord(QStringLiteral("Томат, весна"), QStringLiteral("#first$")));
+    ExecQuery(q);
+    PeerResult peer = RunPeer(name, {QStringLiteral("save-arch"), QStringLiteral("Томат, весна"),
+                                     QStringLiteral("#peer$")});
+    QCOMPARE(peer.exitCode, 3);
+    QCOMPARE(peer.lines, QStringList{QStringLiteral("CalcNameTaken")});
+
+    // The other way round, up to what the grower reads.
+    peer = RunPeer(name, {QStringLiteral("save-arch"), QStringLiteral("Перец"), QStringLiteral("#peer$")});
+    QVERIFY2(peer.exitCode == 0, qPrintable(peer.errors));
+    ModalAnswers answers;
+    Sql::InsertArch(q, ArchRecord(QStringLiteral("Перец"), QStringLiteral("#first$")));
+    QVERIFY(!RunReported([&] { ExecQuery(q); }));
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].text, LinesForDisplay(GetMessageText(QStringLiteral("CalcNameTaken"))));
+
+    // Every saved row is there, once.
+    QCOMPARE(ArchRows(db), (QList<QStringList>{{QStringLiteral("Томат, весна"), QStringLiteral("#first$")},
+                                               {QStringLiteral("Перец"), QStringLiteral("#peer$")}}));
+}
+
+void TestServerDatabase::archiveNameSavedWhileAnotherProgramSavesIt()
+{
+    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
+    const QString name = ServedDatabase();
+    TDatabase db(QStringLiteral("first"));
+    db.SetDBName(name);
+    db.Open();
+
+    // This program's save is under way (not yet committed) when the other one saves the name.
+    QSqlDatabase connection = db.Connection();
+    QVERIFY(connection.transaction());
+    TTransaction tr(db);
+    TQuery q(tr);
+    Sql::InsertArch(q, ArchRecord(QStringLiteral("Баклажан"), QStringLiteral("#first$")));
+    {
+        QSqlQuery insert(connection);
+        QVERIFY(insert.prepare(StatementText(q.SQL)));
+        for (const QVariant &value : std::as_const(q.Params))
+            insert.addBindValue(value);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    }
+    QProcess *peer = StartPeer(name, {QStringLiteral("save-arch"), QStringLiteral("Баклажан"),
+                                      QStringLiteral("#peer$")});
+    // The other program waits for this one's transaction rather than storing a second row.
+    QVERIFY(!peer->waitForFinished(1500));
+    QVERIFY(connection.commit());
+    const PeerResult result = Finish(peer);
+    QCOMPARE(result.exitCode, 3);
+    QCOMPARE(result.lines, QStringList{QStringLiteral("CalcNameTaken")});
+    QCOMPARE(ArchRows(db), (QList<QStringList>{{QStringLiteral("Баклажан"), QStringLiteral("#first$")}}));
+}
+
+void TestServerDatabase::archiveRowReplacedWhileAnotherProgramReplacesIt()
+{
+    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
+    const QString name = ServedDatabase();
+    TDatabase db(QStringLiteral("first"));
+    db.SetDBName(name);
+    db.Open();
+    TTransaction tr(db);
+    TQuery q(tr);
+    Sql::InsertArch(q, ArchRecord(QStringLiteral("Огурец"), QStringLiteral("#old$")));
+    ExecQuery(q);
+
+    // Both programs overwrite the saved calculation; this one's replacement is under way.
+    tr.StartTransaction();
+    Sql::DeleteArchByName(q, QStringLiteral("Огурец"));
+    ExecInTransaction(q);
+    Sql::InsertArch(q, ArchRecord(QStringLiteral("Огурец"), QStringLiteral("#first$")));
+    ExecInTransaction(q);
+    QProcess *peer = StartPeer(name, {QStringLiteral("replace-arch"), QStringLiteral("Огурец"),
+                                      QStringLiteral("#peer$")});
+    QVERIFY(!peer->waitForFinished(1500));
+    tr.Commit();
+    const PeerResult result = Finish(peer);
+    QCOMPARE(result.exitCode, 3);
+    QCOMPARE(result.lines, QStringList{QStringLiteral("ChangedElsewhere")});
+    // The row this program saved is there, once; the other program's replacement left nothing.
+    QCOMPARE(ArchRows(db), (QList<QStringList>{{QStringLiteral("Огурец"), QStringLiteral("#first$")}}));
+}
+
+void TestServerDatabase::serverGoingAwayWarnsAndLosesNothingCommitted()
+{
+    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
+    const QString name = ServedDatabase();
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    CreateForms();
+    MainFrm->InitProgram();
+
+    // The grower types the server's name into the connection dialog.
+    DBConnectionFrm->OnActivateFormDB();
+    DBConnectionFrm->db_disconnect->click();
+    DBConnectionFrm->db_edit->setText(name);
+    DBConnectionFrm->db_connect->click();
+    QVERIFY(answers.shown.isEmpty());
+    QVERIFY(MainFrm->LumoDB.Connected());
+    QCOMPARE(MainFrm->LumoDB.DBName(), name);
+    QVERIFY(!DBConnectionFrm->db_connect->isEnabled());
+
+    Sql::InsertCeh(MainFrm->q, QStringLiteral("Восточный"));
+    MainFrm->ExecQuery(MainFrm->q);
+    Sql::InsertArch(MainFrm->q, ArchRecord(QStringLiteral("Роза"), QStringLiteral("#saved$")));
+    MainFrm->ExecQuery(MainFrm->q);
+    QVERIFY(MainFrm->CheckDBConnected());
+
+    server_->Kill(); // the server goes away at once, as in a power cut
+
+    QVERIFY(!MainFrm->CheckDBConnected());
+    QVERIFY(!MainFrm->LumoDB.Connected());
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].title, QStringLiteral("Предупреждение"));
+    QCOMPARE(answers.shown[0].text, QStringLiteral("База данных не подключена"));
+    // The next command meets a closed connection and is told the same.
+    QVERIFY(!MainFrm->CheckDBConnected());
+    QCOMPARE(answers.shown.size(), 2);
+
+    // The server is back: connecting again finds everything that was committed.
+    QVERIFY2(server_->Start(), qPrintable(server_->Problem()));
+    MainFrm->LumoDB.Open();
+    QVERIFY(MainFrm->CheckDBConnected());
+    QVERIFY(CehNames(MainFrm->LumoDB).contains(QStringLiteral("Восточный")));
+    QCOMPARE(ArchRows(MainFrm->LumoDB),
+             (QList<QStringList>{{QStringLiteral("Роза"), QStringLiteral("#saved$")}}));
+}
+
+QTEST_MAIN(TestServerDatabase)
+#include "TestServerDatabase.moc"
