@@ -146,8 +146,12 @@ void TMainFrm::CreateComponents()
     ToolButton4 = MakeCommand(CommandPanel, CommandRow, "ToolButton4",
                               QStringLiteral("Отчет для печати"),
                               QStringLiteral("Подготовить отчет для печати"));
+    bHoz = MakeCommand(CommandPanel, CommandRow, "bHoz",
+                       QStringLiteral("Организация и набор удобрений"),
+                       QStringLiteral("Организация и набор удобрений"));
     CommandRow->addStretch(1);
     connect(ToolButton1, &QToolButton::clicked, this, [this] { OnToolNew(); });
+    connect(bHoz, &QToolButton::clicked, this, [this] { OnClickMenuHoz(); });
 
     CreateSelectionPanel();
     CreateInputGrids();

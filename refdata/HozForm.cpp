@@ -25,9 +25,9 @@
 
 THozFrm *HozFrm = nullptr;
 
-std::function<void(bool, bool, bool)> THozFrm::ReloadMainLists = [](bool, bool, bool) {
+std::function<void(bool, bool, bool)> THozFrm::ReloadMainLists = [](bool hoz, bool culture, bool fert) {
     if (MainFrm)
-        MainFrm->FillCehAndFerts(true);
+        MainFrm->ReloadAfterHoz(hoz, culture, fert);
 };
 
 namespace {

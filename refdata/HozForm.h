@@ -36,8 +36,8 @@ public:
     // Shows the window over the main window and, once it is closed, has the main window reload
     // what was committed.
     void ShowOverMainWindow();
-    // What the main window reloads after a showing that committed something (set by the main
-    // window; by default its department and fertilizer lists, keeping its selection).
+    // What the main window reloads after a showing that committed something (its
+    // ReloadAfterHoz; tests put their own here).
     static std::function<void(bool hoz, bool culture, bool fert)> ReloadMainLists;
 
     // ---- organisation grid ------------------------------------------------------------------

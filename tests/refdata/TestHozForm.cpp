@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "refdata/HozCommit.h"
 #include "tests/refdata/HozFixture.h"
@@ -30,6 +31,7 @@ private slots:
     void cultureList();
     void closingAsksWhileChangesPending();
     void mainListsReloadOnceAfterACommit();
+    void mainListsKeepTheChoiceAfterClosing();
 };
 
 void TestHozForm::loadsDepartmentsOnly()
@@ -679,6 +681,91 @@ void TestHozForm::mainListsReloadOnceAfterACommit()
     h.f().ShowOverMainWindow();
     QCOMPARE(reloads.size(), 1);
     THozFrm::ReloadMainLists = saved;
+}
+
+namespace {
+
+void Choose(QComboBox *combo, const QString &name)
+{
+    const int index = combo->findText(name);
+    QVERIFY2(index >= 0, qPrintable(name));
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+int FertRow(const QString &name)
+{
+    for (int r = 1; r <= MainFrm->gb3_Grid->Rows(); ++r)
+        if (MainFrm->gb3_Grid->Cell(2, r) == name)
+            return r;
+    return 0;
+}
+
+} // namespace
+
+void TestHozForm::mainListsKeepTheChoiceAfterClosing()
+{
+    HozFixture h;
+    TMainFrm &m = *MainFrm;
+    Choose(m.combo_ceh, QStringLiteral("Овощной цех"));
+    Choose(m.combo_teplic, QStringLiteral("Теплица 2"));
+    Choose(m.combo_culture, QStringLiteral("Огурец"));
+    m.gb3_Grid->SetChecked(1, FertRow(QStringLiteral("Бура")), true);
+    m.gb3_Grid->SetChecked(1, FertRow(QStringLiteral("Калийная селитра")), true);
+    const int ferts = m.gb3_Grid->Rows();
+
+    // Department renamed, a culture added to the list, a ticked fertilizer deleted.
+    h.modal.respond = [&](QDialog &dialog) {
+        if (&dialog == HozFrm) {
+            THozFrm &f = *HozFrm;
+            f.OnActivateHozForm();
+            h.Click(1, QStringLiteral("Овощной цех"));
+            h.inputs << QStringLiteral("Овощи");
+            f.OnClickRenameHoz();
+            f.OnClickCommitHoz();
+            f.OnAddCulture();
+            f.cult_Grid->SetCell(1, f.cult_Grid->Rows(), QStringLiteral("Дыня"));
+            f.OnCommitCulture();
+            for (int r = 1; r <= f.fert_Grid->Rows(); ++r)
+                if (f.fert_Grid->Cell(2, r) == QStringLiteral("Калийная селитра"))
+                    f.fert_Grid->SetCurrentRow(r);
+            f.fert_delClick();
+            f.fert_commitClick();
+            return 2;
+        }
+        if (auto *box = qobject_cast<TInputBox *>(&dialog)) {
+            box->Edit->setText(h.inputs.takeFirst());
+            return 1;
+        }
+        return 1;
+    };
+    m.bHoz->click();
+    QCOMPARE(m.combo_ceh->currentText(), QStringLiteral("Овощи"));
+    QCOMPARE(m.combo_teplic->currentText(), QStringLiteral("Теплица 2"));
+    QCOMPARE(m.combo_culture->currentText(), QStringLiteral("Огурец"));
+    QCOMPARE(m.combo_ceh->count(), 3);
+    QCOMPARE(m.gb3_Grid->Rows(), ferts - 1);
+    QCOMPARE(FertRow(QStringLiteral("Калийная селитра")), 0);
+    QVERIFY(m.gb3_Grid->Checked(1, FertRow(QStringLiteral("Бура"))));
+
+    // The chosen greenhouse deleted: the department stays chosen, no greenhouse, no culture.
+    h.modal.respond = [&](QDialog &dialog) {
+        if (&dialog == HozFrm) {
+            HozFrm->OnActivateHozForm();
+            h.Click(1, QStringLiteral("Овощи"));
+            h.Click(2, QStringLiteral("Теплица 2"));
+            HozFrm->OnClickDelHoz();
+            HozFrm->OnClickCommitHoz();
+            return 2;
+        }
+        return 1;
+    };
+    m.OnClickMenuHoz();
+    QCOMPARE(m.combo_ceh->currentText(), QStringLiteral("Овощи"));
+    QCOMPARE(m.combo_teplic->count(), 2);
+    QCOMPARE(m.combo_teplic->currentIndex(), -1);
+    QCOMPARE(m.combo_culture->count(), 0);
+    QVERIFY(m.gb3_Grid->Checked(1, FertRow(QStringLiteral("Бура"))));
 }
 
 QTEST_MAIN(TestHozForm)
