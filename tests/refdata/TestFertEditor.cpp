@@ -357,8 +357,9 @@ void TestFertEditor::deletingAFertilizerReloadsTheMainList()
     THozFrm::ReloadMainLists = saved;
 }
 
-// The fertilizers of the solver's own tests typed in, each in its unit, stored and read back
-// through the columns the run puts into the calculation record: they solve to the same doses.
+// The fertilizers of the solver's own tests typed in, each in its unit, stored, listed on the
+// main window, ticked and put into the calculation record by the run's own routine: they solve
+// to the same doses.
 void TestFertEditor::enteredFertilizersSolveAsTheSolverTests()
 {
     HozFixture h;
@@ -377,17 +378,26 @@ void TestFertEditor::enteredFertilizersSolveAsTheSolverTests()
     QVERIFY(h.messages.isEmpty());
     h.f().hide();
 
-    // Read back as the run reads t_fert: every column as text, in table order.
+    // The main window's list after the window closes; ticked, they go into the calculation
+    // record as the run puts them there.
+    MainFrm->ReloadAfterHoz(false, false, h.f().FertCommitted);
+    TsGrid &list = *MainFrm->gb3_Grid;
+    const QStringList names{"KNO3", "HNO3", "chelate"};
+    for (int r = 1; r <= list.Rows(); ++r)
+        list.SetChecked(1, r, names.contains(list.Cell(2, r)));
+    QCOMPARE(MainFrm->FillCalcInput(), 3);
+    const TCalc &record = *MainFrm->CalcData;
     fx::Bench b;
     b.calc.Count = 0;
-    const QStringList names{"KNO3", "HNO3", "chelate"};
     for (const QString &name : names) {
-        const QList<QStringList> rows =
-            h.Rows("select * from t_fert where name_fert = '" + name + "'");
-        QCOMPARE(rows.size(), 1);
+        int found = 0;
+        for (int r = 1; r <= record.Count; ++r)
+            if (record.FertFields[colName][r] == name)
+                found = r;
+        QVERIFY2(found, qPrintable(name));
         ++b.calc.Count;
         for (int c = 1; c <= kFertColumnCount; ++c)
-            b.calc.FertFields[c][b.calc.Count] = rows[0][c - 1];
+            b.calc.FertFields[c][b.calc.Count] = record.FertFields[c][found];
     }
     // The same fertilizers as the solver's tests write them.
     using fx::Fert;
