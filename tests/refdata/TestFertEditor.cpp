@@ -337,24 +337,40 @@ void TestFertEditor::refusedStatementLeavesTableAndGrid()
 void TestFertEditor::deletingAFertilizerReloadsTheMainList()
 {
     HozFixture h;
-    QList<QList<bool>> reloads;
-    const auto saved = THozFrm::ReloadMainLists;
-    THozFrm::ReloadMainLists = [&](bool hozDone, bool culture, bool fert) {
-        reloads.append({hozDone, culture, fert});
+    TsGrid &list = *MainFrm->gb3_Grid;
+    auto listRow = [&list](const QString &name) {
+        for (int r = 1; r <= list.Rows(); ++r)
+            if (list.Cell(2, r) == name)
+                return r;
+        return 0;
     };
+    list.SetChecked(1, listRow(QStringLiteral("Калийная селитра")), true);
+    list.SetChecked(1, listRow(QStringLiteral("Бура")), true);
+    const int listed = list.Rows();
     h.modal.respond = [&](QDialog &dialog) {
         if (&dialog == HozFrm) {
             HozFrm->OnActivateHozForm();
             Grid().SetCurrentRow(RowOf(QStringLiteral("Калийная селитра")));
             HozFrm->fert_delClick();
             HozFrm->fert_commitClick();
+            HozFrm->fert_addClick();
+            const int added = Grid().Rows();
+            Grid().SetCell(colName, added, QStringLiteral("Нитрат калия"));
+            Grid().SetCell(colFirstMacro + 4, added, QStringLiteral("38"));
+            HozFrm->fert_commitClick();
         }
         return 2;
     };
-    h.f().ShowOverMainWindow();
-    QCOMPARE(reloads, (QList<QList<bool>>{{false, false, true}}));
+    MainFrm->OnClickMenuHoz();
     QCOMPARE(h.Count("select count(*) from t_fert where name_fert = 'Калийная селитра'"), 0);
-    THozFrm::ReloadMainLists = saved;
+    // Closed: the list without the deleted fertilizer, the new one unticked, the other ticks kept.
+    QCOMPARE(list.Rows(), listed);
+    QCOMPARE(listRow(QStringLiteral("Калийная селитра")), 0);
+    QVERIFY(listRow(QStringLiteral("Нитрат калия")) > 0);
+    QVERIFY(!list.Checked(1, listRow(QStringLiteral("Нитрат калия"))));
+    QVERIFY(list.Checked(1, listRow(QStringLiteral("Бура"))));
+    QCOMPARE(MainFrm->FillCalcInput(), 1);
+    QCOMPARE(MainFrm->CalcData->FertFields[colName][1], QStringLiteral("Бура"));
 }
 
 // The fertilizers of the solver's own tests typed in, each in its unit, stored, listed on the
