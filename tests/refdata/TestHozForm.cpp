@@ -20,6 +20,7 @@ private slots:
     void inputBoxAsksAgain_data();
     void inputBoxAsksAgain();
     void deletingNewEntriesMovesThoseBelowUp();
+    void renamesBeforeTheCommit();
     void commitStoresEachKindAndReloads();
     void deletesCascadeInTheDatabase();
     void duplicatesAreRefused_data();
@@ -309,6 +310,33 @@ void TestHozForm::deletingNewEntriesMovesThoseBelowUp()
     QCOMPARE(h.f().ChangedHozCol, 0);
     QVERIFY(!h.f().hoz_commit->isEnabled() && !h.f().hoz_cancel->isEnabled());
     QCOMPARE(h.messages.size(), 1); // a department without greenhouses shown asks nothing
+}
+
+void TestHozForm::renamesBeforeTheCommit()
+{
+    HozFixture h;
+    h.Click(1, QStringLiteral("Цветочный цех"));
+    h.Click(2, QStringLiteral("Теплица 5"));
+    // A renamed stored greenhouse marked deleted shows its stored name and gives a delete only.
+    h.inputs << QStringLiteral("Теплица 5а");
+    h.f().OnClickRenameHoz();
+    QCOMPARE(h.f().HozCellState(2, 1), 3);
+    h.f().OnClickDelHoz();
+    QCOMPARE(h.grid().Cell(2, 1), QStringLiteral("Теплица 5"));
+    QCOMPARE(h.f().HozCellState(2, 1), 2);
+    // A new greenhouse renamed stays new; its insert carries the new name.
+    h.f().OnCellClicked(2, 3);
+    h.inputs << QStringLiteral("Теплица 7");
+    h.f().OnClickAddHoz();
+    h.f().OnCellClicked(2, 3);
+    h.inputs << QStringLiteral("Теплица 8");
+    h.f().OnClickRenameHoz();
+    QCOMPARE(h.grid().Cell(2, 3), QStringLiteral("Теплица 8"));
+    QCOMPARE(h.f().HozCellState(2, 3), 1);
+    QVERIFY(h.grid().CellFont(2, 3).bold());
+    h.f().OnClickCommitHoz();
+    QCOMPARE(h.Column(2), (QStringList{"Теплица 6", "Теплица 8"}));
+    QCOMPARE(h.Count("select count(*) from t_teplic where name_teplic in ('Теплица 5', 'Теплица 5а', 'Теплица 7')"), 0);
 }
 
 void TestHozForm::commitStoresEachKindAndReloads()
