@@ -36,6 +36,28 @@ int FindDuplicateHozEntry(const QList<THozEntry> &entries, int col)
     return -1;
 }
 
+QString CheckCultureList(const QList<TCultureRow> &rows, const QStringList &storedNames)
+{
+    QStringList added;
+    int n = 0;
+    for (const TCultureRow &row : rows) {
+        if (row.Deleted)
+            continue;
+        ++n;
+        if (row.Name.isEmpty())
+            return GetMessageText(QStringLiteral("InputCultureName")) + QStringLiteral(" (")
+                   + GetMessageText(QStringLiteral("Row")) + QLatin1Char(' ') + QString::number(n)
+                   + QLatin1Char(')');
+        if (!row.New)
+            continue;
+        if (storedNames.contains(row.Name) || added.contains(row.Name))
+            return GetMessageText(QStringLiteral("Culture")) + QStringLiteral(" '") + row.Name
+                   + QStringLiteral("' ") + GetMessageText(QStringLiteral("AlreadyExists"));
+        added << row.Name;
+    }
+    return QString();
+}
+
 QString CommitRefusedText(const QString &name, int row, const QString &engineText)
 {
     if (row <= 0)

@@ -31,6 +31,18 @@ void BuildHozStatement(TQuery &q, int state, int col, const THozEntry &entry,
 // culture (culture links, by key). Entries marked deleted take no part. -1 when there is none.
 int FindDuplicateHozEntry(const QList<THozEntry> &entries, int col);
 
+// A row of the culture list: its name, whether it is new, whether it is marked deleted.
+struct TCultureRow {
+    QString Name;
+    bool New = false;
+    bool Deleted = false;
+};
+
+// The message of the first row the culture list's commit refuses, or the empty text: a visible row
+// without a name (its number counting visible rows only), a new name equal to a stored culture
+// (one marked deleted included) or to another new row. Letter case counts.
+QString CheckCultureList(const QList<TCultureRow> &rows, const QStringList &storedNames);
+
 // The message of a commit that the database refused: nothing was stored; names the entry and its
 // row and gives the engine's words.
 QString CommitRefusedText(const QString &name, int row, const QString &engineText);

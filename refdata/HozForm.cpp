@@ -1130,27 +1130,13 @@ void THozFrm::OnCommitCulture()
     QStringList stored;
     for (int r = 0; r < cultures.RecordCount(); ++r)
         stored << cultures.Value(r, 0);
-    QStringList added;
-    int n = 0;
-    for (int r = 1; r <= cult_Grid->Rows(); ++r) {
-        if (!cult_Grid->RowVisible(r))
-            continue;
-        ++n;
-        const QString name = cult_Grid->Cell(1, r);
-        if (name.isEmpty()) {
-            ShowInfo(Msg("InputCultureName") + QStringLiteral(" (") + Msg("Row") + QLatin1Char(' ')
-                     + QString::number(n) + QLatin1Char(')'));
-            return;
-        }
-        if (cult_Grid->CellTag(1, r) != hsNew)
-            continue;
-        // A new name may match neither a stored culture nor another new one.
-        if (stored.contains(name) || added.contains(name)) {
-            ShowInfo(Msg("Culture") + QStringLiteral(" '") + name + QStringLiteral("' ")
-                     + Msg("AlreadyExists"));
-            return;
-        }
-        added << name;
+    QList<TCultureRow> rows;
+    for (int r = 1; r <= cult_Grid->Rows(); ++r)
+        rows.append({cult_Grid->Cell(1, r), cult_Grid->CellTag(1, r) == hsNew, !cult_Grid->RowVisible(r)});
+    const QString refused = CheckCultureList(rows, stored);
+    if (!refused.isEmpty()) {
+        ShowInfo(refused);
+        return;
     }
     q->SQL.clear();
     q->Params.clear();
