@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 #include "frame/AppError.h"
@@ -113,6 +115,18 @@ THozFrm::THozFrm() : TDialogForm(QStringLiteral("HozFrm"))
     setWindowTitle(QStringLiteral(" Организация и набор удобрений"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     resize(1024, 740);
+    // The content keeps its design size; a window cut to a small screen scrolls.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("HozScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    HozPanel = new QWidget;
+    HozPanel->setObjectName(QStringLiteral("HozPanel"));
+    HozPanel->setMinimumSize(1010, 705);
+    scroll->setWidget(HozPanel);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
     BuildOrganisationGroup();
     BuildCultureGroup();
     BuildFertilizerGroup();
@@ -121,7 +135,7 @@ THozFrm::THozFrm() : TDialogForm(QStringLiteral("HozFrm"))
 
 void THozFrm::BuildOrganisationGroup()
 {
-    gb1_hoz = MakeGroup(this, "gb1_hoz", QStringLiteral(" Структура и состав организации "),
+    gb1_hoz = MakeGroup(HozPanel, "gb1_hoz", QStringLiteral(" Структура и состав организации "),
                         QRect(12, 12, 629, 205));
     hoz_add = MakeButton(gb1_hoz, "hoz_add", QStringLiteral("Добавить"), QStringLiteral("Добавить"),
                          QStringLiteral(":/pictures/add.svg"), QRect(13, 28, 137, 27));
@@ -181,7 +195,7 @@ void THozFrm::BuildOrganisationGroup()
 
 void THozFrm::BuildCultureGroup()
 {
-    gb2_cult = MakeGroup(this, "gb2_cult", QStringLiteral(" Культуры "), QRect(656, 12, 315, 205));
+    gb2_cult = MakeGroup(HozPanel, "gb2_cult", QStringLiteral(" Культуры "), QRect(656, 12, 315, 205));
     cult_add = MakeButton(gb2_cult, "cult_add", QStringLiteral("Добавить"), QStringLiteral("Добавить"),
                           QStringLiteral(":/pictures/add.svg"), QRect(13, 28, 137, 27));
     cult_del = MakeButton(gb2_cult, "cult_del", QStringLiteral("Удалить"), QStringLiteral("Удалить"),
@@ -224,7 +238,7 @@ void THozFrm::BuildCultureGroup()
 void THozFrm::BuildFertilizerGroup()
 {
     using namespace Fert;
-    gb3_fert = MakeGroup(this, "gb3_fert", QStringLiteral(" Удобрения "), QRect(12, 228, 991, 468));
+    gb3_fert = MakeGroup(HozPanel, "gb3_fert", QStringLiteral(" Удобрения "), QRect(12, 228, 991, 468));
     fert_Add = MakeButton(gb3_fert, "fert_Add", QStringLiteral("Добавить"),
                           QStringLiteral("Добавить удобрение"), QStringLiteral(":/pictures/add.svg"),
                           QRect(13, 32, 137, 27));

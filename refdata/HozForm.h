@@ -101,6 +101,8 @@ public:
     int ActiveHozCol = 1;
     int ChangedHozCol = 0;
 
+    QWidget *HozPanel; // holds the three groups at their design places
+
     QGroupBox *gb1_hoz;
     QPushButton *hoz_add;
     QPushButton *hoz_del;
