@@ -1,11 +1,14 @@
 #pragma once
-// The main window: start-up of the program's state, its settings and the ways out.
+// The main window: start-up of the program's state, its settings and the ways out; the
+// selection panel, the input grids with their chart, and the run with its results.
 
 #include <QMainWindow>
 
 #include "frame/Database.h"
 
+class QBarCategoryAxis;
 class QBoxLayout;
+class QChartView;
 class QComboBox;
 class QDateEdit;
 class QGraphicsSimpleTextItem;
@@ -15,14 +18,12 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
-class QToolButton;
-class TCalc;
-class TShockwaveFlash;
-class TsGrid;
-class QChartView;
 class QStackedBarSeries;
-class QBarCategoryAxis;
+class QToolButton;
 class QValueAxis;
+class TCalc;
+class TsGrid;
+class TShockwaveFlash;
 
 // Open or closed group of the navigation bar.
 enum THeaderState { hsOpened, hsClosed };

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +110,29 @@ void LabelColumn(TsGrid *grid)
     grid->SetColFont(1, Font(QStringLiteral("Arial"), true, true, 11));
 }
 
+// Keeps typing and the mouse wheel away from a date field whose date is picked from its calendar;
+// moving the focus on and opening the calendar still work.
+class PickOnlyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool opens = key->key() == Qt::Key_F4
+                               || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier));
+            const bool moves = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            return !opens && !moves;
+        }
+        return QObject::eventFilter(object, event);
+    }
+};
+
 QToolButton *MakeCommand(QWidget *parent, QBoxLayout *row, const char *name, const QString &text,
                          const QString &hint)
 {
@@ -164,8 +188,8 @@ void TMainFrm::CreateSelectionPanel()
                            782, 80);
     const QFont plain = Font(font().family(), false);
     gb1_label2 = MakeLabel(GroupBox_1, "gb1_label2", QStringLiteral("Подразделение"), 10, 22, 110);
-    combo_ceh = Make<QComboBox>(GroupBox_1, "combo_ceh", 122, 21, 150, 24);
-    gb1_label3 = MakeLabel(GroupBox_1, "gb1_label3", QStringLiteral("Теплица"), 284, 22, 62);
+    combo_ceh = Make<QComboBox>(GroupBox_1, "combo_ceh", 122, 21, 144, 24);
+    gb1_label3 = MakeLabel(GroupBox_1, "gb1_label3", QStringLiteral("Теплица"), 272, 22, 76);
     combo_teplic = Make<QComboBox>(GroupBox_1, "combo_teplic", 348, 21, 150, 24);
     gb1_label4 = MakeLabel(GroupBox_1, "gb1_label4", QStringLiteral("Культура"), 510, 22, 70);
     combo_culture = Make<QComboBox>(GroupBox_1, "combo_culture", 582, 21, 190, 24);
@@ -177,8 +201,10 @@ void TMainFrm::CreateSelectionPanel()
     gb1_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     gb1_date->setDate(QDate::currentDate());
     // The date is picked from the calendar, not typed.
-    gb1_date->setKeyboardTracking(false);
-    gb1_date->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    auto *pickOnly = new PickOnlyFilter(gb1_date);
+    gb1_date->installEventFilter(pickOnly);
+    if (auto *text = gb1_date->findChild<QLineEdit *>())
+        text->installEventFilter(pickOnly);
     if (QCalendarWidget *calendar = gb1_date->calendarWidget())
         calendar->setFirstDayOfWeek(Qt::Monday);
     for (QWidget *w : std::initializer_list<QWidget *>{gb1_label1, gb1_label2, gb1_label3,
@@ -268,7 +294,7 @@ void TMainFrm::CreateInputGrids()
     gb2_Grid2->SetCell(1, 2, QStringLiteral("EC воды"));
     gb2_Grid2->SetCellColor(1, 2, ColorFromWin(kInfoColor));
     gb2_Grid2->SetCellTextColor(1, 2, ColorFromWin(kNavy));
-    gb2_Grid2->SetCellFont(1, 2, Font(QStringLiteral("Arial"), true, true, 11));
+    gb2_Grid2->SetCellFont(1, 2, Font(QStringLiteral("Arial"), true, true, 10));
     gb2_Grid2->setToolTip(QStringLiteral(
         "В первой строке таблицы показаны суммы анионов и катионов, во второй - ЕС воды"));
     gb2_Grid2->OnStartCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid2StartCellEdit(c, r, cancel); };
@@ -303,7 +329,7 @@ void TMainFrm::CreateResults()
     const QFont boldFont = Font(font().family(), true);
 
     auto tankGrid = [&](const char *name, int x) {
-        auto *grid = Make<TsGrid>(GroupBox_4, name, x, 40, 206, 184);
+        auto *grid = Make<TsGrid>(GroupBox_4, name, x, 40, 240, 184);
         grid->setFont(plain);
         grid->SetCols(2);
         grid->SetHeadingHeight(20);
@@ -311,20 +337,20 @@ void TMainFrm::CreateResults()
         grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->SetHeading(1, QStringLiteral("Удобрение"));
         grid->SetHeading(2, QStringLiteral("Кол-во"));
-        grid->SetColWidth(1, 110);
+        grid->SetColWidth(1, 144);
         grid->SetColWidth(2, 75);
         grid->SetColReadOnly(1, true);
         grid->SetColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
         grid->SetRows(8);
         return grid;
     };
-    gb4_tankA = MakeLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак A"), 10, 18, 206, 20, Qt::AlignCenter);
-    gb4_tankB = MakeLabel(GroupBox_4, "gb4_tankB", QStringLiteral("Бак Б"), 224, 18, 206, 20, Qt::AlignCenter);
-    gb4_tankC = MakeLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак C"), 438, 18, 79, 20, Qt::AlignCenter);
+    gb4_tankA = MakeLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак A"), 10, 18, 240, 20, Qt::AlignCenter);
+    gb4_tankB = MakeLabel(GroupBox_4, "gb4_tankB", QStringLiteral("Бак Б"), 258, 18, 240, 20, Qt::AlignCenter);
+    gb4_tankC = MakeLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак C"), 506, 18, 120, 20, Qt::AlignCenter);
     gb4_Grid1 = tankGrid("gb4_Grid1", 10);
-    gb4_Grid2 = tankGrid("gb4_Grid2", 224);
+    gb4_Grid2 = tankGrid("gb4_Grid2", 258);
 
-    gb4_Grid3 = Make<TsGrid>(GroupBox_4, "gb4_Grid3", 438, 40, 79, 62);
+    gb4_Grid3 = Make<TsGrid>(GroupBox_4, "gb4_Grid3", 506, 40, 120, 62);
     gb4_Grid3->setFont(plain);
     gb4_Grid3->SetCols(1);
     gb4_Grid3->SetHeadingOn(false);
@@ -332,7 +358,7 @@ void TMainFrm::CreateResults()
     gb4_Grid3->SetRows(3);
     gb4_Grid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gb4_Grid3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gb4_Grid3->SetColWidth(1, 75);
+    gb4_Grid3->SetColWidth(1, 116);
     gb4_Grid3->SetCell(1, 1, QStringLiteral("Кислота"));
     gb4_Grid3->SetCellReadOnly(1, 1, true);
     gb4_Grid3->SetCellColor(1, 1, ColorFromWin(k3DLight));
@@ -342,15 +368,15 @@ void TMainFrm::CreateResults()
     gb4_Grid3->OnEndCellEdit = [this](int c, int r, bool &cancel) { gb4_Grid3EndCellEdit(c, r, cancel); };
 
     // The figures of the result.
-    const int lx = 520;
-    const int vx = 624;
+    const int lx = 500;
+    const int vx = 608;
     auto figure = [&](QLabel *&caption, const char *captionName, const QString &text,
                       QLabel *&value, const char *valueName, QLabel **unit, const char *unitName,
                       const QString &unitText, int y) {
-        caption = MakeLabel(GroupBox_4, captionName, text, lx, y, 100, 22,
+        caption = MakeLabel(GroupBox_4, captionName, text, lx, y, 104, 22,
                             Qt::AlignRight | Qt::AlignVCenter);
         caption->setFont(plain);
-        value = MakeLabel(GroupBox_4, valueName, QStringLiteral("~"), vx, y, 80, 22,
+        value = MakeLabel(GroupBox_4, valueName, QStringLiteral("~"), vx, y, 92, 22,
                           Qt::AlignCenter);
         value->setFont(boldFont);
         value->setFrameShape(QFrame::StyledPanel);
@@ -360,20 +386,20 @@ void TMainFrm::CreateResults()
         p.setColor(QPalette::WindowText, ColorFromWin(kNavy));
         value->setPalette(p);
         if (unit) {
-            *unit = MakeLabel(GroupBox_4, unitName, unitText, vx + 86, y, 40, 22);
+            *unit = MakeLabel(GroupBox_4, unitName, unitText, vx + 98, y, 40, 22);
             (*unit)->setFont(plain);
         }
     };
     figure(gb4_LabelMistake, "gb4_LabelMistake", QStringLiteral("Погрешность :"),
-           gb4_LabelMistakeVal, "gb4_LabelMistakeVal", nullptr, nullptr, QString(), 40);
+           gb4_LabelMistakeVal, "gb4_LabelMistakeVal", nullptr, nullptr, QString(), 112);
     figure(gb4_LabelEC1, "gb4_LabelEC1", QStringLiteral("ЕС расч :"), gb4_LabelECVal1,
-           "gb4_LabelECVal1", &gb4_LabelMS1, "gb4_LabelMS1", QStringLiteral("mS"), 68);
+           "gb4_LabelECVal1", &gb4_LabelMS1, "gb4_LabelMS1", QStringLiteral("mS"), 138);
     figure(gb4_LabelEC, "gb4_LabelEC", QStringLiteral("ЕС общ :"), gb4_LabelECVal, "gb4_LabelECVal",
-           &gb4_LabelMS, "gb4_LabelMS", QStringLiteral("mS"), 96);
+           &gb4_LabelMS, "gb4_LabelMS", QStringLiteral("mS"), 164);
     figure(gb4_LabelPrice, "gb4_LabelPrice", QStringLiteral("Цена:"), gb4_LabelPriceN,
-           "gb4_LabelPriceN", &gb4_LabelRub, "gb4_LabelRub", QStringLiteral("руб"), 124);
+           "gb4_LabelPriceN", &gb4_LabelRub, "gb4_LabelRub", QStringLiteral("руб"), 190);
 
-    gb4_ButRun = Make<QPushButton>(GroupBox_4, "gb4_ButRun", 580, 168, 160, 40);
+    gb4_ButRun = Make<QPushButton>(GroupBox_4, "gb4_ButRun", 640, 40, 130, 62);
     gb4_ButRun->setText(QStringLiteral("Расчёт"));
     gb4_ButRun->setToolTip(QStringLiteral("Рассчитать питательный раствор"));
     gb4_ButRun->setFont(Font(font().family(), true, false, 15));

@@ -155,8 +155,10 @@ void TMainFrm::OnButRun()
     gb4_LabelECVal->setText(RoundedText(
         NumberOrZero(gb2_Grid2->Cell(2, 2)) + NumberOrZero(gb4_LabelECVal1->text()), 2));
     SetTankCaption();
-    SaveFertChecks();
+    // Saving and printing first: a settings file that cannot be written must not take them away
+    // from a result the grower sees.
     EnableCalcActions(true);
+    SaveFertChecks();
 }
 
 void TMainFrm::OnToolNew()

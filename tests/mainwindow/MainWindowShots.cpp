@@ -9,19 +9,30 @@
 #include <QDialog>
 #include <QDir>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "app/Startup.h"
+#include "frame/Database.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/Modal.h"
+#include "frame/params.h"
 #include "mainwindow/MainForm.h"
+#include "solver/DetailsForm.h"
+#include "solver/Solver.h"
 #include "tests/support/LanguageFolder.h"
 #include "tests/support/TempProgramFolder.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The built program folder and the source tree's language files, unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("HORTENA_PROGRAM_DIR"))
+        qputenv("HORTENA_PROGRAM_DIR", QByteArray(HORTENA_BUILD_PROGRAM_DIR));
+    if (qEnvironmentVariableIsEmpty("HORTENA_SOURCE_DIR"))
+        qputenv("HORTENA_SOURCE_DIR", QByteArray(HORTENA_BUILD_SOURCE_DIR));
+    EnsureFirebirdLockFolder();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     const QString language = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("Russian.lng");
     QDir().mkpath(out);
@@ -36,10 +47,12 @@ int main(int argc, char **argv)
 
     MainFrm->combo_ceh->setCurrentIndex(0);
     MainFrm->OnClickCeh();
+    MainFrm->combo_teplic->setCurrentIndex(0);
+    MainFrm->OnClickTeplic();
     MainFrm->gb1_name->setText(QStringLiteral("Томат, март"));
 
     // A tomato target and a water analysis, as a grower types them.
-    const char *const target[] = {"", "11,5", "1,5", "1,5", "1", "7", "4,5", "2"};
+    const char *const target[] = {"", "17", "1,5", "1,5", "1", "7,5", "4,5", "2"};
     const char *const water[] = {"3,6", "0,2", "", "0,4", "", "0,1", "1,2", "0,6"};
     const char *const micro[] = {"0,8", "0,55", "0,33", "0,3", "0,05", "0,05"};
     for (int c = 2; c <= 9; ++c) {
@@ -49,8 +62,14 @@ int main(int argc, char **argv)
     for (int c = 2; c <= 7; ++c)
         MainFrm->WriteInputCell(MainFrm->gb2_Grid3, c, 1, QString::fromUtf8(micro[c - 2]));
     MainFrm->WriteInputCell(MainFrm->gb2_Grid2, 2, 2, QStringLiteral("0,4"));
-    for (int r = 1; r <= MainFrm->gb3_Grid->Rows() && r <= 8; ++r)
-        MainFrm->gb3_Grid->SetChecked(1, r, true);
+    // A tomato set of the sample fertilizers (the first ten in the English file).
+    const QStringList set{"Кальциевая селитра", "Калийная селитра", "Монокалийфосфат",
+                          "Сульфат магния", "Сульфат калия", "Азотная кислота 60%",
+                          "Хелат железа DTPA", "Сульфат марганца", "Сульфат цинка", "Борная кислота",
+                          "Сульфат меди", "Молибдат натрия"};
+    for (int r = 1; r <= MainFrm->gb3_Grid->Rows(); ++r)
+        MainFrm->gb3_Grid->SetChecked(1, r, set.contains(MainFrm->gb3_Grid->Cell(2, r))
+                                                || (language != QLatin1String("Russian.lng") && r <= 10));
     QApplication::processEvents();
     MainFrm->grab().save(out + QStringLiteral("/main-input.png"));
 
@@ -62,15 +81,29 @@ int main(int argc, char **argv)
     MainFrm->DrawChart();
 
     // The run: the calculation window solves and the grower confirms.
-    Modal::SetResponder([](QDialog &dialog) {
+    Modal::SetResponder([out](QDialog &dialog) {
         dialog.show();
         QApplication::processEvents();
-        QWidget *window = &dialog;
-        window->grab().save(QStringLiteral("%1/details.png").arg(qEnvironmentVariable("SHOTS_DIR", QStringLiteral("."))));
+        if (&dialog == DetailsFrm && DetailsFrm->Details_Grid->Rows() == 0) {
+            // A calculation window that does not solve by itself yet: the solver's own result.
+            TSolver solver(MainFrm->CalcData, Param);
+            solver.DynText = [](const QString &key, const QString &builtIn) {
+                return GetDynText(key, builtIn);
+            };
+            solver.Activate();
+            TsGrid *grid = DetailsFrm->Details_Grid;
+            grid->SetRows(solver.EntryCount);
+            for (int r = 1; r <= solver.EntryCount; ++r)
+                for (int c = 1; c <= rcCount; ++c)
+                    grid->SetCell(c, r, solver.View.DetailsCell[c][r]);
+            DetailsFrm->LabelCelFunc->setText(solver.View.LabelCelFunc);
+            DetailsFrm->LabelPrice->setText(solver.View.LabelPrice);
+            DetailsFrm->LabelEC->setText(solver.View.LabelEC);
+        }
+        dialog.grab().save(out + QStringLiteral("/details.png"));
         dialog.hide();
         return 1;
     });
-    qputenv("SHOTS_DIR", out.toLocal8Bit());
     MainFrm->OnButRun();
     QApplication::processEvents();
     MainFrm->grab().save(out + QStringLiteral("/main-result.png"));

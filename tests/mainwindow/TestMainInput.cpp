@@ -1,7 +1,9 @@
 #include <QtTest>
 
 #include <QBarSet>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,8 +35,10 @@ private slots:
     void itemsOfTheSameNameAreToldApartByKey();
     void choiceAndTicksSurviveARestart();
     void closedConnectionLeavesEmptyLists();
+    void dateIsPickedNotTyped();
     void typedValuesAreChecked_data();
     void typedValuesAreChecked();
+    void writerCompletesTheGrowersOpenEdit();
     void sumsBalanceAndToAdd();
     void toAddHco3FollowsTheSetting();
     void changesDropAShownResult_data();
@@ -296,6 +300,26 @@ void TestMainInput::closedConnectionLeavesEmptyLists()
     QVERIFY(answers.shown.isEmpty());
 }
 
+void TestMainInput::dateIsPickedNotTyped()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start(folder);
+    QDateEdit *date = MainFrm->gb1_date;
+    QCOMPARE(date->date(), QDate::currentDate());
+    QVERIFY(date->calendarPopup());
+    const QDate picked(2026, 3, 2);
+    date->setDate(picked);
+    QTest::keyClicks(date, QStringLiteral("15"));
+    QTest::keyClick(date, Qt::Key_Up);
+    auto *text = date->findChild<QLineEdit *>();
+    QVERIFY(text);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClicks(text, QStringLiteral("15"));
+    QCOMPARE(date->date(), picked);
+    QCOMPARE(date->calendarWidget()->firstDayOfWeek(), Qt::Monday);
+}
+
 void TestMainInput::typedValuesAreChecked_data()
 {
     QTest::addColumn<int>("grid"); // gb2_Grid<n>
@@ -346,6 +370,23 @@ void TestMainInput::typedValuesAreChecked()
     MainFrm->WriteInputCell(grids[grid - 1], col, row, QStringLiteral("7"));
     MainFrm->WriteInputCell(grids[grid - 1], col, row, typed.left(10));
     QTEST(grids[grid - 1]->Cell(col, row), "cell");
+}
+
+void TestMainInput::writerCompletesTheGrowersOpenEdit()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start(folder);
+    TsGrid *macro = MainFrm->gb2_Grid1;
+    QVERIFY(macro->StartEdit(3, 1));
+    QTest::keyClicks(macro->findChild<QLineEdit *>(), QStringLiteral("5"));
+    // A paste into the very cell the grower is typing in: the paste is what stays.
+    MainFrm->WriteInputCell(macro, 3, 1, QStringLiteral("7.5"));
+    QVERIFY(!macro->Editing());
+    QCOMPARE(macro->Cell(3, 1), QStringLiteral("7,5"));
+    QCOMPARE(MainFrm->EditOldValue, QStringLiteral("5")); // the typed edit ended first
+    QCOMPARE(MainFrm->gb2_Grid2->Cell(1, 1), QStringLiteral("7,5"));
+    QCOMPARE(macro->Cell(3, 3), QStringLiteral("7,5"));
 }
 
 void TestMainInput::sumsBalanceAndToAdd()

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "app/Startup.h"
+#include "frame/ErrorReport.h"
 #include "frame/Grid.h"
 #include "frame/Statements.h"
 #include "frame/params.h"
@@ -31,6 +32,7 @@ private slots:
     void confirmedResultIsTakenOver_data();
     void confirmedResultIsTakenOver();
     void cancelKeepsTheEarlierResult();
+    void resultStaysSavableWhenTheTicksCannotBeStored();
     void tankCAmount_data();
     void tankCAmount();
 };
@@ -318,6 +320,25 @@ void TestMainRun::cancelKeepsTheEarlierResult()
     QCOMPARE(MainFrm->gb4_LabelMistakeVal->text(), QStringLiteral("0,25"));
     QCOMPARE(MainFrm->gb4_LabelECVal1->text(), QStringLiteral("~"));
     QVERIFY(MainFrm->ToolButton4->isEnabled());
+}
+
+void TestMainRun::resultStaysSavableWhenTheTicksCannotBeStored()
+{
+    TempProgramFolder folder;
+    QFile::remove(folder.configFile());
+    QVERIFY(QDir().mkdir(folder.configFile())); // a settings file that cannot be written
+    ModalAnswers answers;
+    Start();
+    Tick({1});
+    AnswerDetails(answers, 1, [] { FillDetails(1, QStringLiteral("0,5"), QStringLiteral("100"),
+                                               QStringLiteral("1")); });
+    QVERIFY(!RunReported([] { MainFrm->OnButRun(); }));
+    QCOMPARE(answers.shown.last().title, QStringLiteral("Hortena"));
+    QVERIFY(MainFrm->CalcDone);
+    QCOMPARE(MainFrm->gb4_Grid1->Cell(1, 1), QStringLiteral("Кальциевая селитра"));
+    QVERIFY(MainFrm->ToolButton3->isEnabled());
+    QVERIFY(MainFrm->ToolButton4->isEnabled());
+    MainFrm->hide();
 }
 
 void TestMainRun::tankCAmount_data()
