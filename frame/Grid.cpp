@@ -46,11 +46,17 @@ public:
             addItem(list.Items[i], list.ValueAt(i));
         if (list.VisibleRows > 0)
             setMaxVisibleItems(list.VisibleRows);
-        if (list.Background.isValid()) {
-            QPalette p = view()->palette();
+        QPalette p = view()->palette();
+        if (list.Background.isValid())
             p.setColor(QPalette::Base, list.Background);
-            view()->setPalette(p);
-        }
+        if (list.SelectionBackground.isValid())
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                p.setColor(group, QPalette::Highlight, list.SelectionBackground);
+                p.setColor(group, QPalette::HighlightedText, list.SelectionText);
+            }
+        view()->setPalette(p);
+        if (list.HasFont)
+            view()->setFont(list.Font);
         if (!keep.isEmpty())
             SelectValue(keep);
     }
@@ -71,6 +77,17 @@ public:
             Fill(list);
         }
         QComboBox::showPopup();
+    }
+
+    // A list dismissed without a pick ends the edit: the cell shows its old value again, as a
+    // cell, and the window hears of the close. A pick closes the editor itself.
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        QTimer::singleShot(0, this, [this] {
+            if (m_grid->m_editor == this && !property(kPickedProperty).toBool())
+                m_grid->CancelEdit();
+        });
     }
 
 private:
@@ -429,6 +446,12 @@ void TsGrid::SetHeadingTextColor(int col, const QColor &color)
 {
     if (col >= 1 && col <= columnCount() && horizontalHeaderItem(col - 1))
         horizontalHeaderItem(col - 1)->setForeground(color);
+}
+
+void TsGrid::SetHeadingAlignment(int col, Qt::Alignment alignment)
+{
+    if (col >= 1 && col <= columnCount() && horizontalHeaderItem(col - 1))
+        horizontalHeaderItem(col - 1)->setTextAlignment(alignment);
 }
 
 void TsGrid::SetHeadingColor(const QColor &color)
@@ -973,6 +996,7 @@ void TsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
     const bool ours = editor == m_editor;
     const bool committed = ours && editor->property("tsGridCommitted").toBool();
     const bool picked = ours && editor->property(kPickedProperty).toBool();
+    const bool combo = ours && qobject_cast<QComboBox *>(editor);
     const int col = m_editCol;
     const int row = m_editRow;
     // Tab moves to the next cell only after this edit has been heard of, so that the next cell's
@@ -991,6 +1015,8 @@ void TsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
         if (cancel)
             SetCell(col, row, m_editOldText);
     }
+    if (combo && OnComboCloseUp)
+        OnComboCloseUp(col, row);
     if (move) {
         const QModelIndex next = moveCursor(
             hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);

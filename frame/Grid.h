@@ -43,7 +43,11 @@ struct TsComboList {
     QStringList Items;
     QStringList Values;
     QColor Background;   // invalid: the platform's colour
-    int VisibleRows = 0; // 0: as many as there are lines
+    QColor SelectionBackground; // the line under the mouse; invalid: the platform's colours
+    QColor SelectionText;
+    QFont Font;
+    bool HasFont = false; // Font applies to the lines
+    int VisibleRows = 0;  // 0: as many as there are lines
     void Clear() { Items.clear(); Values.clear(); }
     void Add(const QString &item, const QString &value = QString())
     {
@@ -89,6 +93,8 @@ public:
     QString Heading(int col) const;
     void SetHeadingFont(int col, const QFont &font);
     void SetHeadingTextColor(int col, const QColor &color);
+    // A heading's own alignment in place of the header's default (which may wrap words).
+    void SetHeadingAlignment(int col, Qt::Alignment alignment);
     void SetHeadingColor(const QColor &color); // background of the whole heading row
     // Background of one column's heading (an invalid colour: the heading row's).
     void SetHeadingColor(int col, const QColor &color);
@@ -189,6 +195,9 @@ public:
     std::function<void(int col, int row, TsComboList &list)> OnComboDropDown;
     // The grower picked a line of a combo cell; the cell already holds its value.
     std::function<void(int col, int row)> OnComboRollUp;
+    // A combo cell's editor has closed, with a pick (after OnComboRollUp and OnEndCellEdit) or
+    // without one (its list dismissed, or the edit ended or dropped).
+    std::function<void(int col, int row)> OnComboCloseUp;
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
@@ -242,4 +251,5 @@ private:
     bool m_pendingRollUp = false;
 
     friend class TsGridEditorFilter;
+    friend class TsGridCombo;
 };

@@ -110,6 +110,20 @@ bool LoadLanguage()
     return true;
 }
 
+bool ChangeLanguage(int lang)
+{
+    const int previous = CurrentLang;
+    CurrentLang = lang;
+    if (LoadLanguage())
+        return true;
+    // Some windows may show the failed file's texts already, and its sections are gone: the
+    // language in use before is loaded again (nothing to load when it was the built-in one).
+    CurrentLang = previous;
+    if (previous > 0)
+        LoadLanguage();
+    return false;
+}
+
 bool TranslateForm(QWidget *Form)
 {
     const int index = Form ? FindSectionIndex(Form->objectName()) : 0;

@@ -23,6 +23,9 @@ void SaveCurrentLanguage();
 // was translated. A window without a section stops the translation (those before it keep their new
 // texts) and is reported; the choice is then not remembered.
 bool LoadLanguage();
+// Switches to language file `lang` (from 1) and loads it. When it does not load, the language in
+// use before is chosen and loaded again, so that the windows keep one language; false then.
+bool ChangeLanguage(int lang);
 // Translates one window from its section (named exactly as the window): its caption and every
 // component it holds, by component name. False when the file has no section for it.
 bool TranslateForm(QWidget *Form);

@@ -124,6 +124,16 @@ void InsertArch(TQuery &q, const TArchRecord &record);
 void DeleteArch(TQuery &q, const QString &key);
 // `order` must be one of ArchOrders().
 void SelectArchList(TDataSet &ds, const QString &order);
+// The same list read in parts, for large archives: the packed columns are declared thousands of
+// characters wide, and sorting or fetching rows that wide costs far more than the texts they hold.
+// The longest text of each packed column (slevel, swater, smicro, bak_a, bak_b), 0 or empty when
+// none:
+void SelectArchPackedLengths(TDataSet &ds);
+// The keys of the list in `order` (one of ArchOrders()):
+void SelectArchKeys(TDataSet &ds, const QString &order);
+// The columns of SelectArchList in no particular order, each packed column read at the width
+// given (in the order above; at least its longest text, at most its column's width):
+void SelectArchRows(TDataSet &ds, const QList<int> &packedWidths);
 
 // --- The main window's selection lists: every item with its key, so that a choice is found again
 // by its key even where two items share a name ---------------------------------------------------

@@ -36,6 +36,13 @@ constexpr double HNO3A = 3.0;
 constexpr double HNO3B = 30.0;
 constexpr double OEDF = 0.8;
 constexpr double PH = 5.7;
+// The settings dialog edits each one-decimal value as a whole part from 0 to its maximum and a
+// tenths digit from 0 to 9.
+constexpr int HCO3_MaxWhole = 5;
+constexpr int HNO3A_MaxWhole = 30;
+constexpr int HNO3B_MaxWhole = 50;
+constexpr int OEDF_MaxWhole = 10;
+constexpr int PH_MaxWhole = 9;
 } // namespace ParamLimits
 
 class TParam

@@ -1,5 +1,241 @@
 #include "mainwindow/ArchForm.h"
 
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "frame/Grid.h"
+#include "frame/Langs.h"
+#include "frame/MessageForm.h"
+#include "frame/Pictures.h"
+#include "frame/Statements.h"
+#include "mainwindow/Archive.h"
+
 TArchFrm *ArchFrm = nullptr;
 
-TArchFrm::TArchFrm() : TDialogForm(QStringLiteral("ArchFrm")) {}
+namespace {
+
+struct Column {
+    const char *heading;
+    int width;
+    bool shown;
+};
+
+// The list's columns in the order of the list query.
+const Column kColumns[kArchColumnCount] = {
+    {"ID", 50, false},        {"Название", 150, true}, {"Подразделение", 110, true},
+    {"Теплица", 110, true},   {"Культура", 110, true}, {"Дата", 110, true},
+    {"SLEVEL", 50, false},    {"SWATER", 50, false},   {"SMICRO", 50, false},
+    {"EC", 50, false},        {"PRICE", 50, false},    {"BAK_A", 50, false},
+    {"BAK_B", 50, false},     {"BAK", 50, false},      {"Razb", 50, false},
+    {"Mistake", 50, false},   {"KISLOTA_PROC", 110, false}, {"KISLOTA_KOL", 110, false},
+    {"PH", 110, false}};
+
+// The sort order of each heading that sorts (columns 2..6).
+int OrderOfHeading(int DataCol)
+{
+    switch (DataCol) {
+    case 2: return 1; // name first
+    case 3: return 0; // department first
+    case 4: return 2; // greenhouse first
+    case 5: return 3; // culture first
+    case 6: return 4; // date first
+    default: return -1;
+    }
+}
+
+QFont ArialFont(int pixelSize, bool bold, bool italic)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
+                        const QString &hint, const QString &glyph, int left)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(QIcon(RenderPicture(glyph, 20)));
+    button->setIconSize(QSize(20, 20));
+    button->setFont(ArialFont(13, true, true));
+    button->setGeometry(left, 279, 124, 27);
+    return button;
+}
+
+} // namespace
+
+TArchFrm::TArchFrm() : TDialogForm(QStringLiteral("ArchFrm"))
+{
+    setWindowTitle(QStringLiteral(" Проведенные расчеты"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    ListOrder = Sql::ArchOrders().first();
+
+    CalcGrid = new TsGrid(this);
+    CalcGrid->setObjectName(QStringLiteral("CalcGrid"));
+    CalcGrid->setGeometry(13, 12, 625, 264);
+    CalcGrid->SetCols(kArchColumnCount);
+    CalcGrid->SetGridMode(gmListBox);
+    CalcGrid->SetReadOnly(true);
+    CalcGrid->setFocusPolicy(Qt::ClickFocus);
+    CalcGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    CalcGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    CalcGrid->SetHeadingOn(true);
+    CalcGrid->SetHeadingHeight(20);
+    CalcGrid->SetHeadingColor(palette().color(QPalette::ToolTipBase));
+    CalcGrid->horizontalHeader()->setSectionsClickable(true);
+    CalcGrid->SetDefaultRowHeight(20);
+    CalcGrid->SetDefaultAlignment(Qt::AlignCenter);
+    CalcGrid->setFont(ArialFont(12, false, false));
+    // The selected row in the colours of an inactive caption's text, as the list always showed.
+    CalcGrid->SetSelectionColors(QColor(0xD4, 0xD0, 0xC8), QColor(Qt::black));
+    const QFont headingFont = ArialFont(13, true, true);
+    for (int c = 1; c <= kArchColumnCount; ++c) {
+        const Column &column = kColumns[c - 1];
+        CalcGrid->SetHeading(c, QString::fromUtf8(column.heading));
+        CalcGrid->SetHeadingFont(c, headingFont);
+        CalcGrid->SetHeadingTextColor(c, QColor(0x00, 0x00, 0x80)); // navy
+        CalcGrid->SetColWidth(c, column.width);
+        CalcGrid->SetColVisible(c, column.shown);
+        CalcGrid->SetColReadOnly(c, true);
+    }
+    CalcGrid->SetColMaxLength(2, 40);
+    CalcGrid->SetColMaxLength(3, 20);
+    CalcGrid->SetColMaxLength(4, 20);
+    CalcGrid->OnHeadingClick = [this](int col) { CalcGridHeadingClick(col); };
+    CalcGrid->OnDblClickCell = [this](int col, int row) { CalcGridDblClickCell(col, row); };
+    CalcGrid->OnKeyDown = [this](int &key, Qt::KeyboardModifiers) { KeyDown(key); };
+
+    ButLoad = MakeButton(this, "ButLoad", QStringLiteral("Загрузить"),
+                         QStringLiteral("Загрузить расчет"),
+                         QStringLiteral(":/pictures/arch_load.svg"), 13);
+    ButDel = MakeButton(this, "ButDel", QStringLiteral("Удалить"),
+                        QStringLiteral("Удалить расчет"),
+                        QStringLiteral(":/pictures/arch_delete.svg"), 143);
+    ButCancel = MakeButton(this, "ButCancel", QStringLiteral("&Отмена"),
+                           QStringLiteral("Не сохранять"), QStringLiteral(":/pictures/cancel.svg"),
+                           513);
+    ButLoad->setAutoDefault(false);
+    ButDel->setAutoDefault(false);
+    ButCancel->setAutoDefault(false);
+    connect(ButLoad, &QPushButton::clicked, this, &TArchFrm::ButLoadClick);
+    connect(ButDel, &QPushButton::clicked, this, &TArchFrm::ButDelClick);
+    connect(ButCancel, &QPushButton::clicked, this, &TArchFrm::reject);
+}
+
+void TArchFrm::FillArchGrid(const QString &mode, const QString &order)
+{
+    const int before = CalcGrid->Rows() > 0 ? CalcGrid->CurrentRow() : 0;
+    const QList<QStringList> rows = Archive->List(order);
+    CalcGrid->setUpdatesEnabled(false);
+    // Every cell of the new row count is written below, so the rows kept from before need not be
+    // emptied first (which, for a long list, costs as much as filling it).
+    CalcGrid->SetRows(int(rows.size()));
+    {
+        // The view learns of the new rows above; it need not hear of each of the many cells.
+        const QSignalBlocker quiet(CalcGrid->model());
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList &record = rows.at(r);
+            for (int c = 0; c < kArchColumnCount; ++c)
+                CalcGrid->SetCell(c + 1, r + 1, record.value(c));
+        }
+    }
+    CalcGrid->setUpdatesEnabled(true);
+    CalcGrid->viewport()->update();
+
+    ButLoad->setEnabled(!rows.isEmpty());
+    ButDel->setEnabled(!rows.isEmpty());
+    if (mode == kListModeLoad)
+        ButDel->setVisible(false);
+    else if (mode == kListModeArch)
+        ButDel->setVisible(true);
+
+    const int k = ArchListCurrentRow(mode, before, int(rows.size()));
+    if (k > 0)
+        CalcGrid->SetCurrentRow(k);
+    else
+        CalcGrid->setCurrentCell(-1, -1);
+}
+
+QStringList TArchFrm::CurrentRecord() const
+{
+    QStringList record;
+    const int row = CalcGrid->CurrentRow();
+    if (row < 1 || row > CalcGrid->Rows())
+        return record;
+    for (int c = 1; c <= kArchColumnCount; ++c)
+        record << CalcGrid->Cell(c, row);
+    return record;
+}
+
+void TArchFrm::DeleteSavedCalc()
+{
+    const QStringList record = CurrentRecord();
+    if (!record.isEmpty())
+        Archive->Delete(record.at(acId));
+}
+
+void TArchFrm::PlaceOver(const QRect &mainFrame, int topOffset, int screenWidth)
+{
+    int left = mainFrame.left() + 188;
+    if (screenWidth < left + frameGeometry().width())
+        left = 0;
+    move(left, mainFrame.top() + topOffset);
+}
+
+void TArchFrm::RequestLoad()
+{
+    if (CalcShown && CalcShown()) {
+        if (MessageFrm->ShowMsg(GetMessageText(QStringLiteral("CloseCalc")), MesConf,
+                                msgOkCancel) != 1)
+            return;
+    }
+    done(mrOk);
+}
+
+void TArchFrm::ButLoadClick()
+{
+    RequestLoad();
+}
+
+void TArchFrm::ButDelClick()
+{
+    if (MessageFrm->ShowMsg(GetMessageText(QStringLiteral("DeleteCalc")), MesConf, msgOkCancel)
+        != 1)
+        return;
+    DeleteSavedCalc();
+    ListMode = kListModeArchRefresh;
+    FillArchGrid(ListMode, ListOrder);
+}
+
+void TArchFrm::CalcGridHeadingClick(int DataCol)
+{
+    const int order = OrderOfHeading(DataCol);
+    if (order < 0)
+        return;
+    ListOrder = Sql::ArchOrders().at(order);
+    if (ListMode == kListModeArchRefresh)
+        ListMode = kListModeArch;
+    FillArchGrid(ListMode, ListOrder);
+}
+
+void TArchFrm::CalcGridDblClickCell(int DataCol, int DataRow)
+{
+    Q_UNUSED(DataCol);
+    if (DataRow >= 1 && DataRow == CalcGrid->CurrentRow())
+        RequestLoad();
+}
+
+void TArchFrm::KeyDown(int &Key)
+{
+    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && CalcGrid->Rows() > 0) {
+        Key = 0; // handled here; the dialog must not take it as well
+        RequestLoad();
+    }
+}

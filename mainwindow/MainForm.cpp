@@ -20,10 +20,12 @@
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
+#include "frame/ParamsForm.h"
 #include "frame/SharedUtils.h"
 #include "frame/Statements.h"
 #include "frame/params.h"
 #include "mainwindow/ProgramFolder.h"
+#include "mainwindow/TablesExchange.h"
 #include "mainwindow/WindowPlacement.h"
 #include "platform/FlashPlayer.h"
 #include "platform/ProfileFile.h"
@@ -72,6 +74,7 @@ TMainFrm::TMainFrm()
 
 TMainFrm::~TMainFrm()
 {
+    delete tablesExchange_;
     delete CalcData;
     delete Param;
     Param = nullptr;
@@ -190,8 +193,7 @@ void TMainFrm::OnClickMenuDataBase()
 
 void TMainFrm::LoadSettings()
 {
-    Param->LangName = LangFiles.isEmpty() ? QStringLiteral("Русский (по умолчанию)")
-                                          : CurrentLangName();
+    Param->LangName = LangFiles.isEmpty() ? BuiltinLanguageName() : CurrentLangName();
     ProfileFile ini(ConfigFile);
     const QString mainForm = QStringLiteral("MainForm");
 

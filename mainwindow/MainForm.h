@@ -1,10 +1,12 @@
 #pragma once
 // The main window: start-up of the program's state, its settings and the ways out; the
-// selection panel, the input grids with their chart, and the run with its results.
+// selection panel, the input grids with their chart, the run with its results, the archive of
+// calculations and the printed report.
 
 #include <QMainWindow>
 
 #include "frame/Database.h"
+#include "mainwindow/ShownCalc.h"
 
 class QBarCategoryAxis;
 class QBoxLayout;
@@ -24,6 +26,7 @@ class QValueAxis;
 class TCalc;
 class TsGrid;
 class TShockwaveFlash;
+class TTablesExchange;
 
 // Open or closed group of the navigation bar.
 enum THeaderState { hsOpened, hsClosed };
@@ -108,6 +111,44 @@ public:
     void gb4_Grid3EndCellEdit(int DataCol, int DataRow, bool &Cancel);
     void EnableCalcActions(bool Value);
 
+    // ---- settings and extended input ---------------------------------------------------------
+    // The settings command: the settings dialog, then what its changes call for (another
+    // language, the organisation label, the tank caption, the "to add" row, the pH cell, dropping
+    // a shown result).
+    void OnClickMenuParams();
+    // The extended input over row Row of the macro grid: 1 the targets, 2 the water analysis.
+    void ShowMacroConversion(int Row);
+    void bfill_levelClick();
+    void bfill_analysClick();
+    void bfill_microClick();
+    // ---- reference tables ---------------------------------------------------------------------
+    // Edit the three tables; pick a macro level, a micro level, a water analysis into the input
+    // grids; store the current targets or water analysis as a new row.
+    void OnClickMenuTables();
+    void bload_levelClick();
+    void bload_microClick();
+    void bload_analysClick();
+    void bsave_levelClick();
+    void bsave_microClick();
+    void bsave_analysClick();
+    void SetTablesFormMode(bool Edit);
+    int FindCultureRow(TsGrid *Grid);
+    // Called by the tables window: the current row of its page into the input grids.
+    void PasteLevel();
+    void PasteMicro();
+    void PasteWater();
+    // ---- archive and printed report ------------------------------------------------------------
+    // What the window shows of the calculation, as texts.
+    TShownCalc ShownCalc() const;
+    void OnToolSave();
+    void OnToolLoad();
+    void OnClickMenuArch();
+    void FillArchGrid(const QString &Mode, const QString &OrderBy);
+    // Puts the current row of the archive list onto the window.
+    void LoadCalc();
+    void DeleteSavedCalc();
+    void OnToolPrint();
+
     // The database file used when config.ini names none: Russian or English by the language.
     QString DefaultDatabaseFile() const;
     // Connects LumoDB's file; a failure is reported to the grower and leaves it unconnected.
@@ -159,9 +200,21 @@ public:
     QWidget *CommandPanel;
     QBoxLayout *CommandRow;
     QToolButton *ToolButton1; // "Новый расчет"
+    QToolButton *ToolButton2; // "Загрузить расчет"
+    QToolButton *bArch;       // "Проведенные Расчеты"
     QToolButton *ToolButton3; // "Сохранить расчет"
     QToolButton *ToolButton4; // "Отчет для печати"
+    QToolButton *ButParams;   // "Параметры": the settings dialog
+    QToolButton *bTables;     // "Уровни и Анализы воды"
     QToolButton *bHoz;        // "Организация и набор удобрений"
+
+    // Loading and storing levels and analyses, beside the input grids.
+    QToolButton *bload_level;
+    QToolButton *bsave_level;
+    QToolButton *bload_analys;
+    QToolButton *bsave_analys;
+    QToolButton *bload_micro;
+    QToolButton *bsave_micro;
 
     // Parameters of the calculation.
     QGroupBox *GroupBox_1;
@@ -182,6 +235,9 @@ public:
     TsGrid *gb2_Grid2; // anion and cation sums, water EC
     TsGrid *gb2_Grid3; // micro targets
     TsGrid *gb2_Grid4; // pH
+    QToolButton *bfill_level;  // extended input of the macro targets
+    QToolButton *bfill_analys; // extended input of the water analysis
+    QToolButton *bfill_micro;  // extended input of the micro targets
 
     // Fertilizers to use.
     QGroupBox *GroupBox_3;
@@ -223,6 +279,11 @@ private:
     void CreateSelectionPanel();
     void CreateInputGrids();
     void CreateResults();
+    // The buttons of the settings and the extended input.
+    void CreateDialogCommands();
+    void CreateTableCommands();
+    TTablesExchange &TablesExchange();
+    TTablesExchange *tablesExchange_ = nullptr;
     // The stored department, greenhouse and culture names of the section "Hoz".
     QString StoredHoz(const QString &key) const;
     // The caption of the results group with the current tank volume and dilution.
@@ -235,6 +296,8 @@ private:
     void UpdateToAdd(int col);
     bool MacroChartShown() const;
     void PlaceChartMarks();
+    // Shows the archive list ("load" or "arch") over the window and loads the chosen calculation.
+    void OpenArchive(const QString &mode, int topOffset);
 
     QList<QGraphicsSimpleTextItem *> chartMarks_;
     QStringList chartMarkTexts_;

@@ -164,22 +164,33 @@ void TMainFrm::CreateComponents()
     CommandRow->setSpacing(4);
     ToolButton1 = MakeCommand(CommandPanel, CommandRow, "ToolButton1",
                               QStringLiteral("Новый расчет"), QStringLiteral("Начать новый расчет"));
+    ToolButton2 = MakeCommand(CommandPanel, CommandRow, "ToolButton2",
+                              QStringLiteral("Загрузить расчет"),
+                              QStringLiteral("Загрузить расчет из архива"));
     ToolButton3 = MakeCommand(CommandPanel, CommandRow, "ToolButton3",
                               QStringLiteral("Сохранить расчет"),
                               QStringLiteral("Сохранить расчет в архиве"));
     ToolButton4 = MakeCommand(CommandPanel, CommandRow, "ToolButton4",
                               QStringLiteral("Отчет для печати"),
                               QStringLiteral("Подготовить отчет для печати"));
+    bArch = MakeCommand(CommandPanel, CommandRow, "bArch", QStringLiteral("Проведенные Расчеты"),
+                        QStringLiteral("Просмотреть, загрузить или удалить сохраненные расчеты"));
     bHoz = MakeCommand(CommandPanel, CommandRow, "bHoz",
                        QStringLiteral("Организация и набор удобрений"),
                        QStringLiteral("Организация и набор удобрений"));
     CommandRow->addStretch(1);
     connect(ToolButton1, &QToolButton::clicked, this, [this] { OnToolNew(); });
+    connect(ToolButton2, &QToolButton::clicked, this, [this] { OnToolLoad(); });
+    connect(ToolButton3, &QToolButton::clicked, this, [this] { OnToolSave(); });
+    connect(ToolButton4, &QToolButton::clicked, this, [this] { OnToolPrint(); });
+    connect(bArch, &QToolButton::clicked, this, [this] { OnClickMenuArch(); });
     connect(bHoz, &QToolButton::clicked, this, [this] { OnClickMenuHoz(); });
 
     CreateSelectionPanel();
     CreateInputGrids();
     CreateResults();
+    CreateDialogCommands();
+    CreateTableCommands();
 }
 
 void TMainFrm::CreateSelectionPanel()

@@ -200,10 +200,7 @@ void TMainFrm::SaveFertChecks()
 
 void TMainFrm::SetTankCaption()
 {
-    GroupBox_4->setTitle(GetDynText(QStringLiteral("Razbav1")) + QLatin1Char(' ')
-                         + QString::number(Param->Bak) + QLatin1Char(' ')
-                         + GetDynText(QStringLiteral("Razbav2")) + QString::number(Param->Razb)
-                         + QStringLiteral(") "));
+    GroupBox_4->setTitle(ResultsCaption(QString::number(Param->Bak), QString::number(Param->Razb)));
 }
 
 void TMainFrm::ClearTanks()

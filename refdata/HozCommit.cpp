@@ -58,11 +58,11 @@ QString CheckCultureList(const QList<TCultureRow> &rows, const QStringList &stor
     return QString();
 }
 
-QString CommitRefusedText(const QString &name, int row, const QString &engineText)
+QString CommitFailedText(const QString &name, int row, const QString &engineText)
 {
     if (row <= 0)
-        return GetMessageText(QStringLiteral("CommitRefused")) + QLatin1Char('\r') + engineText;
-    return GetMessageText(QStringLiteral("CommitRefused")) + QLatin1Char('\r') + QLatin1Char('"')
+        return GetMessageText(QStringLiteral("CommitFailed")) + QLatin1Char('\r') + engineText;
+    return GetMessageText(QStringLiteral("CommitFailed")) + QLatin1Char('\r') + QLatin1Char('"')
            + name + QStringLiteral("\" (") + GetMessageText(QStringLiteral("Row")) + QLatin1Char(' ')
            + QString::number(row) + QStringLiteral("):\r") + engineText;
 }

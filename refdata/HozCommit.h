@@ -45,4 +45,4 @@ QString CheckCultureList(const QList<TCultureRow> &rows, const QStringList &stor
 
 // The message of a commit that the database refused: nothing was stored; names the entry and its
 // row and gives the engine's words.
-QString CommitRefusedText(const QString &name, int row, const QString &engineText);
+QString CommitFailedText(const QString &name, int row, const QString &engineText);

@@ -1057,7 +1057,7 @@ void THozFrm::OnClickCommitHoz()
         q->Transaction.Rollback();
         q->SQL.clear();
         q->Params.clear();
-        MessageFrm->ShowMsg(CommitRefusedText(current ? current->Name : QString(),
+        MessageFrm->ShowMsg(CommitFailedText(current ? current->Name : QString(),
                                               current ? current->Row : 0, error.message()),
                             MesErr, msgOk);
         return;
@@ -1178,7 +1178,7 @@ void THozFrm::OnCommitCulture()
         q->Transaction.Rollback();
         q->SQL.clear();
         q->Params.clear();
-        MessageFrm->ShowMsg(CommitRefusedText(failedName, failedRow, error.message()), MesErr, msgOk);
+        MessageFrm->ShowMsg(CommitFailedText(failedName, failedRow, error.message()), MesErr, msgOk);
         return;
     }
     MainFrm->ds_culture.Close();
@@ -1433,7 +1433,7 @@ void THozFrm::fert_commitClick()
         q->Transaction.Rollback();
         q->SQL.clear();
         q->Params.clear();
-        MessageFrm->ShowMsg(CommitRefusedText(failedRow ? fert_Grid->Cell(colName, failedRow)
+        MessageFrm->ShowMsg(CommitFailedText(failedRow ? fert_Grid->Cell(colName, failedRow)
                                                         : QString(),
                                               failedRow, error.message()),
                             MesErr, msgOk);

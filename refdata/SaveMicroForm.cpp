@@ -1,5 +1,64 @@
 #include "refdata/SaveMicroForm.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "frame/Grid.h"
+#include "frame/Langs.h"
+#include "frame/MessageForm.h"
+#include "refdata/SaveFormParts.h"
+#include "refdata/TablesLogic.h"
+
 TSaveMicroFrm *SaveMicroFrm = nullptr;
 
-TSaveMicroFrm::TSaveMicroFrm() : TDialogForm(QStringLiteral("SaveMicroFrm")) {}
+namespace {
+const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kTeal(0x00, 0x80, 0x80);
+[[maybe_unused]] const unsigned int kHeadingColor = 6422724; // red C4, green 00, blue 62
+} // namespace
+
+TSaveMicroFrm::TSaveMicroFrm() : TDialogForm(QStringLiteral("SaveMicroFrm"))
+{
+    setWindowTitle(QStringLiteral("Сохранение уровня микроэлем-ов"));
+    setFixedSize(273, 184);
+
+    M_Label1 = MakeSaveLabel(this, "M_Label1", "Название :", 17, 12);
+    M_Label2 = MakeSaveLabel(this, "M_Label2", "Культура :", 17, 38);
+    M_Name = new QLineEdit(this);
+    M_Name->setObjectName(QStringLiteral("M_Name"));
+    M_Name->setGeometry(104, 9, 154, 21);
+    M_Combo = new QComboBox(this);
+    M_Combo->setObjectName(QStringLiteral("M_Combo"));
+    M_Combo->setGeometry(104, 35, 129, 24);
+    QFont comboFont(QStringLiteral("Arial"));
+    comboFont.setPixelSize(13);
+    M_Combo->setFont(comboFont);
+    M_Grid = new TsGrid(this);
+    M_Grid->setObjectName(QStringLiteral("M_Grid"));
+    SetUpValueGrid(M_Grid, {"Fe", "Mn", "Zn"}, {"B", "Cu", "Mo"}, 80, kTeal, kTeal);
+    M_Grid->setGeometry(16, 61, 244, 83);
+    M_Grid->OnEndCellEdit = [this](int col, int row, bool &) { OnEndCellEdit(col, row); };
+    M_Save = MakeSaveButton(this, "M_Save", "&Сохранить", ":/pictures/ok.svg", 24, 150);
+    M_Cancel = MakeSaveButton(this, "M_Cancel", "&Отмена", ":/pictures/cancel.svg", 144, 150);
+    connect(M_Save, &QPushButton::clicked, this, [this] { M_SaveClick(); });
+    connect(M_Cancel, &QPushButton::clicked, this, [this] { reject(); });
+    FormCreate();
+}
+
+void TSaveMicroFrm::OnEndCellEdit(int col, int row)
+{
+    ApplySaveNumberRule(M_Grid, col, row, false);
+}
+
+void TSaveMicroFrm::M_SaveClick()
+{
+    M_Grid->EndEdit();
+    const QString key = SaveLevelCheck(M_Name->text(), M_Combo->currentText());
+    if (!key.isEmpty()) {
+        MessageFrm->ShowMsg(GetMessageText(key), MesInfo, msgOk);
+        return;
+    }
+    done(mrOk);
+}

@@ -1,13 +1,35 @@
 #pragma once
-// Names a level of micro elements before it is stored.
+// Names a level of micro elements before it is stored. The grower may still correct the values; OK closes the
+// dialog only with a name and a culture. The main window fills it, stores the row and takes the
+// values back.
 
 #include "frame/FormBase.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TsGrid;
 
 class TSaveMicroFrm : public TDialogForm
 {
     Q_OBJECT
 public:
     TSaveMicroFrm();
+    void FormCreate() {}
+
+    // A value cell keeps only a number above 0 and below 10000.
+    void OnEndCellEdit(int col, int row);
+    // Closes with OK once the name is filled (at most 40 characters) and a culture is chosen.
+    void M_SaveClick();
+
+    QLabel *M_Label1;
+    QLabel *M_Label2;
+    QLineEdit *M_Name;
+    QComboBox *M_Combo;
+    TsGrid *M_Grid;
+    QPushButton *M_Save;
+    QPushButton *M_Cancel;
 };
 
 extern TSaveMicroFrm *SaveMicroFrm;

@@ -1,5 +1,72 @@
 #include "refdata/SaveWaterForm.h"
 
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "frame/Grid.h"
+#include "frame/Langs.h"
+#include "frame/MessageForm.h"
+#include "refdata/SaveFormParts.h"
+#include "refdata/TablesLogic.h"
+
 TSaveWaterFrm *SaveWaterFrm = nullptr;
 
-TSaveWaterFrm::TSaveWaterFrm() : TDialogForm(QStringLiteral("SaveWaterFrm")) {}
+namespace {
+const QColor kNavy(0x00, 0x00, 0x80);
+const unsigned int kHeadingColor = 6422724; // red C4, green 00, blue 62
+} // namespace
+
+TSaveWaterFrm::TSaveWaterFrm() : TDialogForm(QStringLiteral("SaveWaterFrm"))
+{
+    setWindowTitle(QStringLiteral("Сохранение анализа воды"));
+    setFixedSize(274, 211);
+
+    W_Label1 = MakeSaveLabel(this, "W_Label1", "Дата анализа : ", 17, 10);
+    W_Label2 = MakeSaveLabel(this, "W_Label2", "Название :", 48, 34);
+    W_Label3 = MakeSaveLabel(this, "W_Label3", "EC воды :", 51, 58);
+    W_Date = new QDateEdit(this);
+    W_Date->setObjectName(QStringLiteral("W_Date"));
+    W_Date->setGeometry(123, 9, 137, 21);
+    W_Date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    W_Date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    W_Date->setReadOnly(true);
+    W_Date->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    W_Date->setFocusPolicy(Qt::NoFocus);
+    W_Name = new QLineEdit(this);
+    W_Name->setObjectName(QStringLiteral("W_Name"));
+    W_Name->setGeometry(123, 33, 135, 21);
+    W_EC = new QLineEdit(this);
+    W_EC->setObjectName(QStringLiteral("W_EC"));
+    W_EC->setGeometry(123, 57, 135, 21);
+    W_Grid = new TsGrid(this);
+    W_Grid->setObjectName(QStringLiteral("W_Grid"));
+    SetUpValueGrid(W_Grid, {"HCO3", "NO3", "P", "S"}, {"NH4", "K", "Ca", "Mg"}, 60,
+                   ColorFromWin(kHeadingColor), kNavy, Qt::black);
+    W_Grid->setGeometry(16, 88, 243, 83);
+    W_Grid->OnEndCellEdit = [this](int col, int row, bool &) { OnEndCellEdit(col, row); };
+    W_Save = MakeSaveButton(this, "W_Save", "&Сохранить", ":/pictures/ok.svg", 28, 177);
+    W_Cancel = MakeSaveButton(this, "W_Cancel", "&Отмена", ":/pictures/cancel.svg", 148, 177);
+    connect(W_Save, &QPushButton::clicked, this, [this] { W_SaveClick(); });
+    connect(W_Cancel, &QPushButton::clicked, this, [this] { reject(); });
+    FormCreate();
+}
+
+void TSaveWaterFrm::OnEndCellEdit(int col, int row)
+{
+    ApplySaveNumberRule(W_Grid, col, row, true);
+}
+
+void TSaveWaterFrm::W_SaveClick()
+{
+    W_Grid->EndEdit();
+    QString ec = W_EC->text();
+    const QString key = SaveWaterCheck(W_Name->text(), ec);
+    W_EC->setText(ec);
+    if (!key.isEmpty()) {
+        MessageFrm->ShowMsg(GetMessageText(key), MesInfo, msgOk);
+        return;
+    }
+    done(mrOk);
+}

@@ -1,7 +1,711 @@
 #include "refdata/TablesForm.h"
 
+#include <QHeaderView>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "frame/Langs.h"
+#include "frame/MessageForm.h"
+#include "frame/Pictures.h"
+#include "frame/Statements.h"
+#include "mainwindow/MainForm.h"
+
 TTablesFrm *TablesFrm = nullptr;
 
-TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm")) {}
+namespace {
 
-void TTablesFrm::OnTableClose() {}
+const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kTeal(0x00, 0x80, 0x80);
+const QColor kMaroon(0x80, 0x00, 0x00);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kInfoBk(0xFF, 0xFF, 0xE1);            // clInfoBk
+const QColor kInactiveCaptionText(0xD7, 0xE4, 0xF2); // clInactiveCaptionText
+const unsigned int kHeadingColor = 6422724;         // red C4, green 00, blue 62
+const unsigned int kCultureListColor = 15663086;    // red EE, green FF, blue EE
+constexpr int kStatusTime = 3000;                   // ms a status message stays
+constexpr int kRowsInView = 9;
+
+QFont Font(const char *family, int pixelSize, bool bold = false, bool italic = false)
+{
+    QFont font{QString::fromLatin1(family)};
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+// One column of a grid: heading, its colour (invalid: the grid's), width and length limit.
+struct ColumnSpec {
+    const char *heading;
+    QColor color;
+    int width;
+    int maxLength;
+};
+
+// The grid's rows as the checks and the commit read them.
+class TGridRows : public TPageRows
+{
+public:
+    explicit TGridRows(const TsGrid &grid) : grid_(grid) {}
+    int Rows() const override { return grid_.Rows(); }
+    QString Cell(int col, int row) const override { return grid_.Cell(col, row); }
+    bool RowShown(int row) const override { return grid_.RowVisible(row); }
+
+private:
+    const TsGrid &grid_;
+};
+
+int ShownRows(const TsGrid &grid)
+{
+    int shown = 0;
+    for (int r = 1; r <= grid.Rows(); ++r)
+        if (grid.RowVisible(r))
+            ++shown;
+    return shown;
+}
+
+} // namespace
+
+TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
+{
+    setWindowTitle(QStringLiteral("Таблицы"));
+    setFixedSize(929, 304);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setGeometry(5, 5, 913, 263);
+    PageControl->tabBar()->setFont(Font("Times New Roman", 19));
+    // Tabs as low as the pages' layout needs: the status line under each grid must fit.
+    PageControl->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { height: 26px; padding: 0 10px; margin-right: 2px; background: #dfe8f3;"
+        " border: 1px solid #9aa9bd; border-bottom: none; border-top-left-radius: 4px;"
+        " border-top-right-radius: 4px; }"
+        "QTabBar::tab:selected { background: #fffbe8; }"));
+    const QIcon tabIcon(RenderPicture(QStringLiteral(":/pictures/tbl_paste.svg"), 16));
+
+    const struct {
+        const char *name;
+        const char *caption;
+        QWidget **page;
+    } pages[] = {{"TabLevels", " Уровни Макроэлементов", &TabLevels},
+                 {"TabAnalys", " Анализы воды", &TabAnalys},
+                 {"TabMicro", " Уровни Микроэлементов", &TabMicro}};
+    for (const auto &p : pages) {
+        *p.page = new QWidget(PageControl);
+        (*p.page)->setObjectName(QLatin1String(p.name));
+        PageControl->addTab(*p.page, tabIcon, QString::fromUtf8(p.caption));
+    }
+
+    tl_Grid = new TsGrid(TabLevels);
+    ta_Grid = new TsGrid(TabAnalys);
+    tm_Grid = new TsGrid(TabMicro);
+    tl_Grid->setObjectName(QStringLiteral("tl_Grid"));
+    ta_Grid->setObjectName(QStringLiteral("ta_Grid"));
+    tm_Grid->setObjectName(QStringLiteral("tm_Grid"));
+    t_blabel = new QLabel(TabLevels);
+    t_blabel2 = new QLabel(TabAnalys);
+    t_blabel3 = new QLabel(TabMicro);
+    t_blabel->setObjectName(QStringLiteral("t_blabel"));
+    t_blabel2->setObjectName(QStringLiteral("t_blabel2"));
+    t_blabel3->setObjectName(QStringLiteral("t_blabel3"));
+    tl_Image = new QLabel(TabLevels);
+    ta_image = new QLabel(TabAnalys);
+    tm_image = new QLabel(TabMicro);
+    tl_Image->setObjectName(QStringLiteral("tl_Image"));
+    ta_image->setObjectName(QStringLiteral("ta_image"));
+    tm_image->setObjectName(QStringLiteral("tm_image"));
+
+    auto button = [](QWidget *page, const QString &name, const char *caption, const char *hint,
+                     const char *picture, int top) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), page);
+        b->setObjectName(name);
+        b->setToolTip(QString::fromUtf8(hint));
+        b->setIcon(QIcon(RenderPicture(QString::fromUtf8(picture), 18)));
+        b->setIconSize(QSize(18, 18));
+        b->setFont(Font("Arial", 13, true, true));
+        b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
+        b->setGeometry(772, top, 133, 27);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    const struct {
+        QWidget *page;
+        const char *prefix;
+        QPushButton **New, **Del, **Commit, **Cancel, **CancelAll, **Paste, **Close;
+    } sets[] = {
+        {TabLevels, "tl_", &tl_ButNew, &tl_ButDel, &tl_ButCommit, &tl_ButCancel, &tl_ButCancelAll,
+         &tl_ButPaste, &tl_ButClose},
+        {TabAnalys, "ta_", &ta_ButNew, &ta_ButDel, &ta_ButCommit, &ta_ButCancel, &ta_ButCancelAll,
+         &ta_ButPaste, &ta_ButClose},
+        {TabMicro, "tm_", &tm_ButNew, &tm_ButDel, &tm_ButCommit, &tm_ButCancel, &tm_ButCancelAll,
+         &tm_ButPaste, &tm_ButClose}};
+    for (const auto &s : sets) {
+        const QString prefix = QLatin1String(s.prefix);
+        *s.New = button(s.page, prefix + "ButNew", "Добавить", "Добавить запись",
+                        ":/pictures/tbl_add.svg", 16);
+        *s.Del = button(s.page, prefix + "ButDel", "Удалить", "Удалить запись",
+                        ":/pictures/tbl_delete.svg", 42);
+        *s.Commit = button(s.page, prefix + "ButCommit", "Подтвердить", "Подтвердить изменения",
+                           ":/pictures/ok.svg", 68);
+        *s.Cancel = button(s.page, prefix + "ButCancel", "Отменить",
+                           "Отменить последнее изменение", ":/pictures/tbl_undo.svg", 94);
+        *s.CancelAll = button(s.page, prefix + "ButCancelAll", "Отменить все",
+                              "Отменить все изменения", ":/pictures/tbl_undo_all.svg", 120);
+        *s.Paste = button(s.page, prefix + "ButPaste", "&Вставить", "Вставить уровень в расчет",
+                          ":/pictures/tbl_paste.svg", 160);
+        *s.Close = button(s.page, prefix + "ButClose", "&Отмена", "Закрыть окно",
+                          ":/pictures/cancel.svg", 186);
+        connect(*s.New, &QPushButton::clicked, this, [this] { OnAdd(); });
+        connect(*s.Del, &QPushButton::clicked, this, [this] { OnDelete(); });
+        connect(*s.Cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+        connect(*s.CancelAll, &QPushButton::clicked, this, [this] { OnAllCancel(); });
+        connect(*s.Close, &QPushButton::clicked, this, [this] { OnButClose(); });
+    }
+    connect(tl_ButCommit, &QPushButton::clicked, this, [this] { OnLevelCommit(); });
+    connect(ta_ButCommit, &QPushButton::clicked, this, [this] { OnWaterCommit(); });
+    connect(tm_ButCommit, &QPushButton::clicked, this, [this] { OnMicroCommit(); });
+    connect(tl_ButPaste, &QPushButton::clicked, this, [this] { OnButPasteLevel(); });
+    connect(ta_ButPaste, &QPushButton::clicked, this, [this] { OnButPasteWater(); });
+    connect(tm_ButPaste, &QPushButton::clicked, this, [this] { OnButPasteMicro(); });
+
+    t_timer = new QTimer(this);
+    t_timer->setObjectName(QStringLiteral("t_timer"));
+    t_timer->setInterval(kStatusTime);
+    connect(t_timer, &QTimer::timeout, this, [this] { OnTimer(); });
+
+    BuildPage(tpLevels);
+    BuildPage(tpWater);
+    BuildPage(tpMicro);
+    OnFormCreate();
+}
+
+void TTablesFrm::BuildPage(TTablePage page)
+{
+    TsGrid *grid = PageGrid(page);
+    QLabel *label = StatusLabel(page);
+    label->setGeometry(16, 211, 750, 21);
+    label->setFont(Font("Times New Roman", 19));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(palette);
+
+    QLabel *image = page == tpLevels ? tl_Image : page == tpWater ? ta_image : tm_image;
+    image->setGeometry(772, 81, 132, 132);
+    image->setPixmap(RenderPicture(page == tpLevels  ? QStringLiteral(":/pictures/tbl_levels.svg")
+                                   : page == tpWater ? QStringLiteral(":/pictures/tbl_water.svg")
+                                                     : QStringLiteral(":/pictures/tbl_micro.svg"),
+                                   132));
+    image->setVisible(false);
+
+    const QColor heading = page == tpMicro ? kTeal : ColorFromWin(kHeadingColor);
+    const QColor black(Qt::black);
+    QList<ColumnSpec> columns;
+    if (page == tpLevels) {
+        columns = {{"", QColor(), 38, 0},       {"Культура", kNavy, 96, 0},
+                   {"Название уровня", kNavy, 147, 40}, {"HCO3", black, 59, 10},
+                   {"NO3", QColor(), 59, 10},   {"P", QColor(), 59, 10},
+                   {"S", QColor(), 59, 10},     {"NH4", kNavy, 59, 10},
+                   {"K", kNavy, 59, 10},        {"Ca", kNavy, 59, 10},
+                   {"Mg", kNavy, 59, 10}};
+    } else if (page == tpMicro) {
+        columns = {{"", QColor(), 40, 0},   {"Культура", kNavy, 96, 0},
+                   {"Название уровня", kNavy, 147, 40}, {"Fe", QColor(), 79, 10},
+                   {"Mn", QColor(), 79, 10}, {"Zn", QColor(), 79, 10},
+                   {"B", QColor(), 78, 10},  {"Cu", QColor(), 78, 10},
+                   {"Mo", QColor(), 79, 10}};
+    } else {
+        columns = {{"", QColor(), 59, 0},     {"Дата", kNavy, 90, 0},
+                   {"Название", kNavy, 113, 40}, {"EC", kNavy, 40, 10},
+                   {"HCO3", black, 59, 10},    {"NO3", QColor(), 59, 10},
+                   {"P", QColor(), 59, 10},    {"S", QColor(), 59, 10},
+                   {"NH4", kNavy, 59, 10},     {"K", kNavy, 59, 10},
+                   {"Ca", kNavy, 59, 10},      {"Mg", kNavy, 59, 10}};
+    }
+
+    grid->setGeometry(16, 16, 750, 197);
+    grid->setFocusPolicy(Qt::ClickFocus); // no tab stop
+    grid->setFont(Font("Arial", 12));
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->SetCols(columns.size());
+    grid->SetHeadingOn(true);
+    grid->SetHeadingHeight(22);
+    grid->SetHeadingColor(kInfoBk);
+    grid->SetDefaultRowHeight(19);
+    grid->SetDefaultAlignment(Qt::AlignCenter);
+    const QFont headingFont = Font("Times New Roman", 16, true);
+    for (int c = 1; c <= columns.size(); ++c) {
+        const ColumnSpec &spec = columns[c - 1];
+        const QString text = QString::fromUtf8(spec.heading);
+        grid->SetHeading(c, text);
+        // Where the platform's stand-in for the heading font is wider, its condensed face keeps
+        // the heading within the column.
+        QFont font = headingFont;
+        if (QFontMetrics(font).horizontalAdvance(text) > spec.width - 6)
+            font.setStretch(QFont::Condensed);
+        grid->SetHeadingFont(c, font);
+        grid->SetHeadingTextColor(c, spec.color.isValid() ? spec.color : heading);
+        grid->SetColWidth(c, spec.width);
+        if (spec.maxLength > 0)
+            grid->SetColMaxLength(c, spec.maxLength);
+    }
+    grid->SetColVisible(1, false);
+    grid->SetColReadOnly(1, true);
+    if (page == tpLevels)
+        grid->SetColReadOnly(4, true); // HCO3 of a target level is not set by hand
+    if (page == tpWater) {
+        grid->SetColControlType(2, ctDate);
+    } else {
+        grid->SetColControlType(2, ctCombo);
+        grid->OnComboInit = [this](int, int, TsComboList &list) { OnComboInit(list); };
+        grid->OnComboDropDown = [this](int, int, TsComboList &list) { OnComboInit(list); };
+    }
+    grid->SetSelectionColors(kInactiveCaptionText, Qt::black);
+
+    grid->OnStartCellEdit = [this, page](int col, int row, bool &) {
+        if (CurrentPage() == page)
+            OnCellToChange(col, row);
+    };
+    grid->OnEndCellEdit = [this, page](int col, int row, bool &) {
+        if (CurrentPage() == page)
+            CellInGridChanged(col, row);
+    };
+    grid->OnDblClickCell = [this, grid, page](int, int row) {
+        if (grid->GridMode() == gmListBox && row == grid->CurrentRow())
+            PastePage(page);
+    };
+    grid->OnKeyDown = [this, grid, page](int &key, Qt::KeyboardModifiers) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && grid->GridMode() == gmListBox) {
+            key = 0;
+            PastePage(page);
+        }
+    };
+}
+
+void TTablesFrm::OnFormCreate()
+{
+    if (!MainFrm)
+        return;
+    SetDatabase(MainFrm->ds, MainFrm->q, MainFrm->ds_culture);
+    FindCultureRow = [](TsGrid &grid) { return MainFrm->FindCultureRow(&grid); };
+    PasteLevel = [] { MainFrm->PasteLevel(); };
+    PasteMicro = [] { MainFrm->PasteMicro(); };
+    PasteWater = [] { MainFrm->PasteWater(); };
+}
+
+void TTablesFrm::SetDatabase(TDataSet &ds, TQuery &q, TDataSet &cultures)
+{
+    ds_ = &ds;
+    q_ = &q;
+    cultures_ = &cultures;
+}
+
+// ---- pages ------------------------------------------------------------------------------------
+
+TsGrid *TTablesFrm::PageGrid(TTablePage page)
+{
+    return page == tpLevels ? tl_Grid : page == tpWater ? ta_Grid : tm_Grid;
+}
+
+TDBWork &TTablesFrm::PageWork(TTablePage page)
+{
+    return page == tpLevels ? LevelWork : page == tpWater ? WaterWork : MicroWork;
+}
+
+TTablePage TTablesFrm::CurrentPage() const
+{
+    const int index = PageControl->currentIndex();
+    return index == 0 ? tpLevels : index == 1 ? tpWater : tpMicro;
+}
+
+TsGrid *TTablesFrm::CurrentPageGrid()
+{
+    return PageGrid(CurrentPage());
+}
+
+TTablePage TTablesFrm::PageOf(const TsGrid *grid) const
+{
+    return grid == tl_Grid ? tpLevels : grid == ta_Grid ? tpWater : tpMicro;
+}
+
+TTablesFrm::PageButtons TTablesFrm::Buttons(TTablePage page)
+{
+    if (page == tpLevels)
+        return {tl_ButNew, tl_ButDel, tl_ButCommit, tl_ButCancel, tl_ButCancelAll, tl_ButPaste,
+                tl_ButClose};
+    if (page == tpWater)
+        return {ta_ButNew, ta_ButDel, ta_ButCommit, ta_ButCancel, ta_ButCancelAll, ta_ButPaste,
+                ta_ButClose};
+    return {tm_ButNew, tm_ButDel, tm_ButCommit, tm_ButCancel, tm_ButCancelAll, tm_ButPaste,
+            tm_ButClose};
+}
+
+QLabel *TTablesFrm::StatusLabel(TTablePage page)
+{
+    return page == tpLevels ? t_blabel : page == tpWater ? t_blabel2 : t_blabel3;
+}
+
+void TTablesFrm::SetChangeButtons(TTablePage page, bool enabled)
+{
+    const PageButtons b = Buttons(page);
+    b.Commit->setEnabled(enabled);
+    b.Cancel->setEnabled(enabled);
+    b.CancelAll->setEnabled(enabled);
+}
+
+void TTablesFrm::SetRowButtons(TTablePage page, bool enabled)
+{
+    const PageButtons b = Buttons(page);
+    b.Del->setEnabled(enabled);
+    b.Paste->setEnabled(enabled);
+}
+
+// ---- loading ----------------------------------------------------------------------------------
+
+void TTablesFrm::showEvent(QShowEvent *event)
+{
+    TDialogForm::showEvent(event);
+    // Each showing starts from the database. Focus coming back from a message box this window
+    // opened does not reload: the grower's pending changes stay for mending.
+    OnActivateTablesForm();
+}
+
+void TTablesFrm::OnActivateTablesForm()
+{
+    LoadTables();
+    t_timer->stop();
+    if (cultures_)
+        cultures_->Open();
+}
+
+void TTablesFrm::LoadTables()
+{
+    LoadGrid(tl_Grid);
+    LoadGrid(tm_Grid);
+    LoadGrid(ta_Grid);
+    for (TTablePage page : {tpLevels, tpWater, tpMicro}) {
+        PageWork(page) = TDBWork();
+        PageWork(page).InitList();
+        SetChangeButtons(page, false);
+        SetRowButtons(page, PageGrid(page)->Rows() > 0);
+        fieldNames_[page].clear();
+    }
+    Preselect();
+}
+
+void TTablesFrm::Preselect()
+{
+    const bool levels = PageControl->isTabVisible(tpLevels);
+    const bool water = PageControl->isTabVisible(tpWater);
+    const bool micro = PageControl->isTabVisible(tpMicro);
+    auto select = [](TsGrid *grid, int row) {
+        grid->clearSelection();
+        if (grid->Rows() > 0)
+            grid->SetCurrentRow(qBound(1, row, grid->Rows()));
+    };
+    if (!water && !micro)
+        select(tl_Grid, FindCultureRow ? FindCultureRow(*tl_Grid) : 1);
+    else if (!levels && !water)
+        select(tm_Grid, FindCultureRow ? FindCultureRow(*tm_Grid) : 1);
+    else if (!levels && !micro)
+        select(ta_Grid, ta_Grid->Rows());
+    else
+        for (TsGrid *grid : {tl_Grid, ta_Grid, tm_Grid})
+            select(grid, 1);
+    // The picked row shows in the list colours; the cell being edited in silver.
+    for (TsGrid *grid : {tl_Grid, tm_Grid}) {
+        if (grid->GridMode() == gmListBox)
+            grid->SetSelectionColors(kInactiveCaptionText, Qt::black);
+        else
+            grid->SetSelectionColors(kSilver, kMaroon);
+    }
+}
+
+void TTablesFrm::LoadGrid(TsGrid *Grid)
+{
+    if (!ds_)
+        return;
+    const TTablePage page = PageOf(Grid);
+    if (page == tpLevels)
+        Sql::SelectLevelRows(*ds_);
+    else if (page == tpMicro)
+        Sql::SelectMicroRows(*ds_);
+    else
+        Sql::SelectWaterRows(*ds_);
+    ds_->Open();
+    Grid->setUpdatesEnabled(false);
+    Grid->SetRows(0);
+    Grid->SetRows(ds_->RecordCount());
+    const int cols = qMin(Grid->Cols(), ds_->FieldCount());
+    for (int r = 0; r < ds_->RecordCount(); ++r) {
+        const QStringList &record = ds_->Record(r);
+        for (int c = 1; c <= cols; ++c)
+            Grid->SetCell(c, r + 1, record.at(c - 1));
+    }
+    Grid->setUpdatesEnabled(true);
+    ds_->Close();
+}
+
+// ---- editing ----------------------------------------------------------------------------------
+
+void TTablesFrm::OnCellToChange(int col, int row)
+{
+    PageWork(CurrentPage()).SetOldValue(CurrentPageGrid()->Cell(col, row));
+}
+
+void TTablesFrm::CellInGridChanged(int col, int row)
+{
+    const TTablePage page = CurrentPage();
+    TsGrid *grid = PageGrid(page);
+    TDBWork &work = PageWork(page);
+    const QString old = work.GetOldValue();
+    if (col > 3)
+        grid->SetCell(col, row, RangeNumberText(grid->Cell(col, row)));
+    const QString now = grid->Cell(col, row);
+    if (now == old)
+        return;
+    // The table's own name of the column at this position.
+    if (fieldNames_[page].isEmpty() && ds_) {
+        if (page == tpLevels)
+            Sql::SelectLevelColumns(*ds_);
+        else if (page == tpMicro)
+            Sql::SelectMicroColumns(*ds_);
+        else
+            Sql::SelectWaterColumns(*ds_);
+        ds_->Open();
+        fieldNames_[page] = ds_->FieldNames();
+        ds_->Close();
+    }
+    const bool stored = !grid->Cell(1, row).isEmpty();
+    work.AddChange(1, stored ? row : -row, fieldNames_[page].value(col - 1), col, old, now);
+    SetChangeButtons(page, true);
+}
+
+void TTablesFrm::OnComboInit(TsComboList &list)
+{
+    list.Clear();
+    list.Background = ColorFromWin(kCultureListColor);
+    list.VisibleRows = 5;
+    if (!cultures_ || !cultures_->Active())
+        return;
+    const int column = std::max(0, int(cultures_->FieldNames().indexOf(
+                                        QStringLiteral("NAME_CULTURE"), 0)));
+    for (int r = 0; r < cultures_->RecordCount(); ++r)
+        list.Add(cultures_->Value(r, column));
+}
+
+void TTablesFrm::ScrollToEnd(TsGrid *grid)
+{
+    if (ShownRows(*grid) > kRowsInView)
+        grid->scrollToBottom();
+}
+
+void TTablesFrm::OnAdd()
+{
+    OnTimer();
+    const TTablePage page = CurrentPage();
+    TsGrid *grid = PageGrid(page);
+    grid->EndEdit();
+    const int n = grid->Rows() + 1;
+    grid->SetRows(n);
+    grid->SetCurrentRow(n);
+    SetChangeButtons(page, true);
+    SetRowButtons(page, true);
+    PageWork(page).AddChange(1, -n, QString(), 0, QString(), QString());
+    ScrollToEnd(grid);
+}
+
+void TTablesFrm::OnDelete()
+{
+    OnTimer();
+    const TTablePage page = CurrentPage();
+    TsGrid *grid = PageGrid(page);
+    grid->EndEdit();
+    if (ShownRows(*grid) == 0)
+        return;
+    int row = 0;
+    QModelIndexList selected = grid->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end());
+    for (const QModelIndex &index : selected)
+        if (grid->RowVisible(index.row() + 1)) {
+            row = index.row() + 1;
+            break;
+        }
+    if (row == 0)
+        row = grid->CurrentRow();
+    if (row < 1 || !grid->RowVisible(row))
+        return;
+    grid->SetRowVisible(row, false);
+    const bool stored = !grid->Cell(1, row).isEmpty();
+    PageWork(page).AddChange(0, stored ? row : -row, QString(), 0, QString(), QString());
+    SetChangeButtons(page, true);
+    if (ShownRows(*grid) == 0) {
+        SetRowButtons(page, false);
+        return;
+    }
+    // The next shown row (else the one before) becomes current, so that the hidden row is not
+    // deleted a second time.
+    int next = row + 1;
+    while (next <= grid->Rows() && !grid->RowVisible(next))
+        ++next;
+    if (next > grid->Rows()) {
+        next = row - 1;
+        while (next >= 1 && !grid->RowVisible(next))
+            --next;
+    }
+    grid->SetCurrentRow(next);
+}
+
+void TTablesFrm::OnCancel()
+{
+    OnTimer();
+    const TTablePage page = CurrentPage();
+    TsGrid *grid = PageGrid(page);
+    TDBWork &work = PageWork(page);
+    grid->CancelEdit();
+    TDBWorkItem *item = work.LastItem();
+    if (!item)
+        return;
+    const int row = std::abs(item->GridRow);
+    if (item->ChangeKind == 0) {
+        grid->SetRowVisible(row, true);
+        SetRowButtons(page, true);
+    } else if (item->GridCol == 0) {
+        if (item->GridRow < 0)
+            grid->SetRowVisible(row, false);
+    } else {
+        grid->SetCell(item->GridCol, row, item->OldValue);
+    }
+    work.DeleteItem(item);
+    if (work.IsEmpty())
+        SetChangeButtons(page, false);
+}
+
+void TTablesFrm::OnAllCancel()
+{
+    ReloadPage(CurrentPage());
+}
+
+void TTablesFrm::ReloadPage(TTablePage page)
+{
+    OnTimer();
+    TsGrid *grid = PageGrid(page);
+    grid->CancelEdit();
+    grid->SetRows(0);
+    LoadGrid(grid);
+    PageWork(page).ClearList(0);
+    PageWork(page).InitList();
+    SetRowButtons(page, grid->Rows() > 0);
+    SetChangeButtons(page, false);
+    if (grid->Rows() > 0)
+        grid->SetCurrentRow(1);
+}
+
+// ---- commit -----------------------------------------------------------------------------------
+
+bool TTablesFrm::ValidateGrid(TsGrid *Grid)
+{
+    const TValidationFailure failure = ValidatePage(PageOf(Grid), TGridRows(*Grid));
+    if (failure.ShownRow == 0)
+        return true;
+    StatusLabel(PageOf(Grid))->setText(ValidationText(failure));
+    t_timer->start(kStatusTime);
+    return false;
+}
+
+void TTablesFrm::CommitPageOf(TTablePage page)
+{
+    TsGrid *grid = PageGrid(page);
+    grid->EndEdit();
+    if (!ValidateGrid(grid) || !ds_ || !q_)
+        return;
+    try {
+        CommitPage(page, TGridRows(*grid), PageWork(page), *ds_, *q_);
+    } catch (const TCommitError &e) {
+        // Nothing was stored; the page keeps its changes and shows the row to mend.
+        if (e.GridRow > 0 && grid->RowVisible(e.GridRow))
+            grid->SetCurrentRow(e.GridRow);
+        MessageFrm->ShowMsg(e.message(), MesErr, msgOk);
+        return;
+    }
+    ReloadPage(page);
+}
+
+void TTablesFrm::OnLevelCommit()
+{
+    CommitPageOf(tpLevels);
+}
+
+void TTablesFrm::OnMicroCommit()
+{
+    CommitPageOf(tpMicro);
+}
+
+void TTablesFrm::OnWaterCommit()
+{
+    CommitPageOf(tpWater);
+}
+
+// ---- status, paste, closing -------------------------------------------------------------------
+
+void TTablesFrm::OnTimer()
+{
+    t_blabel->clear();
+    t_blabel2->clear();
+    t_blabel3->clear();
+    t_timer->stop();
+}
+
+void TTablesFrm::PastePage(TTablePage page)
+{
+    PageGrid(page)->EndEdit();
+    const std::function<void()> &paste = page == tpLevels ? PasteLevel
+                                         : page == tpWater ? PasteWater
+                                                           : PasteMicro;
+    if (paste)
+        paste();
+}
+
+void TTablesFrm::OnButPasteLevel()
+{
+    PastePage(tpLevels);
+}
+
+void TTablesFrm::OnButPasteMicro()
+{
+    PastePage(tpMicro);
+}
+
+void TTablesFrm::OnButPasteWater()
+{
+    PastePage(tpWater);
+}
+
+void TTablesFrm::OnButClose()
+{
+    close();
+}
+
+void TTablesFrm::done(int)
+{
+    OnTableClose();
+    TDialogForm::done(mrCancel);
+}
+
+void TTablesFrm::OnTableClose()
+{
+    OnTimer();
+    if (cultures_)
+        cultures_->Close();
+    LevelWork.ClearList(1);
+    MicroWork.ClearList(1);
+    WaterWork.ClearList(1);
+    setResult(mrCancel);
+}

@@ -1,15 +1,129 @@
 #pragma once
-// The tables window: macro levels, micro levels and water analyses, edited or picked from.
+// The tables window: macro levels, water analyses and micro levels on three pages, edited (all
+// three pages, rows added, deleted, changed, undone and committed) or picked from (one page, its
+// grid a list, the chosen row pasted into the main window). The main window chooses the mode
+// through the pages' visibility and the grids' modes before it shows the window.
 
+#include <functional>
+
+#include "frame/Database.h"
 #include "frame/FormBase.h"
+#include "frame/Grid.h"
+#include "refdata/TablesLogic.h"
+#include "refdata/dbwork.h"
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTimer;
 
 class TTablesFrm : public TDialogForm
 {
     Q_OBJECT
 public:
     TTablesFrm();
-    // Releases what the window holds when the program closes while it is open.
+
+    // Takes the main window's dataset, statement object and culture list for all later work.
+    void OnFormCreate();
+    // The same with other objects (tests, tools).
+    void SetDatabase(TDataSet &ds, TQuery &q, TDataSet &cultures);
+
+    // Each showing starts from the database: the three grids are loaded, the change lists start
+    // empty, the buttons follow, and in pick mode the row to pick is preselected.
+    void OnActivateTablesForm();
+    void LoadTables();
+    void LoadGrid(TsGrid *Grid);
+
+    // The grid of the page shown, its change list and the page's index.
+    TsGrid *CurrentPageGrid();
+    TTablePage CurrentPage() const;
+    TsGrid *PageGrid(TTablePage page);
+    TDBWork &PageWork(TTablePage page);
+
+    // Edits of a cell: its old text is kept at the start; at the end a number column keeps only
+    // a number from 0 below 10000, and a changed cell is recorded in the page's list.
+    void OnCellToChange(int col, int row);
+    void CellInGridChanged(int col, int row);
+    void OnComboInit(TsComboList &list);
+
+    void OnAdd();
+    void OnDelete();
+    // Undoes the newest change of the page's list; undo all reloads the page from the database.
+    void OnCancel();
+    void OnAllCancel();
+
+    // The checks of every shown row; the first failure goes to the page's status label.
+    bool ValidateGrid(TsGrid *Grid);
+    void OnLevelCommit();
+    void OnMicroCommit();
+    void OnWaterCommit();
+
+    void OnTimer();
+    void OnButPasteLevel();
+    void OnButPasteMicro();
+    void OnButPasteWater();
+    void OnButClose();
+    // Releases what the window holds when it closes, however it closes.
     void OnTableClose();
+
+    // What the main window offers: the row to preselect when a level is picked, and the pastes.
+    std::function<int(TsGrid &grid)> FindCultureRow;
+    std::function<void()> PasteLevel;
+    std::function<void()> PasteMicro;
+    std::function<void()> PasteWater;
+
+    QTabWidget *PageControl;
+    QWidget *TabLevels;
+    QWidget *TabAnalys;
+    QWidget *TabMicro;
+    TsGrid *tl_Grid;
+    TsGrid *ta_Grid;
+    TsGrid *tm_Grid;
+    QLabel *t_blabel;
+    QLabel *t_blabel2;
+    QLabel *t_blabel3;
+    QLabel *tl_Image;
+    QLabel *ta_image;
+    QLabel *tm_image;
+    QPushButton *tl_ButNew, *ta_ButNew, *tm_ButNew;
+    QPushButton *tl_ButDel, *ta_ButDel, *tm_ButDel;
+    QPushButton *tl_ButCommit, *ta_ButCommit, *tm_ButCommit;
+    QPushButton *tl_ButCancel, *ta_ButCancel, *tm_ButCancel;
+    QPushButton *tl_ButCancelAll, *ta_ButCancelAll, *tm_ButCancelAll;
+    QPushButton *tl_ButPaste, *ta_ButPaste, *tm_ButPaste;
+    QPushButton *tl_ButClose, *ta_ButClose, *tm_ButClose;
+    QTimer *t_timer;
+
+    TDBWork LevelWork;
+    TDBWork MicroWork;
+    TDBWork WaterWork;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct PageButtons {
+        QPushButton *New, *Del, *Commit, *Cancel, *CancelAll, *Paste, *Close;
+    };
+    void BuildPage(TTablePage page);
+    PageButtons Buttons(TTablePage page);
+    QLabel *StatusLabel(TTablePage page);
+    TTablePage PageOf(const TsGrid *grid) const;
+    void SetChangeButtons(TTablePage page, bool enabled);
+    void SetRowButtons(TTablePage page, bool enabled);
+    void CommitPageOf(TTablePage page);
+    void ReloadPage(TTablePage page);
+    void PastePage(TTablePage page);
+    void ScrollToEnd(TsGrid *grid);
+    void Preselect();
+
+    TDataSet *ds_ = nullptr;
+    TQuery *q_ = nullptr;
+    TDataSet *cultures_ = nullptr;
+    QStringList fieldNames_[3]; // the table's columns by position, read at loading
 };
 
 extern TTablesFrm *TablesFrm;

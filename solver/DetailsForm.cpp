@@ -1,20 +1,707 @@
 #include "solver/DetailsForm.h"
 
+#include <QAction>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
+#include "frame/ComponentKind.h"
 #include "frame/Grid.h"
+#include "frame/Langs.h"
+#include "frame/MessageForm.h"
+#include "frame/Modal.h"
+#include "frame/NumText.h"
+#include "frame/Pictures.h"
+#include "frame/ProgressBar.h"
+#include "frame/params.h"
+#include "mainwindow/MainForm.h"
+#include "solver/ManualCalcForm.h"
+#include "solver/Solver.h"
 
 TDetailsFrm *DetailsFrm = nullptr;
 
-TDetailsFrm::TDetailsFrm() : TDialogForm(QStringLiteral("DetailsFrm"))
+namespace {
+
+// Colours of the window (Windows colour numbers).
+constexpr unsigned kPaleGreen = 16121845;   // rows of the solution, tolerances and deviations
+constexpr unsigned kPalePink = 16119295;    // hand-set fertilizers
+constexpr unsigned kPaleBlue = 16774645;    // fertilizers of the solution shown
+constexpr unsigned kWhite = 16777215;
+constexpr unsigned kGreen = 32768;
+constexpr unsigned kNavy = 8388608;
+constexpr unsigned kTeal = 8421376;
+constexpr unsigned kCrimson = 4391643;
+constexpr unsigned kViolet = 16712325;
+constexpr unsigned kRed = 255;
+constexpr unsigned kComboBack = 15663086;
+constexpr unsigned kComboSelection = 7816260;
+constexpr unsigned kLabelColour = 5701806;
+constexpr unsigned kNitrogenHeading = 6422724;
+constexpr unsigned kInfoBk = 0xE1FFFF; // the platform's tooltip yellow
+
+constexpr int kClientWidth = 1024;
+constexpr int kClientHeight = 740;
+constexpr int kCalcCols = 15;
+constexpr int kCaptionWidth = 156;
+constexpr int kElementWidth = 46;
+// Wider names than the figures: fertilizer names run to 25 letters.
+const int kDetailsWidths[] = {0, 192, 78, 78, 78, 78, 78, 78, 78, 80, 80, 80};
+
+QFont Font(const char *family, int pixelSize, bool bold = false, bool italic = false,
+           bool underline = false)
 {
-    Details_Grid = new TsGrid(this);
+    QFont font{QString::fromLatin1(family)};
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    return font;
+}
+
+// Font sizes given in points, as the row table gives them, on a 96 dpi screen.
+QFont PointFont(const char *family, int points, bool bold = false, bool italic = false)
+{
+    return Font(family, (points * 96 + 36) / 72, bold, italic);
+}
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption, const QRect &place)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    return label;
+}
+
+QToolButton *MakeSpeedButton(QWidget *parent, const char *name, const QString &hint,
+                             const QString &picture, const QRect &place)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    button->setIcon(QIcon(RenderPicture(picture, 20)));
+    button->setIconSize(QSize(20, 20));
+    button->setGeometry(place);
+    return button;
+}
+
+QPushButton *MakeBitmapButton(QWidget *parent, const char *name, const QString &caption,
+                              const QString &picture, const QRect &place)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(QIcon(RenderPicture(picture, 20)));
+    button->setIconSize(QSize(20, 20));
+    button->setFont(Font("Arial", 13, true));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString Number(int value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+TDetailsFrm::TDetailsFrm() : TDialogForm(QStringLiteral("DetailsFrm")), solver_(new TSolver)
+{
+    setWindowTitle(QStringLiteral("Расчет питательного раствора "));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(Font("MS Sans Serif", 11));
+    // A screen smaller than the window shows it with scroll bars (the main window sizes it).
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    page_ = new QWidget;
+    page_->setFixedSize(kClientWidth, kClientHeight);
+    scroll->setWidget(page_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    resize(kClientWidth, kClientHeight);
+
+    BuildCalcGrid();
+    BuildVariantPanel();
+    BuildDetailsGrids();
+
+    solver_->DynText = [](const QString &key, const QString &builtIn) {
+        return GetDynText(key, builtIn);
+    };
+    solver_->MessageText = [](const QString &key, const QString &builtIn) {
+        return GetMessageText(key, builtIn);
+    };
+    solver_->OnMessage = [](const QString &, const QString &text, int kind) {
+        if (MessageFrm)
+            MessageFrm->ShowMsg(text, kind, msgOk);
+    };
+    solver_->OnProgress = [this](int bar, int percent, int colour) {
+        OnSolverProgress(bar, percent, colour);
+    };
+}
+
+TDetailsFrm::~TDetailsFrm() = default;
+
+void TDetailsFrm::BuildCalcGrid()
+{
+    gb_Calc_Grid = new QGroupBox(
+        QStringLiteral(" Расчетная таблица (макроэлементы - ммоль/л, микроэлементы - мг/л) "), page_);
+    gb_Calc_Grid->setObjectName(QStringLiteral("gb_Calc_Grid"));
+    gb_Calc_Grid->setGeometry(6, 4, 830, 408);
+
+    Calc_Grid = new TsGrid(gb_Calc_Grid);
+    Calc_Grid->setObjectName(QStringLiteral("Calc_Grid"));
+    Calc_Grid->setGeometry(7, 20, 816, 381);
+    Calc_Grid->SetCols(kCalcCols);
+    Calc_Grid->SetDefaultRowHeight(20);
+    Calc_Grid->SetHeadingHeight(25);
+    Calc_Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Calc_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Nothing is typed here: clicks act, and no cell stands out as the current one.
+    Calc_Grid->setFocusPolicy(Qt::NoFocus);
+    Calc_Grid->SetColWidth(1, kCaptionWidth);
+    Calc_Grid->SetColColor(1, ColorFromWin(kInfoBk));
+    Calc_Grid->SetColFont(1, Font("Arial", 11));
+    static const char *const headings[] = {"HCO3", "NO3", "P",  "S",  "NH4", "K",  "Ca",
+                                           "Mg",   "Fe",  "Mn", "Zn", "B",   "Cu", "Mo"};
+    for (int c = 1; c <= kCalcCols; ++c) {
+        Calc_Grid->SetColReadOnly(c, true);
+        if (c == 1)
+            continue;
+        const int e = c - 1;
+        Calc_Grid->SetColWidth(c, kElementWidth);
+        Calc_Grid->SetHeading(c, QLatin1String(headings[e - 1]));
+        Calc_Grid->SetHeadingFont(c, Font("Times New Roman", 16, true));
+        const unsigned colour = e == 1 ? 0u : e <= 4 ? kNitrogenHeading : e <= 8 ? kNavy : kTeal;
+        Calc_Grid->SetHeadingTextColor(c, ColorFromWin(colour));
+    }
+    Calc_Grid->OnClickCell = [this](int col, int row) { Calc_GridClickCell(col, row); };
+    Calc_Grid->OnComboInit = [this](int col, int row, TsComboList &list) {
+        Calc_GridComboInit(col, row, list);
+    };
+    Calc_Grid->OnComboDropDown = Calc_Grid->OnComboInit;
+    Calc_Grid->OnComboRollUp = [this](int col, int row) { Calc_GridComboRollUp(col, row); };
+    Calc_Grid->OnComboCloseUp = [this](int col, int row) { Calc_GridComboCloseUp(col, row); };
+
+    CalcGridPopUp = new QMenu(this);
+    CalcGridPopUp->setObjectName(QStringLiteral("CalcGridPopUp"));
+    MenuManualEdit = CalcGridPopUp->addAction(QIcon(RenderPicture(QStringLiteral(":/pictures/manual.svg"), 16)),
+                                              QStringLiteral("Ручное добавление удобрений..."));
+    MenuManualEdit->setObjectName(QStringLiteral("MenuManualEdit"));
+    connect(MenuManualEdit, &QAction::triggered, this, [this] { MenuManualEditClick(); });
+    Calc_Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Calc_Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (CalcData && !solving_)
+            CalcGridPopUp->popup(Calc_Grid->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TDetailsFrm::BuildVariantPanel()
+{
+    const int left = 844;
+    const int width = 174;
+
+    ButRun = new QToolButton(page_);
+    ButRun->setObjectName(QStringLiteral("ButRun"));
+    ButRun->setAutoRaise(true);
+    ButRun->setText(QStringLiteral("Расчёт"));
+    ButRun->setToolTip(QStringLiteral("Произвести расчёт"));
+    ButRun->setFont(Font("Arial", 21, false, true));
+    ButRun->setIcon(QIcon(RenderPicture(QStringLiteral(":/pictures/run.svg"), 28)));
+    ButRun->setIconSize(QSize(28, 28));
+    ButRun->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ButRun->setGeometry(left, 10, width, 42);
+    connect(ButRun, &QToolButton::clicked, this, [this] { ButRunClick(); });
+
+    CalcProgressBar1 = new TProgressBar(page_);
+    CalcProgressBar1->setObjectName(QStringLiteral("CalcProgressBar1"));
+    CalcProgressBar1->SetBarColor(ColorFromWin(TSolver::kSolveBarColour));
+    CalcProgressBar1->setGeometry(left, 58, width, 16);
+
+    gb_Variant_Sol = new QGroupBox(QStringLiteral(" Варианты раствора "), page_);
+    gb_Variant_Sol->setObjectName(QStringLiteral("gb_Variant_Sol"));
+    gb_Variant_Sol->setGeometry(left, 80, width, 236);
+
+    VariantGroup = new QGroupBox(gb_Variant_Sol);
+    VariantGroup->setObjectName(QStringLiteral("VariantGroup"));
+    SetComponentKind(VariantGroup, ckRadioGroup);
+    VariantGroup->setGeometry(8, 20, width - 16, 56);
+    const QFont groupFont = Font("Arial", 13, true);
+    QPalette navy = VariantGroup->palette();
+    navy.setColor(QPalette::WindowText, ColorFromWin(kNavy));
+    navy.setColor(QPalette::ButtonText, ColorFromWin(kNavy));
+    VariantExact = new QRadioButton(QStringLiteral("Точные"), VariantGroup);
+    VariantApprox = new QRadioButton(QStringLiteral("Приближенные"), VariantGroup);
+    int y = 6;
+    for (QRadioButton *item : {VariantExact, VariantApprox}) {
+        item->setFont(groupFont);
+        item->setPalette(navy);
+        item->setGeometry(10, y, width - 36, 22);
+        y += 24;
+    }
+    VariantExact->setChecked(true);
+    connect(VariantExact, &QRadioButton::clicked, this, [this] { VariantGroupClick(0); });
+    connect(VariantApprox, &QRadioButton::clicked, this, [this] { VariantGroupClick(1); });
+
+    ButPrevVar = MakeSpeedButton(gb_Variant_Sol, "ButPrevVar", QStringLiteral("Предыдущий"),
+                                 QStringLiteral(":/pictures/prev.svg"), QRect(8, 84, 26, 26));
+    ButNextVar = MakeSpeedButton(gb_Variant_Sol, "ButNextVar", QStringLiteral("Следующий"),
+                                 QStringLiteral(":/pictures/next.svg"), QRect(width - 34, 84, 26, 26));
+    connect(ButPrevVar, &QToolButton::clicked, this, [this] { ButPrevVarClick(); });
+    connect(ButNextVar, &QToolButton::clicked, this, [this] { ButNextVarClick(); });
+    LabelVariant = MakeLabel(gb_Variant_Sol, "LabelVariant", QStringLiteral("Варианты"),
+                             QRect(36, 84, width - 72, 26));
+    LabelVariant->setAlignment(Qt::AlignCenter);
+    LabelVariant->setFont(Font("Arial", 13, false, false, true));
+    LabelVariant->setPalette(navy);
+
+    const QFont valueFont = Font("Arial", 12, true, true);
+    QPalette valuePalette = gb_Variant_Sol->palette();
+    valuePalette.setColor(QPalette::WindowText, ColorFromWin(kLabelColour));
+    auto nameLabel = [&](const char *name, const QString &caption, int top) {
+        QLabel *label = MakeLabel(gb_Variant_Sol, name, caption, QRect(8, top, 90, 36));
+        label->setWordWrap(true);
+        label->setFont(Font("Arial", 11));
+        return label;
+    };
+    auto valueLabel = [&](const char *name, int top) {
+        QLabel *label = MakeLabel(gb_Variant_Sol, name, QStringLiteral("~"), QRect(98, top, width - 104, 36));
+        label->setFont(valueFont);
+        label->setPalette(valuePalette);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    };
+    LabelSumm = nameLabel("LabelSumm", QStringLiteral("Условная \nПогрешность"), 120);
+    LabelCelFunc = valueLabel("LabelCelFunc", 120);
+    LabelECName = nameLabel("LabelECName", QStringLiteral("EC\n(mS)"), 158);
+    LabelEC = valueLabel("LabelEC", 158);
+    LabelPriceName = nameLabel("LabelPriceName", QStringLiteral("Стоимость\n(руб)"), 196);
+    LabelPrice = valueLabel("LabelPrice", 196);
+
+    CalcProgressBar2 = new TProgressBar(page_);
+    CalcProgressBar2->setObjectName(QStringLiteral("CalcProgressBar2"));
+    CalcProgressBar2->SetBarColor(ColorFromWin(TSolver::kVariantBarColour));
+    CalcProgressBar2->setGeometry(left, 322, width, 16);
+
+    ButOk = MakeBitmapButton(page_, "ButOk", QStringLiteral("Утвер&дить расчет"),
+                             QStringLiteral(":/pictures/ok.svg"), QRect(left, 346, width, 30));
+    ButCancel = MakeBitmapButton(page_, "ButCancel", QStringLiteral("&Отмена"),
+                                 QStringLiteral(":/pictures/cancel.svg"), QRect(left, 380, width, 30));
+    connect(ButOk, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(ButCancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void TDetailsFrm::BuildDetailsGrids()
+{
+    gb_Details = new QGroupBox(page_);
+    gb_Details->setObjectName(QStringLiteral("gb_Details"));
+    gb_Details->setGeometry(6, 416, 1012, 318);
+
+    Details_Grid = new TsGrid(gb_Details);
     Details_Grid->setObjectName(QStringLiteral("Details_Grid"));
-    Details_Grid->SetCols(11);
-    LabelCelFunc = new QLabel(QStringLiteral("~"), this);
-    LabelCelFunc->setObjectName(QStringLiteral("LabelCelFunc"));
-    LabelPrice = new QLabel(this);
-    LabelPrice->setObjectName(QStringLiteral("LabelPrice"));
-    LabelEC = new QLabel(QStringLiteral("~"), this);
-    LabelEC->setObjectName(QStringLiteral("LabelEC"));
+    Details_Grid->setGeometry(6, 20, 1000, 262);
+    Details_Grid->SetCols(rcCount);
+    Details_Grid->SetRows(10);
+    Details_Grid->SetGridMode(gmBrowse);
+    Details_Grid->SetReadOnly(true);
+    Details_Grid->SetDefaultRowHeight(20);
+    Details_Grid->SetHeadingHeight(40);
+    Details_Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Details_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Details_Grid->setFocusPolicy(Qt::NoFocus);
+    Details_Grid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    static const char *const headings[] = {"",
+                                           "Удобрение",
+                                           "мг / 1л",
+                                           "В баках чистых уд.",
+                                           "     Конц-я     %",
+                                           " В баках  удобрений",
+                                           "Плотность",
+                                           " Результат (кг/л)",
+                                           "EC",
+                                           "Бак А",
+                                           "Бак Б",
+                                           "Бак С"};
+    for (int c = 1; c <= rcCount; ++c) {
+        Details_Grid->SetColWidth(c, kDetailsWidths[c]);
+        Details_Grid->SetHeading(c, QString::fromUtf8(headings[c]));
+        if (c >= rcTankA) {
+            Details_Grid->SetHeadingFont(c, Font("Georgia", 21, false, true, true));
+            Details_Grid->SetHeadingTextColor(c, ColorFromWin(kTeal));
+            Details_Grid->SetHeadingAlignment(c, Qt::AlignCenter); // on one line
+            Details_Grid->SetColFont(c, Font("Arial", 12, true));
+        } else {
+            Details_Grid->SetHeadingFont(c, Font("Arial", 12, true));
+        }
+    }
+    Details_Grid->SetColColor(rcName, ColorFromWin(kInfoBk));
+    Details_Grid->SetColAlignment(rcName, Qt::AlignLeft | Qt::AlignVCenter);
+
+    SumGrid = new TsGrid(gb_Details);
+    SumGrid->setObjectName(QStringLiteral("SumGrid"));
+    SumGrid->setGeometry(6, 286, 1000, 24);
+    SumGrid->SetCols(rcCount);
+    SumGrid->SetRows(1);
+    SumGrid->SetGridMode(gmBrowse);
+    SumGrid->SetReadOnly(true);
+    SumGrid->SetHeadingOn(false);
+    SumGrid->SetDefaultRowHeight(22);
+    SumGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SumGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SumGrid->setFocusPolicy(Qt::NoFocus);
+    for (int c = 1; c <= rcCount; ++c)
+        SumGrid->SetColWidth(c, kDetailsWidths[c]);
+    SumGrid->SetRowFont(1, Font("Arial", 12, true));
+    SumGrid->SetRowColor(1, ColorFromWin(kInfoBk));
+    SumGrid->SetColAlignment(rcName, Qt::AlignLeft | Qt::AlignVCenter);
+    SumGrid->SetCell(rcName, 1, QStringLiteral("Итого масса:"));
+}
+
+void TDetailsFrm::showEvent(QShowEvent *event)
+{
+    TDialogForm::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Solving waits until the window is up, so that the grower sees the bars move.
+    activationPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (activationPending_)
+            FormActivate();
+    });
+}
+
+void TDetailsFrm::FormActivate()
+{
+    activationPending_ = false;
+    if (MainFrm && MainFrm->CalcData)
+        CalcData = MainFrm->CalcData;
+    solver_->CalcData = CalcData;
+    solver_->Params = Params;
+    if (!CalcData)
+        return;
+    SnapshotInput();
+    LayoutCalcGrid(5);
+    solver_->SolverStep = -1;
+    for (TProgressBar *bar : {CalcProgressBar1, CalcProgressBar2}) {
+        bar->SetBarColor(ColorFromWin(TSolver::kIdleBarColour));
+        bar->SetPercent(100);
+    }
+    const TParam &param = solver_->Param();
+    gb_Details->setTitle(GetDynText(QStringLiteral("Razbav1")) + QLatin1Char(' ') + Number(param.Bak)
+                         + QLatin1Char(' ') + GetDynText(QStringLiteral("Razbav2"))
+                         + Number(param.Razb) + QStringLiteral(") "));
+    ButRunClick();
+}
+
+void TDetailsFrm::SnapshotInput()
+{
+    // More chosen fertilizers than the record holds: the solver has said so; nothing is solved.
+    if (solver_->SnapshotInput()) {
+        solver_->SplitManualFerts();
+    } else {
+        CalcData->FullCount = 0;
+        CalcData->Count = 0;
+        solver_->SplitManualFerts();
+    }
+}
+
+void TDetailsFrm::ButRunClick()
+{
+    if (!CalcData || solving_)
+        return;
+    ButRun->setEnabled(false);
+    solving_ = true;
+    if (CalcData->Count > 0)
+        solver_->Calculate();
+    solving_ = false;
+    ShowView();
+    ButRun->setEnabled(true);
+}
+
+void TDetailsFrm::OnSolverProgress(int bar, int percent, int colour)
+{
+    TProgressBar *target = bar == TSolver::kBarSolve ? CalcProgressBar1 : CalcProgressBar2;
+    if (colour >= 0)
+        target->SetBarColor(ColorFromWin(unsigned(colour)));
+    if (percent >= 0)
+        target->SetPercent(percent);
+}
+
+void TDetailsFrm::ResetVariantPanel()
+{
+    solver_->ResetVariantPanel();
+    ShowVariantPanel();
+}
+
+void TDetailsFrm::LayoutCalcGrid(int Mode)
+{
+    solver_->LayoutCalcGrid(Mode);
+    if (Mode == 0)
+        return;
+    const TSolver &s = *solver_;
+    TsGrid *g = Calc_Grid;
+    if (Mode >= 3) {
+        const TCalc &calc = *CalcData;
+        const int places = s.Param().Toch_Calc;
+        g->SetRows(0); // every row, cell and setting anew
+        g->SetRows(s.CalcGridRows);
+        const QFont captionFont = PointFont("Arial", 9, true, true);
+        auto topRow = [&](int row, const QString &caption, unsigned colour, const QFont &rowFont,
+                          unsigned textColour, unsigned captionColour) {
+            g->SetCell(1, row, caption);
+            g->SetRowColor(row, ColorFromWin(colour));
+            g->SetRowFont(row, rowFont);
+            g->SetRowTextColor(row, ColorFromWin(textColour));
+            g->SetCellFont(1, row, captionFont);
+            g->SetCellTextColor(1, row, ColorFromWin(captionColour));
+        };
+        topRow(s.RowSolution,
+               s.ManualCount > 0 ? GetDynText(QStringLiteral("CalcManLevel1"))
+                                 : GetDynText(QStringLiteral("CalcAutoLevel1")),
+               kPaleGreen, PointFont("Arial", 9, true), kGreen, kGreen);
+        for (int e = 1; e <= kElementCount; ++e)
+            g->SetCell(e + 1, s.RowSolution, FloatToStr(calc.NeedFull[e]));
+        for (int m = 1; m <= s.ManualCount; ++m) {
+            const int row = s.RowManualFirst + m - 1;
+            g->SetCell(1, row, calc.AllFertFields[colName][int(s.ManualIndex[m])]);
+            g->SetRowColor(row, ColorFromWin(kPalePink));
+            for (int e = 1; e <= kElementCount; ++e)
+                g->SetCell(e + 1, row, DisplayText(s.ManualContrib[e][m], places, QString()));
+        }
+        if (s.ManualCount > 0) {
+            const QFont netFont = PointFont("Arial", 9, true);
+            topRow(s.RowSolutionNet, GetDynText(QStringLiteral("CalcLevel2")), kPaleGreen, netFont,
+                   kGreen, kGreen);
+            for (int e = 1; e <= kElementCount; ++e) {
+                g->SetCell(e + 1, s.RowSolutionNet, FloatToStr(calc.Need[e]));
+                if (calc.Need[e] < 0.0) {
+                    g->SetCellFont(e + 1, s.RowSolutionNet, netFont);
+                    g->SetCellTextColor(e + 1, s.RowSolutionNet, ColorFromWin(kCrimson));
+                }
+            }
+        }
+        topRow(s.RowTolerance, GetDynText(QStringLiteral("CalcDopusk")), kPaleGreen,
+               PointFont("Arial", 10, true), kNavy, kNavy);
+        topRow(s.RowError, GetDynText(QStringLiteral("CalcMistake")), kPaleGreen,
+               PointFont("Arial", 8), kCrimson, kTeal);
+        for (int c = 2; c <= kCalcCols; ++c) {
+            g->SetCell(c, s.RowTolerance, s.Tolerance[c - 1]);
+            g->SetCellAlignment(c, s.RowTolerance, Qt::AlignCenter);
+        }
+        for (int j = 1; j <= calc.Count; ++j)
+            g->SetCell(1, s.RowFertFirst + j - 1, calc.FertFields[colName][j]);
+    }
+    // The tolerance cells are plain read-only cells until one is clicked.
+    for (int c = 2; c <= kCalcCols; ++c) {
+        g->SetCellControlType(c, s.RowTolerance, ctText);
+        g->SetCellReadOnly(c, s.RowTolerance, true);
+    }
+    if (Mode >= 3)
+        ResetVariantPanel();
+    ShowView();
+}
+
+void TDetailsFrm::ShowSolution()
+{
+    solver_->ShowSolution();
+    ShowView();
+}
+
+void TDetailsFrm::ShowView()
+{
+    ShowCalcRows();
+    ShowVariantPanel();
+    ShowDetails();
+}
+
+void TDetailsFrm::ShowCalcRows()
+{
+    const TSolver &s = *solver_;
+    const TDetailsView &v = s.View;
+    TsGrid *g = Calc_Grid;
+    const int count = CalcData ? CalcData->Count : 0;
+    for (int j = 1; j <= count && s.RowFertFirst + j - 1 <= g->Rows(); ++j) {
+        const int row = s.RowFertFirst + j - 1;
+        g->SetRowColor(row, ColorFromWin(v.FertTinted[j] ? kPaleBlue : kWhite));
+        for (int e = 1; e <= kElementCount; ++e)
+            g->SetCell(e + 1, row, v.FertCell[e][j]);
+    }
+    if (s.RowError < 1 || s.RowError > g->Rows())
+        return;
+    const QFont rowFont = PointFont("Arial", 8);
+    for (int e = 1; e <= kElementCount; ++e) {
+        g->SetCell(e + 1, s.RowError, v.ErrorCell[e]);
+        // A shortfall has its own colour, teal where it is only shown, violet where it counts;
+        // an excess keeps the row's crimson.
+        switch (v.ErrorShow[e]) {
+        case dsMinimumShortfall:
+        case dsStrictShortfall:
+            g->SetCellFont(e + 1, s.RowError, rowFont);
+            g->SetCellTextColor(e + 1, s.RowError,
+                                ColorFromWin(v.ErrorShow[e] == dsStrictShortfall ? kViolet : kTeal));
+            break;
+        case dsNone:
+        case dsExcess:
+            g->ResetCellFont(e + 1, s.RowError);
+            g->SetCellTextColor(e + 1, s.RowError, QColor());
+            break;
+        }
+    }
+    const unsigned caption = v.ErrorCaption == ecNoDeviation ? kTeal
+        : v.ErrorCaption == ecShortfall                      ? kViolet
+                                                             : kRed;
+    g->SetCellTextColor(1, s.RowError, ColorFromWin(caption));
+}
+
+void TDetailsFrm::ShowVariantPanel()
+{
+    const TDetailsView &v = solver_->View;
+    gb_Variant_Sol->setEnabled(v.VariantPanelEnabled);
+    VariantGroup->setEnabled(v.VariantGroupEnabled);
+    (v.VariantGroupIndex == 1 ? VariantApprox : VariantExact)->setChecked(true);
+    ButPrevVar->setEnabled(v.ButPrevVarEnabled);
+    ButNextVar->setEnabled(v.ButNextVarEnabled);
+    LabelVariant->setText(v.LabelVariant);
+    LabelVariant->setEnabled(v.LabelVariantEnabled);
+    LabelSumm->setEnabled(v.LabelSummEnabled);
+    LabelCelFunc->setText(v.LabelCelFunc);
+    LabelCelFunc->setEnabled(v.LabelCelFuncEnabled);
+    LabelPrice->setText(v.LabelPrice);
+    LabelPrice->setEnabled(v.LabelPriceEnabled);
+    LabelPriceName->setEnabled(v.LabelPriceNameEnabled);
+    LabelEC->setText(v.LabelEC);
+    LabelEC->setEnabled(v.LabelECEnabled);
+    LabelECName->setEnabled(v.LabelECNameEnabled);
+}
+
+void TDetailsFrm::ShowDetails()
+{
+    const TDetailsView &v = solver_->View;
+    if (Details_Grid->Rows() != v.DetailsRows)
+        Details_Grid->SetRows(v.DetailsRows);
+    for (int r = 1; r <= v.DetailsRows; ++r)
+        for (int c = 1; c <= rcCount; ++c)
+            Details_Grid->SetCell(c, r, v.DetailsCell[c][r]);
+    for (int c = 2; c <= rcCount; ++c)
+        SumGrid->SetCell(c, 1, v.SumCell[c]);
+    ButOk->setEnabled(v.ButOkEnabled);
+}
+
+void TDetailsFrm::Calc_GridClickCell(int col, int row)
+{
+    if (!CalcData || solving_)
+        return;
+    const TSolver &s = *solver_;
+    if (row >= s.RowFertFirst) {
+        solver_->ForceFertilizer(row - s.RowFertFirst + 1);
+        ShowView();
+    } else if (row == s.RowTolerance && col > 1 && Calc_Grid->CellReadOnly(col, row)) {
+        // The cell opens as a drop-down list; the grid drops it at once.
+        Calc_Grid->SetCellReadOnly(col, row, false);
+        Calc_Grid->SetCellControlType(col, row, ctCombo);
+        SavedTolerance = Calc_Grid->Cell(col, row);
+    }
+}
+
+void TDetailsFrm::Calc_GridComboInit(int, int, TsComboList &list)
+{
+    list.Clear();
+    list.Add(QStringLiteral("=    ") + GetDynText(QStringLiteral("Equal")), QStringLiteral("="));
+    list.Add(QStringLiteral("<=  ") + GetDynText(QStringLiteral("Minimum")), QStringLiteral("<="));
+    list.Background = ColorFromWin(kComboBack);
+    list.SelectionBackground = ColorFromWin(kComboSelection);
+    list.SelectionText = Qt::white;
+    list.Font = PointFont("Arial", 8);
+    list.HasFont = true;
+    list.VisibleRows = 2;
+}
+
+void TDetailsFrm::Calc_GridComboRollUp(int col, int row)
+{
+    Calc_GridComboCloseUp(col, row);
+    const QString value = Calc_Grid->Cell(col, row);
+    solver_->Tolerance[col - 1] = value;
+    // Only a changed tolerance of a completed solve is solved anew.
+    if (solver_->View.VariantPanelEnabled && value != SavedTolerance) {
+        LayoutCalcGrid(1);
+        ButRunClick();
+    }
+}
+
+void TDetailsFrm::Calc_GridComboCloseUp(int col, int row)
+{
+    Calc_Grid->SetCellControlType(col, row, ctText);
+    Calc_Grid->SetCellReadOnly(col, row, true);
+}
+
+void TDetailsFrm::VariantGroupClick(int ItemIndex)
+{
+    if (solving_)
+        return;
+    solver_->VariantGroupClick(ItemIndex);
+    ShowView();
+}
+
+void TDetailsFrm::ButPrevVarClick()
+{
+    if (solving_)
+        return;
+    solver_->ButPrevVarClick();
+    ShowView();
+}
+
+void TDetailsFrm::ButNextVarClick()
+{
+    if (solving_)
+        return;
+    solver_->ButNextVarClick();
+    ShowView();
+}
+
+void TDetailsFrm::MenuManualEditClick()
+{
+    EditManualFerts();
+}
+
+void TDetailsFrm::EditManualFerts()
+{
+    if (!CalcData || !ManualCalcFrm || solving_)
+        return;
+    TCalc &calc = *CalcData;
+    TManualCalcFrm &dialog = *ManualCalcFrm;
+    dialog.CalcData = CalcData;
+    TsGrid *g = dialog.FertGrid;
+    dialog.SetGridBackground(ColorFromWin(kPaleBlue));
+    const int fullCount = qBound(0, calc.FullCount, kMaxChosenFerts);
+    g->SetRows(fullCount);
+    for (int i = 1; i <= fullCount; ++i) {
+        g->SetCell(2, i, calc.AllFertFields[colName][i]);
+        dialog.SetRowMode(calc.ManualFlag[i] != 0.0 ? 1 : 0, i);
+    }
+    g->setCurrentIndex(QModelIndex());
+    for (int i = 1; i <= fullCount; ++i)
+        g->SetChecked(1, i, calc.ManualFlag[i] != 0.0);
+    CenterOnMainForm(dialog);
+    if (Modal::Exec(dialog) != mrOk)
+        return;
+
+    bool changed = false;
+    for (int i = 1; i <= fullCount; ++i)
+        if (solver_->TakeManualRow(i, g->Checked(1, i), g->Cell(3, i)))
+            changed = true;
+    if (!changed)
+        return;
+    solver_->SplitManualFerts();
+    LayoutCalcGrid(3);
+    solver_->ReportManualOvershoot();
+    ButRunClick();
 }

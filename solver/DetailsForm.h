@@ -1,9 +1,28 @@
 #pragma once
-// The calculation window: solves the feed solution and splits it over the tanks.
+// The calculation window: solves the feed solution when it opens, shows the solution in the
+// calculation grid, the variants and the doses per tank, and lets the grower change tolerances,
+// step through variants, force a fertilizer in and set doses by hand.
+//
+// The window holds no arithmetic of its own: the solver (solver/Solver.h) computes every figure
+// and keeps its view of them in TSolver::View; the window forwards the grower's actions to it and
+// writes the view into its widgets.
+
+#include <memory>
 
 #include "frame/FormBase.h"
 
+class QAction;
+class QGroupBox;
 class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class TCalc;
+class TParam;
+class TProgressBar;
+class TSolver;
+struct TsComboList;
 class TsGrid;
 
 class TDetailsFrm : public TDialogForm
@@ -11,14 +30,84 @@ class TDetailsFrm : public TDialogForm
     Q_OBJECT
 public:
     TDetailsFrm();
+    ~TDetailsFrm() override;
 
-    // What the main window takes over when the grower confirms a result: the result grid
-    // (column 1 the fertilizer, 9, 10 and 11 its amount in tanks A, B and C, or "-") and the
-    // error, price and EC figures.
-    TsGrid *Details_Grid;
+    // The record to solve from: the main window's (taken at activation), or one a caller sets
+    // before showing the window when there is no main window. Not owned.
+    TCalc *CalcData = nullptr;
+    // Settings to solve with; the program's global settings when null.
+    const TParam *Params = nullptr;
+
+    // ---- Components (the main window reads Details_Grid and the three labels after OK) -------
+    QGroupBox *gb_Calc_Grid;
+    TsGrid *Calc_Grid;
+    QToolButton *ButRun;
+    TProgressBar *CalcProgressBar1;
+    QGroupBox *gb_Variant_Sol;
+    QGroupBox *VariantGroup;
+    QRadioButton *VariantExact;
+    QRadioButton *VariantApprox;
+    QToolButton *ButPrevVar;
+    QToolButton *ButNextVar;
+    QLabel *LabelVariant;
+    QLabel *LabelSumm;
+    QLabel *LabelECName;
+    QLabel *LabelPriceName;
     QLabel *LabelCelFunc;
-    QLabel *LabelPrice;
     QLabel *LabelEC;
+    QLabel *LabelPrice;
+    TProgressBar *CalcProgressBar2;
+    QPushButton *ButOk;
+    QPushButton *ButCancel;
+    QGroupBox *gb_Details;
+    TsGrid *Details_Grid;
+    TsGrid *SumGrid;
+    QMenu *CalcGridPopUp;
+    QAction *MenuManualEdit;
+
+    // ---- Handlers and steps -----------------------------------------------------------------
+    // Runs once per showing, as soon as the window is up: snapshot, layout, solve.
+    void FormActivate();
+    bool ActivationPending() const { return activationPending_; }
+    void ButRunClick();
+    void ResetVariantPanel();
+    void LayoutCalcGrid(int Mode);
+    void ShowSolution();
+    void SnapshotInput();
+    void Calc_GridClickCell(int col, int row);
+    void Calc_GridComboInit(int col, int row, TsComboList &list);
+    void Calc_GridComboRollUp(int col, int row);
+    void VariantGroupClick(int ItemIndex);
+    void ButPrevVarClick();
+    void ButNextVarClick();
+    void MenuManualEditClick();
+    // Opens the hand-set doses dialog and, when it is confirmed with a change, solves anew.
+    void EditManualFerts();
+
+    // The solver behind the window (its figures, its tolerances, its variant tables).
+    TSolver &Solver() { return *solver_; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void BuildCalcGrid();
+    void BuildVariantPanel();
+    void BuildDetailsGrids();
+    // Writes what the solver's view holds into the grids, labels and buttons.
+    void ShowView();
+    void ShowCalcRows();
+    void ShowDetails();
+    void ShowVariantPanel();
+    void OnSolverProgress(int bar, int percent, int colour);
+    // The cell's combo closed: picked or dismissed, the tolerance cell is a plain cell again.
+    void Calc_GridComboCloseUp(int col, int row);
+
+    QWidget *page_; // the window's client area, scrolled when the window is smaller
+    std::unique_ptr<TSolver> solver_;
+    bool activationPending_ = false;
+    bool solving_ = false;
+    QString SavedTolerance;
 };
 
 extern TDetailsFrm *DetailsFrm;

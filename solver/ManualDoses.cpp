@@ -3,6 +3,8 @@
 
 #include "solver/Solver.h"
 
+#include <QStringList>
+
 #include "frame/NumText.h"
 #include "frame/params.h"
 
@@ -46,18 +48,30 @@ double TSolver::ManualAmountToDose(int Index, double Amount) const
 // Masses and volumes are divided by the mass of one mmol (for a composition in mmol), by the
 // concentration and by the density, the last two also as the result table rounds them. A
 // fertilizer whose value there is not positive would put an infinite or meaningless amount into
-// a tank, so it takes no part.
-bool TSolver::FertUsable(int r) const
+// a tank, so it takes no part. The reason names the value and says when it is positive but too
+// small for the precision of the result table; the empty text means the fertilizer may take part.
+QString TSolver::ExclusionReason(int r) const
 {
     const TCalc &calc = *CalcData;
     const int places = Param().Toch_Details;
-    double value;
-    for (int c : {colPercent, colPlotnost})
-        if (TryStrToFloat(calc.AllFertFields[c][r], value) && !(RoundTo(value, places) > 0.0))
-            return false;
+    QStringList reasons;
+    auto check = [&](int column, const char *key, bool rounded) {
+        double value;
+        if (!TryStrToFloat(calc.AllFertFields[column][r], value))
+            return;
+        if (rounded ? RoundTo(value, places) > 0.0 : value > 0.0)
+            return;
+        QString reason = Dyn(QLatin1String(key)) + QLatin1Char(' ') + FloatToStr(value);
+        if (value > 0.0)
+            reason += QStringLiteral(" - ") + Dyn(QStringLiteral("ExclTooSmall"));
+        reasons << reason;
+    };
     double edin;
-    return !(TryStrToFloat(calc.AllFertFields[colEdin][r], edin) && edin == 1.0
-             && TryStrToFloat(calc.AllFertFields[colMassa][r], value) && !(value > 0.0));
+    if (TryStrToFloat(calc.AllFertFields[colEdin][r], edin) && edin == 1.0)
+        check(colMassa, "ExclMassa", false);
+    check(colPercent, "ExclPercent", true);
+    check(colPlotnost, "ExclPlotnost", true);
+    return reasons.join(QStringLiteral("; "));
 }
 
 void TSolver::SplitManualFerts()
@@ -68,9 +82,18 @@ void TSolver::SplitManualFerts()
     ManualCount = 0;
     QString excluded;
     for (int r = 1; r <= fullCount; ++r) {
-        if ((calc.ManualFlag[r] == 0.0 || calc.ManualFlag[r] == 1.0) && !FertUsable(r)) {
-            excluded += QLatin1Char('\r') + calc.AllFertFields[colName][r];
-            continue;
+        const bool handSet = calc.ManualFlag[r] == 1.0;
+        if (handSet || calc.ManualFlag[r] == 0.0) {
+            QString reason = ExclusionReason(r);
+            if (!reason.isEmpty()) {
+                // A hand-set one is named as such: the grower set its amount and must learn that
+                // it is not poured.
+                if (handSet)
+                    reason = Dyn(QStringLiteral("ExclManual")) + QStringLiteral("; ") + reason;
+                excluded += QLatin1Char('\r') + calc.AllFertFields[colName][r] + QStringLiteral(" (")
+                    + reason + QLatin1Char(')');
+                continue;
+            }
         }
         if (calc.ManualFlag[r] == 0.0) {
             ++calc.Count;
@@ -123,6 +146,31 @@ void TSolver::SplitManualFerts()
         if (need < 0.0)
             ManualExcess += need; // stays negative until the overshoot report
     }
+}
+
+double TSolver::ManualAmountFromText(const QString &text)
+{
+    double amount;
+    if (TryGrowerStrToFloat(text, amount) && amount > 0.0 && amount <= 1000.0)
+        return amount;
+    return 0.0;
+}
+
+bool TSolver::TakeManualRow(int r, bool checked, const QString &amountText)
+{
+    TCalc &calc = *CalcData;
+    if (r < 1 || r > qBound(0, calc.FullCount, kMaxChosenFerts))
+        return false;
+    const double flag = checked ? 1.0 : 0.0;
+    double amount;
+    const bool isNumber = TryGrowerStrToFloat(amountText, amount);
+    if (flag == calc.ManualFlag[r] && !(isNumber && amount != calc.ManualAmount[r]))
+        return false;
+    calc.ManualFlag[r] = flag;
+    calc.ManualAmount[r] = isNumber ? amount : 0.0;
+    if (calc.ManualFlag[r] == 1.0 && calc.ManualAmount[r] == 0.0)
+        calc.ManualFlag[r] = 0.0;
+    return true;
 }
 
 void TSolver::ReportManualOvershoot()

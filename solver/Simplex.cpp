@@ -119,6 +119,7 @@ TSolver::TSolver(TCalc *calc, const TParam *param) : CalcData(calc), Params(para
     for (int k = 0; k <= kDeviationCount; ++k)
         VarDelta[k] = VarObjective[k] = 0.0;
     GroupState = -1;
+    PriorityExchanges = 0;
     EntryCount = 0;
     CalcPrice = 0.0;
     CalcEC = 0.0;
@@ -318,7 +319,8 @@ void TSolver::SimplexStep()
             if (Delta[EnterVar] >= 0.0) {
                 SolverStep = -1; // optimal
             } else if (!HasPositiveEntry(EnterVar)) {
-                Message(QStringLiteral("NoSolution"), SolverMsg::Warn);
+                if (!QuietUnbounded)
+                    Message(QStringLiteral("NoSolution"), SolverMsg::Warn);
                 SolverStep = -1;
             } else {
                 SolverStep = 2;

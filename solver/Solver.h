@@ -193,6 +193,7 @@ public:
     double VarDelta[kDeviationCount + 1];
     double VarObjective[kDeviationCount + 1];
     int GroupState; // group last shown: 0 exact, 1 approximate, -1 none yet
+    int PriorityExchanges; // fertilizers the last priority phase exchanged
 
     // ---- Doses and tanks ------------------------------------------------------------------------
     QString ResultText[rcCount + 1][kMaxChosenFerts + 1];
@@ -236,6 +237,15 @@ public:
     // Lists the elements the hand-set fertilizers alone overshoot, sets their need to 0 and
     // warns the grower.
     void ReportManualOvershoot();
+    // The amount typed for a hand-set fertilizer, a '.' read as ',': the number when it lies in
+    // 0 < x <= 1000, else 0.
+    static double ManualAmountFromText(const QString &text);
+    // Takes back what the hand-set dialog shows for chosen fertilizer r: its check and the text of
+    // its amount cell ("авто" for an automatic one). True when the row changed: another check, or
+    // the same check with an amount text that is a number other than the stored amount. A changed
+    // row stores the check and the amount (0 when the text is no number); hand-set without an
+    // amount it stays automatic.
+    bool TakeManualRow(int r, bool checked, const QString &amountText);
 
     // ---- Priorities, variants, forced entry ------------------------------------------------
     // Lets fertilizer priorities exchange fertilizers for fertilizers (never for a deviation).
@@ -277,6 +287,12 @@ public:
     const TParam &Param() const;
 
 private:
+    // While set, an unbounded entering column ends the run without the NoSolution message: the
+    // priority phase and the rebuilds of the base solution run the machine's own choice under
+    // costs of their own, where such a column only means the phase has nothing more to do.
+    bool QuietUnbounded = false;
+    struct QuietUnboundedScope;
+
     // Run-time text and message text of a key, the built-in Russian text as default.
     QString Dyn(const QString &key) const;
     QString Text(const QString &key) const;
@@ -291,7 +307,7 @@ private:
     bool RebuildVariant(int v, bool ticks);
     void ShowEmptyGroup();
     QString VariantLabel(int k, int n) const;
-    bool FertUsable(int r) const;
+    QString ExclusionReason(int r) const;
     double DoseFactor(int r) const;
 };
 

@@ -15,21 +15,38 @@ constexpr int kPriorityIterationStop = 50;
 
 } // namespace
 
+struct TSolver::QuietUnboundedScope {
+    explicit QuietUnboundedScope(TSolver &solver) : s(solver), was(solver.QuietUnbounded)
+    {
+        s.QuietUnbounded = true;
+    }
+    ~QuietUnboundedScope() { s.QuietUnbounded = was; }
+    TSolver &s;
+    bool was;
+};
+
 void TSolver::ApplyPriorities()
 {
+    QuietUnboundedScope quiet(*this);
     const int count = CalcData->Count;
     SetFertCosts(1);
     SolverStep = 0;
     RunToNextChoice();
 
-    // Every fertilizer with a negative reduced cost is a candidate; there may be as many as there
-    // are fertilizers.
+    // Every fertilizer outside the basis with a negative reduced cost is a candidate; there may be
+    // as many as there are fertilizers. A basic fertilizer is never a candidate: its reduced cost
+    // is 0, but when rounding has left its own entry a hair below 1 it comes out as about -1e-16.
+    // Such a column is refreshed instead, once, where it would have been tried: its row is
+    // pivoted on its own entry, which makes the column a unit column again and spends no
+    // iteration (the arithmetic of the pivot is kept, so the solutions stay as they were).
     int candidate[kTableauColumns + 1];
     double candidateDelta[kTableauColumns + 1];
+    bool refreshed[kTableauColumns + 1] = {};
+    PriorityExchanges = 0;
     for (int iteration = 1; iteration < kPriorityIterationStop; ++iteration) {
         int candidates = 0;
         for (int j = 1; j <= count; ++j) {
-            if (Delta[j] < 0.0) {
+            if (Delta[j] < 0.0 && !(IsBasic(j) && refreshed[j])) {
                 ++candidates;
                 candidate[candidates] = j;
                 candidateDelta[candidates] = Delta[j];
@@ -45,19 +62,28 @@ void TSolver::ApplyPriorities()
             });
 
         bool exchanged = false;
-        for (int k = 1; k <= candidates && !exchanged; ++k) {
+        bool refresh = false;
+        for (int k = 1; k <= candidates && !exchanged && !refresh; ++k) {
             const int j = candidate[k];
-            if (!HasPositiveEntry(j))
+            if (IsBasic(j)) {
+                refreshed[j] = true;
+                refresh = true;
+            } else if (!HasPositiveEntry(j)) {
                 continue;
+            }
             EnterVar = j;
             SolverStep = 2;
             SimplexStep();
             if (LeaveRow == 0 || Basis[LeaveRow] > count)
                 continue; // a deviation variable would leave: not this candidate
             RunToNextChoice();
-            exchanged = true;
+            exchanged = !refresh;
         }
-        if (!exchanged)
+        if (exchanged)
+            ++PriorityExchanges;
+        if (refresh)
+            --iteration; // a refresh is no exchange
+        else if (!exchanged)
             break;
     }
 
@@ -75,7 +101,11 @@ bool TSolver::RebuildVariant(int v, bool ticks)
     // The saved tableau brought to the optimum under the zero fertilizer costs.
     VariantIndex = 0;
     SolverStep = 0;
-    bool pivoted = RunToEnd(bar);
+    bool pivoted;
+    {
+        QuietUnboundedScope quiet(*this);
+        pivoted = RunToEnd(bar);
+    }
     if (pivoted) {
         // The variant's deviation variable forced in: one pivot. Its column may have no row that
         // may leave any more; the machine then stops and the variant is not usable.
@@ -112,6 +142,7 @@ bool TSolver::ShowVariant(bool Display)
         return true;
     bool usable = true;
     if (VariantIndex == 1) {
+        QuietUnboundedScope quiet(*this);
         RestoreTableau();
         SolverStep = 0;
         VariantIndex = 0;

@@ -16,6 +16,11 @@ constexpr int kFertColumnCount = 25;
 constexpr int kMaxChosenFerts = 100;
 constexpr int kMaxAutoFerts = 71;
 
+// The molar masses of the elements, in element order (index 0 unused): milligrams per millimole for
+// the macro elements (NO3 and NH4 counted as nitrogen), milligrams per micromole for the micro
+// elements. The one table of the program: the calculation record and the unit conversion read it.
+extern const double kMolarMass[kElementCount + 1];
+
 // Column numbers of a fertilizer row; element e sits in column e + colElementBase.
 enum TFertColumn {
     colId = 1,

@@ -62,6 +62,7 @@ private slots:
     void tabEndsBeforeNextStarts();
     void ticksReportGrowerChangesOnly();
     void comboPutsValueThenRollsUpThenEnds();
+    void comboClosesUpWithOrWithoutPick();
     void listBoxSelectsWholeRows();
     void shrinkingDropsRowSettings();
     void deletedRowTakesItsSettingsAlong();
@@ -316,6 +317,40 @@ void TestGrid::comboPutsValueThenRollsUpThenEnds()
     f.grid.EndEdit();
     QCOMPARE(f.grid.Cell(3, 2), QStringLiteral("<="));
     QCOMPARE(f.events, QStringList({"start 3,2"}));
+}
+
+// The close of a combo's editor is heard whether a line was picked or the list was dismissed; a
+// dismissed list also ends the edit, so the cell is a plain cell again.
+void TestGrid::comboClosesUpWithOrWithoutPick()
+{
+    GridFixture f;
+    f.grid.SetColControlType(3, ctCombo);
+    f.grid.OnComboInit = [](int, int, TsComboList &list) {
+        list.Add(QStringLiteral("строго"), QStringLiteral("="));
+        list.Add(QStringLiteral("минимум"), QStringLiteral("<="));
+    };
+    f.grid.OnComboCloseUp = [&f](int c, int r) {
+        f.events << QStringLiteral("closeup %1,%2 %3").arg(c).arg(r).arg(f.grid.Cell(c, r));
+    };
+    f.grid.SetCell(3, 2, QStringLiteral("="));
+    QVERIFY(f.grid.StartEdit(3, 2));
+    auto *combo = f.grid.findChild<QComboBox *>();
+    QVERIFY(combo);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    QCOMPARE(f.events, QStringList({"start 3,2", "rollup 3,2 <=", "end 3,2 <=", "closeup 3,2 <="}));
+
+    f.events.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the first editor
+    QVERIFY(f.grid.StartEdit(3, 2));
+    combo = f.grid.findChild<QComboBox *>();
+    QVERIFY(combo);
+    combo->showPopup();
+    combo->setCurrentIndex(0);
+    combo->hidePopup();
+    QTRY_VERIFY(!f.grid.Editing());
+    QCOMPARE(f.grid.Cell(3, 2), QStringLiteral("<="));
+    QCOMPARE(f.events, QStringList({"start 3,2", "closeup 3,2 <="}));
 }
 
 void TestGrid::listBoxSelectsWholeRows()

@@ -314,7 +314,7 @@ void TestFertEditor::refusedStatementLeavesTableAndGrid()
     const int failing = AddFertilizer({{colName, QStringLiteral("Сбой")}, {colFirstMicro, QStringLiteral("5")}});
     h.f().fert_commitClick();
     QCOMPARE(h.messages.size(), 1);
-    QVERIFY2(h.messages[0].startsWith(QStringLiteral("База данных не приняла изменения, ничего не сохранено:\n\"Сбой\" (строка %1):\n").arg(failing)),
+    QVERIFY2(h.messages[0].startsWith(QStringLiteral("Изменения не сохранены, в базе данных ничего не изменилось.\n\"Сбой\" (строка %1):\n").arg(failing)),
              qPrintable(h.messages[0]));
     QCOMPARE(h.Rows("select * from t_fert order by id_fert"), before);
     QVERIFY(!MainFrm->TransactionRw.InTransaction());

@@ -521,7 +521,7 @@ void TestHozForm::refusedCommitStoresNothing()
     }
     QCOMPARE(h.Count("select count(*) from " + table), before);
     QCOMPARE(h.messages.size(), 1);
-    QVERIFY2(h.messages[0].startsWith(QStringLiteral("База данных не приняла изменения, ничего не сохранено:\n\"Сбой\" (строка ")),
+    QVERIFY2(h.messages[0].startsWith(QStringLiteral("Изменения не сохранены, в базе данных ничего не изменилось.\n\"Сбой\" (строка ")),
              qPrintable(h.messages[0]));
     QVERIFY(!MainFrm->TransactionRw.InTransaction());
 }

@@ -240,20 +240,23 @@ void TestDistribution::zeroStrengthIsLeftOut_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("mmol");
-    QTest::newRow("massa 0") << int(colMassa) << "0" << true;
-    QTest::newRow("percent 0") << int(colPercent) << "0" << false;
-    QTest::newRow("percent that shows as 0") << int(colPercent) << "0,0004" << false;
-    QTest::newRow("negative percent") << int(colPercent) << "-60" << false;
-    QTest::newRow("plotnost 0") << int(colPlotnost) << "0" << false;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("massa 0") << int(colMassa) << "0" << true << "масса ммоль 0";
+    QTest::newRow("percent 0") << int(colPercent) << "0" << false << "концентрация 0";
+    QTest::newRow("percent that shows as 0")
+        << int(colPercent) << "0,0004" << false << "концентрация 0,0004 - меньше точности расчета";
+    QTest::newRow("negative percent") << int(colPercent) << "-60" << false << "концентрация -60";
+    QTest::newRow("plotnost 0") << int(colPlotnost) << "0" << false << "плотность 0";
 }
 
-// A stored value that the tank arithmetic divides by: the fertilizer is named and left out, and
-// no figure becomes infinite or undefined, hand-set or automatic.
+// A stored value that the tank arithmetic divides by: the fertilizer is named with the value that
+// keeps it out (a hand-set one also as hand-set), and no figure becomes infinite or undefined.
 void TestDistribution::zeroStrengthIsLeftOut()
 {
     QFETCH(int, column);
     QFETCH(QString, text);
     QFETCH(bool, mmol);
+    QFETCH(QString, reason);
     for (bool handSet : {false, true}) {
         Bench b;
         Fert bad = Fert("bad").el(HCO3, "1,6").el(NO3, "22,2").el(K, "1");
@@ -274,7 +277,12 @@ void TestDistribution::zeroStrengthIsLeftOut()
         QVERIFY(b.solver.Calculate());
         QCOMPARE(b.messages.size(), 1);
         QCOMPARE(b.messages[0].key, QStringLiteral("FertExcluded"));
-        QVERIFY(b.messages[0].text.endsWith(QStringLiteral("\rbad")));
+        const QString named = handSet ? QStringLiteral("\rbad (задано вручную; %1)").arg(reason)
+                                      : QStringLiteral("\rbad (%1)").arg(reason);
+        QCOMPARE(b.messages[0].text,
+                 QStringLiteral("Масса, концентрация или плотность этих удобрений не больше нуля\r"
+                                "или меньше точности расчета. Они не участвуют в расчете:")
+                     + named);
         QCOMPARE(b.calc.Count, 1);
         QCOMPARE(b.solver.ManualCount, 0);
         QCOMPARE(b.solver.EntryCount, 1);

@@ -18,6 +18,10 @@ private slots:
     void overshootIsReported();
     void zeroDoseAddsNothing();
     void overshootRaisesTheError();
+    void amountFromText_data();
+    void amountFromText();
+    void takeManualRow_data();
+    void takeManualRow();
 };
 
 namespace {
@@ -215,6 +219,62 @@ void TestManualDoses::overshootRaisesTheError()
     QCOMPARE(b.solver.ResultText[rcName][2], QStringLiteral("Ca(NO3)2"));
     QCOMPARE(b.solver.ResultText[rcDose][2], QStringLiteral("205,125"));
     QCOMPARE(b.solver.EntryCount, 2);
+}
+
+void TestManualDoses::amountFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("amount");
+    QTest::newRow("comma") << "12,5" << 12.5;
+    QTest::newRow("point read as comma") << "12.5" << 12.5;
+    QTest::newRow("upper limit") << "1000" << 1000.0;
+    QTest::newRow("above the limit") << "1000,5" << 0.0;
+    QTest::newRow("zero") << "0" << 0.0;
+    QTest::newRow("negative") << "-3" << 0.0;
+    QTest::newRow("no number") << "12кг" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("automatic") << "авто" << 0.0;
+}
+
+void TestManualDoses::amountFromText()
+{
+    QFETCH(QString, text);
+    QTEST(TSolver::ManualAmountFromText(text), "amount");
+}
+
+void TestManualDoses::takeManualRow_data()
+{
+    QTest::addColumn<double>("flag");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<double>("newFlag");
+    QTest::addColumn<double>("newAmount");
+    QTest::newRow("automatic stays") << 0.0 << 0.0 << false << "авто" << false << 0.0 << 0.0;
+    QTest::newRow("set by hand") << 0.0 << 0.0 << true << "12,5" << true << 1.0 << 12.5;
+    QTest::newRow("checked without an amount stays automatic")
+        << 0.0 << 0.0 << true << "0" << true << 0.0 << 0.0;
+    QTest::newRow("new amount") << 1.0 << 10.0 << true << "20" << true << 1.0 << 20.0;
+    QTest::newRow("same amount") << 1.0 << 10.0 << true << "10" << false << 1.0 << 10.0;
+    QTest::newRow("back to automatic forgets the amount")
+        << 1.0 << 10.0 << false << "авто" << true << 0.0 << 0.0;
+}
+
+void TestManualDoses::takeManualRow()
+{
+    QFETCH(double, flag);
+    QFETCH(double, amount);
+    QFETCH(bool, checked);
+    QFETCH(QString, text);
+    Bench b;
+    Choose(b, {Fert("a").mmol("100").el(K, "1"), Fert("b").mmol("100").el(Ca, "1")});
+    b.calc.ManualFlag[2] = flag;
+    b.calc.ManualAmount[2] = amount;
+    QTEST(b.solver.TakeManualRow(2, checked, text), "changed");
+    QTEST(b.calc.ManualFlag[2], "newFlag");
+    QTEST(b.calc.ManualAmount[2], "newAmount");
+    QCOMPARE(b.calc.ManualFlag[1], 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestManualDoses)

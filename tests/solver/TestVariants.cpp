@@ -5,6 +5,7 @@
 #include "frame/NumText.h"
 #include "solver/Solver.h"
 #include "tests/solver/SolverFixtures.h"
+#include "tests/solver/TomatoSet.h"
 
 using namespace fx;
 
@@ -20,6 +21,8 @@ private slots:
     void forcedEntry();
     void replayWithoutLeavingRow();
     void randomSetsTerminate();
+    void priorityPhaseUnboundedIsQuiet();
+    void basicFertilizerIsNoCandidate();
 };
 
 namespace {
@@ -299,6 +302,72 @@ void TestVariants::randomSetsTerminate()
             QVERIFY(std::isfinite(b.solver.CalcPrice) && std::isfinite(b.solver.CalcEC));
         }
     }
+}
+
+// Every solution the window can show: the first of each group and every variant after it.
+QStringList EveryShownSolution(Bench &b)
+{
+    QStringList shown;
+    for (int group : {0, 1}) {
+        b.solver.VariantGroupClick(group);
+        shown << b.solver.View.LabelVariant + QLatin1Char(' ') + b.solver.View.LabelCelFunc
+                + QLatin1Char(' ') + Poured(b).join(QLatin1Char(','));
+        int steps = 0;
+        while (b.solver.View.ButNextVarEnabled && steps++ <= TSolver::kDeviationCount) {
+            b.solver.ButNextVarClick();
+            shown << b.solver.View.LabelVariant + QLatin1Char(' ') + b.solver.View.LabelCelFunc
+                    + QLatin1Char(' ') + Poured(b).join(QLatin1Char(','));
+        }
+    }
+    return shown;
+}
+
+// A product without a stated composition but with a priority: under the priority costs its
+// column is unbounded, which only means the priority phase (and the rebuild of the base
+// solution) has nothing more to do there. No message; the solutions are those without it.
+void TestVariants::priorityPhaseUnboundedIsQuiet()
+{
+    QVector<Fert> ferts = TomatoFerts();
+    ferts[1].set(colPriority, QStringLiteral("2")); // potassium nitrate
+    ferts[4].set(colPriority, QStringLiteral("1")); // magnesium sulphate
+    Bench plain;
+    Fill(plain.calc, ferts);
+    TomatoNeed(plain.calc);
+    QVERIFY(plain.solver.Activate());
+
+    ferts.append(Fert("Вода").set(colPriority, QStringLiteral("3")));
+    Bench b;
+    Fill(b.calc, ferts);
+    TomatoNeed(b.calc);
+    QVERIFY(b.solver.Activate());
+    const QStringList shown = EveryShownSolution(b);
+    QVERIFY(b.messages.isEmpty());
+    QCOMPARE(shown, EveryShownSolution(plain));
+}
+
+// Rounding can leave a basic fertilizer's own entry a hair below 1 (its row divided by a pivot x
+// where x * (1/x) is not 1), so that its reduced cost under its priority is about -1e-16. It is
+// no candidate: the phase makes no exchange, and the column is a unit column again.
+void TestVariants::basicFertilizerIsNoCandidate()
+{
+    Bench b;
+    Fill(b.calc, {Fert("A").mmol("100").el(K, "1").set(colPriority, "5"),
+                  Fert("B").mmol("100").el(K, "1")});
+    SetNeed(b.calc, {{K, 1.0}});
+    QVERIFY(b.solver.SnapshotInput());
+    b.solver.SplitManualFerts();
+    b.solver.LayoutCalcGrid(5);
+    QVERIFY(b.solver.Solve());
+    QCOMPARE(b.solver.Basis[K], 1);
+    const double hair = 1.0 - 1.0 / 9007199254740992.0; // 1 - 2^-53
+    for (int c = 1; c <= b.solver.SolverCols + 1; ++c)
+        b.solver.Tableau[K][c] *= hair;
+    b.solver.ApplyPriorities();
+    QCOMPARE(b.solver.PriorityExchanges, 0);
+    QCOMPARE(b.solver.Basis[K], 1);
+    QCOMPARE(b.solver.Tableau[K][1], 1.0);
+    QVERIFY(qAbs(b.Value(1) - 1.0) < 1e-12);
+    QVERIFY(b.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestVariants)

@@ -1,0 +1,90 @@
+#pragma once
+// The archive of calculations on the database side: saving the shown calculation, the list of
+// saved ones, decoding one for the main window, deleting one. Widget-free; the main window and
+// the archive window put it on screen.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "frame/Statements.h"
+#include "mainwindow/ArchCodecs.h"
+#include "mainwindow/ShownCalc.h"
+
+class TDataSet;
+class TQuery;
+
+// How the archive window was opened, and the refill after a delete that keeps the row position.
+extern const QString kListModeLoad;        // "load"
+extern const QString kListModeArch;        // "arch"
+extern const QString kListModeArchRefresh; // "arch_refresh"
+
+// The columns of a list row (counted from 0), as the list query gives them.
+enum TArchColumn {
+    acId, acName, acCeh, acTeplic, acCulture, acDate, acSlevel, acSwater, acSmicro, acEc,
+    acPrice, acBakA, acBakB, acBak, acRazb, acMistake, acKislotaProc, acKislotaKol, acPh,
+    kArchColumnCount
+};
+
+// The stock-tank volume and the dilution as the results caption shows them: the volume is the
+// word after the first blank that follows the first "(", the dilution what stands between the
+// first "1:" and the first ") ". Where that is no whole number, the setting (paramBak,
+// paramRazb) is taken.
+QString CaptionBak(const QString &caption, int paramBak);
+QString CaptionRazb(const QString &caption, int paramRazb);
+
+// The row to save for the shown calculation and the keys of its department, greenhouse and
+// culture. A result label that shows no number (the error label's "~") is stored as null.
+Sql::TArchRecord PackCalc(const TShownCalc &calc, const QString &cehKey,
+                          const QString &teplicKey, const QString &cultureKey, int paramBak,
+                          int paramRazb);
+
+// A saved row decoded for the main window.
+struct TLoadedCalc {
+    QString name, ceh, teplic, culture, date;
+    QList<TCellGroup> targets;  // gb2_Grid1 row 1
+    QList<TCellGroup> water;    // gb2_Grid1 row 2
+    QList<TCellGroup> micro;    // gb2_Grid3 row 1
+    bool hasWaterEc = false;    // the water list carried the EC group
+    QString waterEc;
+    QString mistake, ec, price; // "~" where the row holds no number
+    QString ec1;                // ec minus the water EC, unrounded; "~" when ec is no number
+    QString acidName, acidAmount, ph;
+    QList<TTankRow> tankA, tankB;
+    QString resultsCaption;
+};
+// `row` holds the kArchColumnCount texts of a list row.
+TLoadedCalc DecodeArchRow(const QStringList &row);
+
+// The row (from 1) to make current after a list fill: the first, or with "arch_refresh" the
+// row current before (0 for none), kept within the new row count.
+int ArchListCurrentRow(const QString &mode, int currentRow, int rowCount);
+
+class TArchive
+{
+public:
+    TArchive(TDataSet &ds, TQuery &q) : ds_(ds), q_(q) {}
+
+    // Saves the shown calculation, asking and telling the grower through the message box: a
+    // department, greenhouse, culture and name must be given and found; a name already saved is
+    // replaced only when the grower agrees. True when saved. Database failures raise AppError;
+    // then nothing has changed in the archive.
+    bool Save(const TShownCalc &calc, int paramBak, int paramRazb);
+
+    // Writes the row; with `replace`, every row of its name goes in the same transaction, so
+    // that a failed insert leaves them all in place. Returns the new id_arch.
+    QString Store(const Sql::TArchRecord &record, bool replace);
+
+    // Every saved calculation whose department, greenhouse and culture still exist, as
+    // kArchColumnCount texts per row; `order` is one of Sql::ArchOrders().
+    QList<QStringList> List(const QString &order);
+
+    void Delete(const QString &key);
+
+private:
+    // The first column of the first row of the select set on ds, or the empty text.
+    QString FirstValue();
+
+    TDataSet &ds_;
+    TQuery &q_;
+};

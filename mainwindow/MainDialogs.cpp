@@ -1,0 +1,148 @@
+// The main window's settings command and its extended input of the element grids.
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QToolButton>
+
+#include "frame/FormBase.h"
+#include "frame/Grid.h"
+#include "frame/Langs.h"
+#include "frame/MessageForm.h"
+#include "frame/Modal.h"
+#include "frame/NumText.h"
+#include "frame/ParamsForm.h"
+#include "frame/params.h"
+#include "frame/Pictures.h"
+#include "mainwindow/ConversionForm.h"
+#include "mainwindow/MainForm.h"
+
+namespace {
+
+QToolButton *MakeConversionButton(QWidget *parent, const char *name, const QString &hint,
+                                  const QRect &place)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setIcon(QIcon(RenderPicture(QStringLiteral(":/pictures/convert.svg"), 18)));
+    button->setIconSize(QSize(18, 18));
+    button->setGeometry(place);
+    return button;
+}
+
+// The cells of columns 2 to `lastCol` of a grid's row.
+QStringList RowCells(const TsGrid *grid, int row, int lastCol)
+{
+    QStringList cells;
+    for (int c = 2; c <= lastCol; ++c)
+        cells << grid->Cell(c, row);
+    return cells;
+}
+
+} // namespace
+
+void TMainFrm::CreateDialogCommands()
+{
+    ButParams = new QToolButton(CommandPanel);
+    ButParams->setObjectName(QStringLiteral("ButParams"));
+    ButParams->setText(QStringLiteral("Параметры"));
+    ButParams->setToolTip(QStringLiteral("Индивидуальные параметры"));
+    ButParams->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ButParams->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ButParams->setMinimumHeight(30);
+    CommandRow->insertWidget(CommandRow->count() - 1, ButParams); // above the closing stretch
+    connect(ButParams, &QToolButton::clicked, this, [this] { OnClickMenuParams(); });
+
+    // Beside the rows they fill: the targets and the water analysis right of the sums grid, the
+    // micro targets right of the pH cell.
+    const QString macroHint = QStringLiteral("Расширенный ввод (ммоль - мг)");
+    const QRect grid1 = gb2_Grid1->geometry();
+    const int rowTop = grid1.top() + gb2_Grid1->horizontalHeader()->height() + 1;
+    const int left = gb2_Grid2->geometry().right() + 8;
+    bfill_level = MakeConversionButton(GroupBox_2, "bfill_level", macroHint,
+                                       QRect(left, rowTop, 26, 20));
+    bfill_analys = MakeConversionButton(GroupBox_2, "bfill_analys", macroHint,
+                                        QRect(left, rowTop + 21, 26, 20));
+    const QRect grid4 = gb2_Grid4->geometry();
+    bfill_micro = MakeConversionButton(GroupBox_2, "bfill_micro",
+                                       QStringLiteral("Расширенный ввод (мг - мкмоль)"),
+                                       QRect(grid4.right() + 8, grid4.bottom() - 21, 26, 20));
+    connect(bfill_level, &QToolButton::clicked, this, [this] { bfill_levelClick(); });
+    connect(bfill_analys, &QToolButton::clicked, this, [this] { bfill_analysClick(); });
+    connect(bfill_micro, &QToolButton::clicked, this, [this] { bfill_microClick(); });
+}
+
+void TMainFrm::OnClickMenuParams()
+{
+    ParamsFrm->move(x() + 196, y() + 99);
+    ParamsFrm->FormActivate();
+    if (Modal::Exec(*ParamsFrm) != TDialogForm::mrOk)
+        return;
+    const TParamsChoice choice = ParamsFrm->Choice();
+    const TParamsChanges changes = CompareParams(*Param, choice);
+
+    if (changes.Language) {
+        if (ChangeLanguage(choice.LangIndex)) {
+            Param->LangName = choice.LangName;
+            NewCalc(true);
+        } else {
+            // The language in use stays, and so does whatever the grower has on the screen.
+            MessageFrm->ShowMsg(GetMessageText(QStringLiteral("LangLoadError")), MesErr, msgOk);
+        }
+    }
+    const QString langName = Param->LangName;
+    *Param = changes.Param;
+    Param->LangName = langName;
+
+    if (changes.HozName)
+        label_hoz->setText(Param->Hoz_Name);
+    if (changes.TankCaption)
+        SetTankCaption();
+    if (changes.ToAdd) // the water's HCO3 again, for its "to add" with the new setting
+        WriteInputCell(gb2_Grid1, 2, 2, gb2_Grid1->Cell(2, 2));
+    if (changes.PHCell)
+        WriteInputCell(gb2_Grid4, 1, 1, FloatToStr(Param->PH));
+    if (changes.DropResult)
+        ClearResults();
+}
+
+void TMainFrm::ShowMacroConversion(int Row)
+{
+    // What the grower is still typing into the row counts as entered.
+    if (gb2_Grid1->Editing())
+        gb2_Grid1->EndEdit();
+    const TConversionMode mode = Row == 1 ? cmTargets : cmWater;
+    ConversionFrm->Prepare(mode, RowCells(gb2_Grid1, Row, ConversionLastColumn(mode)));
+    ConversionFrm->move(x() + 223, y() + 119);
+    if (Modal::Exec(*ConversionFrm) != TDialogForm::mrOk)
+        return;
+    const QStringList values = ConversionFrm->Result();
+    for (int c = 2; c <= ConversionLastColumn(mode); ++c)
+        WriteInputCell(gb2_Grid1, c, Row, values.value(c - 2));
+}
+
+void TMainFrm::bfill_levelClick()
+{
+    ShowMacroConversion(1);
+}
+
+void TMainFrm::bfill_analysClick()
+{
+    ShowMacroConversion(2);
+}
+
+void TMainFrm::bfill_microClick()
+{
+    if (gb2_Grid3->Editing())
+        gb2_Grid3->EndEdit();
+    ConversionFrm->Prepare(cmMicro, RowCells(gb2_Grid3, 1, ConversionLastColumn(cmMicro)));
+    ConversionFrm->move(x() + 312, y() + 119);
+    if (Modal::Exec(*ConversionFrm) != TDialogForm::mrOk)
+        return;
+    const QStringList values = ConversionFrm->Result();
+    for (int c = 2; c <= ConversionLastColumn(cmMicro); ++c)
+        WriteInputCell(gb2_Grid3, c, 1, values.value(c - 2));
+}

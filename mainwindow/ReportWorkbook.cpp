@@ -1,0 +1,449 @@
+#include "mainwindow/ReportWorkbook.h"
+
+#include <QLocale>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+namespace {
+
+const QString kRelNs =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+
+// A small element tree for the sheet's rows: enough to rewrite them without losing anything the
+// template put there (formulas, rich text, attributes of any namespace).
+struct Node {
+    QString name; // qualified, as in the file
+    QList<QPair<QString, QString>> attributes;
+    QString text;
+    QList<Node> children;
+
+    QString Attribute(const QString &attrName) const
+    {
+        for (const auto &a : attributes)
+            if (a.first == attrName)
+                return a.second;
+        return QString();
+    }
+    void SetAttribute(const QString &attrName, const QString &value)
+    {
+        for (auto &a : attributes)
+            if (a.first == attrName) {
+                a.second = value;
+                return;
+            }
+        attributes.append({attrName, value});
+    }
+    void RemoveAttribute(const QString &attrName)
+    {
+        for (int i = 0; i < attributes.size(); ++i)
+            if (attributes.at(i).first == attrName) {
+                attributes.removeAt(i);
+                return;
+            }
+    }
+};
+
+// Reads the element the reader stands on (a start element) with everything inside it.
+Node ReadNode(QXmlStreamReader &r)
+{
+    Node node;
+    node.name = r.qualifiedName().toString();
+    for (const QXmlStreamAttribute &a : r.attributes())
+        node.attributes.append({a.qualifiedName().toString(), a.value().toString()});
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement())
+            node.children.append(ReadNode(r));
+        else if (r.isCharacters())
+            node.text += r.text();
+        else if (r.isEndElement())
+            break;
+    }
+    if (!node.children.isEmpty())
+        node.text.clear(); // blanks between elements
+    return node;
+}
+
+void WriteNode(QXmlStreamWriter &w, const Node &node)
+{
+    w.writeStartElement(node.name);
+    for (const auto &a : node.attributes)
+        w.writeAttribute(a.first, a.second);
+    if (node.children.isEmpty()) {
+        if (!node.text.isEmpty())
+            w.writeCharacters(node.text);
+    } else {
+        for (const Node &child : node.children)
+            WriteNode(w, child);
+    }
+    w.writeEndElement();
+}
+
+// The column of a cell name ("B14" -> 2), 0 when there is none.
+int ColumnOf(const QString &cellName)
+{
+    int column = 0;
+    for (const QChar ch : cellName) {
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            column = column * 26 + (ch.unicode() - 'A' + 1);
+        else
+            break;
+    }
+    return column;
+}
+
+int RowOf(const QString &cellName)
+{
+    int i = 0;
+    while (i < cellName.size() && cellName.at(i).isLetter())
+        ++i;
+    return cellName.mid(i).toInt();
+}
+
+QString ReadEntry(QuaZip &zip, QByteArray *data)
+{
+    QuaZipFile file(&zip);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read %1 (%2)").arg(zip.getCurrentFileName()).arg(file.getZipError());
+    *data = file.readAll();
+    file.close();
+    if (file.getZipError() != UNZ_OK)
+        return QStringLiteral("damaged part %1").arg(zip.getCurrentFileName());
+    return QString();
+}
+
+bool ReadEntries(const QString &path, QList<QPair<QString, QByteArray>> *entries, QString *error)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        *error = QStringLiteral("not a workbook (%1)").arg(zip.getZipError());
+        return false;
+    }
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QByteArray data;
+        const QString failure = ReadEntry(zip, &data);
+        if (!failure.isEmpty()) {
+            *error = failure;
+            return false;
+        }
+        entries->append({zip.getCurrentFileName(), data});
+    }
+    zip.close();
+    return true;
+}
+
+QByteArray Entry(const QList<QPair<QString, QByteArray>> &entries, const QString &name)
+{
+    for (const auto &e : entries)
+        if (e.first == name)
+            return e.second;
+    return QByteArray();
+}
+
+// The part name of the workbook's first sheet, or the empty text.
+QString FirstSheetPath(const QList<QPair<QString, QByteArray>> &entries)
+{
+    QString relId;
+    QXmlStreamReader book(Entry(entries, QStringLiteral("xl/workbook.xml")));
+    while (!book.atEnd() && relId.isEmpty()) {
+        if (book.readNext() == QXmlStreamReader::StartElement && book.name() == QLatin1String("sheet"))
+            relId = book.attributes().value(kRelNs, QStringLiteral("id")).toString();
+    }
+    if (relId.isEmpty())
+        return QString();
+    QXmlStreamReader rels(Entry(entries, QStringLiteral("xl/_rels/workbook.xml.rels")));
+    while (!rels.atEnd()) {
+        if (rels.readNext() == QXmlStreamReader::StartElement
+            && rels.name() == QLatin1String("Relationship")
+            && rels.attributes().value(QStringLiteral("Id")) == relId) {
+            const QString target = rels.attributes().value(QStringLiteral("Target")).toString();
+            return target.startsWith(QLatin1Char('/')) ? target.mid(1)
+                                                       : QStringLiteral("xl/") + target;
+        }
+    }
+    return QString();
+}
+
+void CopyToken(QXmlStreamReader &r, QXmlStreamWriter &w)
+{
+    switch (r.tokenType()) {
+    case QXmlStreamReader::StartDocument:
+        w.writeStartDocument(r.documentVersion().isEmpty() ? QStringLiteral("1.0")
+                                                           : r.documentVersion().toString(),
+                             r.isStandaloneDocument());
+        break;
+    case QXmlStreamReader::StartElement:
+        w.writeStartElement(r.qualifiedName().toString());
+        for (const QXmlStreamNamespaceDeclaration &ns : r.namespaceDeclarations()) {
+            const QString prefix = ns.prefix().toString();
+            w.writeAttribute(prefix.isEmpty() ? QStringLiteral("xmlns")
+                                              : QStringLiteral("xmlns:") + prefix,
+                             ns.namespaceUri().toString());
+        }
+        for (const QXmlStreamAttribute &a : r.attributes())
+            w.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+        break;
+    case QXmlStreamReader::EndElement:
+        w.writeEndElement();
+        break;
+    case QXmlStreamReader::Characters:
+        if (r.isCDATA())
+            w.writeCDATA(r.text().toString());
+        else
+            w.writeCharacters(r.text().toString());
+        break;
+    case QXmlStreamReader::Comment:
+        w.writeComment(r.text().toString());
+        break;
+    case QXmlStreamReader::ProcessingInstruction:
+        w.writeProcessingInstruction(r.processingInstructionTarget().toString(),
+                                     r.processingInstructionData().toString());
+        break;
+    case QXmlStreamReader::EndDocument:
+        w.writeEndDocument();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+QString CellName(int row, int column)
+{
+    QString letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar('A' + (c - 1) % 26));
+    return letters + QString::number(row);
+}
+
+bool TReportWorkbook::Open(const QString &templatePath, QString *error)
+{
+    entries_.clear();
+    values_.clear();
+    if (!ReadEntries(templatePath, &entries_, error))
+        return false;
+    sheetPath_ = FirstSheetPath(entries_);
+    if (sheetPath_.isEmpty() || Entry(entries_, sheetPath_).isEmpty()) {
+        *error = QStringLiteral("the workbook has no sheet");
+        return false;
+    }
+    return true;
+}
+
+void TReportWorkbook::SetText(int row, int column, const QString &text)
+{
+    Value v;
+    v.text = text;
+    values_.insert({row, column}, v);
+}
+
+void TReportWorkbook::SetNumber(int row, int column, double value)
+{
+    Value v;
+    v.isNumber = true;
+    v.number = value;
+    values_.insert({row, column}, v);
+}
+
+bool TReportWorkbook::Save(const QString &path, QString *error)
+{
+    // The sheet: everything copied as it stands, but the rows, which get the values.
+    QXmlStreamReader r(Entry(entries_, sheetPath_));
+    QByteArray sheet;
+    QXmlStreamWriter w(&sheet);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("sheetData")) {
+            const Node data = ReadNode(r);
+            QMap<int, Node> rows;
+            QMap<int, QMap<int, Node>> cells;
+            int lastRow = 0;
+            for (const Node &rowNode : data.children) {
+                const int rowNumber = rowNode.Attribute(QStringLiteral("r")).isEmpty()
+                    ? lastRow + 1
+                    : rowNode.Attribute(QStringLiteral("r")).toInt();
+                lastRow = rowNumber;
+                Node bare = rowNode;
+                bare.children.clear();
+                bare.SetAttribute(QStringLiteral("r"), QString::number(rowNumber));
+                rows.insert(rowNumber, bare);
+                int lastColumn = 0;
+                for (const Node &cell : rowNode.children) {
+                    const QString ref = cell.Attribute(QStringLiteral("r"));
+                    const int column = ref.isEmpty() ? lastColumn + 1 : ColumnOf(ref);
+                    lastColumn = column;
+                    Node named = cell;
+                    named.SetAttribute(QStringLiteral("r"), CellName(rowNumber, column));
+                    cells[rowNumber].insert(column, named);
+                }
+            }
+            const QString cellName = QStringLiteral("c");
+            for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
+                const int rowNumber = it.key().first;
+                const int column = it.key().second;
+                if (!rows.contains(rowNumber)) {
+                    Node row;
+                    row.name = QStringLiteral("row");
+                    row.SetAttribute(QStringLiteral("r"), QString::number(rowNumber));
+                    rows.insert(rowNumber, row);
+                }
+                rows[rowNumber].RemoveAttribute(QStringLiteral("spans")); // a hint, now stale
+                Node cell = cells[rowNumber].value(column);
+                if (cell.name.isEmpty()) {
+                    cell.name = cellName;
+                    cell.SetAttribute(QStringLiteral("r"), CellName(rowNumber, column));
+                }
+                cell.children.clear();
+                cell.text.clear();
+                cell.RemoveAttribute(QStringLiteral("t"));
+                const Value &v = it.value();
+                if (v.isNumber) {
+                    Node value;
+                    value.name = QStringLiteral("v");
+                    value.text = QString::number(v.number, 'g', QLocale::FloatingPointShortest);
+                    cell.children.append(value);
+                } else if (!v.text.isEmpty()) {
+                    cell.SetAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
+                    Node t;
+                    t.name = QStringLiteral("t");
+                    t.SetAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+                    t.text = v.text;
+                    Node is;
+                    is.name = QStringLiteral("is");
+                    is.children.append(t);
+                    cell.children.append(is);
+                }
+                cells[rowNumber].insert(column, cell);
+            }
+            w.writeStartElement(data.name);
+            for (const auto &a : data.attributes)
+                w.writeAttribute(a.first, a.second);
+            for (auto row = rows.begin(); row != rows.end(); ++row) {
+                Node out = row.value();
+                for (const Node &cell : cells.value(row.key()))
+                    out.children.append(cell);
+                WriteNode(w, out);
+            }
+            w.writeEndElement();
+            continue;
+        }
+        CopyToken(r, w);
+    }
+    if (r.hasError()) {
+        *error = QStringLiteral("damaged sheet: ") + r.errorString();
+        return false;
+    }
+
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate)) {
+        *error = QStringLiteral("cannot write %1 (%2)").arg(path).arg(zip.getZipError());
+        return false;
+    }
+    for (const auto &entry : std::as_const(entries_)) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.first))) {
+            *error = QStringLiteral("cannot write %1 (%2)").arg(entry.first).arg(file.getZipError());
+            return false;
+        }
+        const QByteArray &data = entry.first == sheetPath_ ? sheet : entry.second;
+        if (file.write(data) != data.size()) {
+            *error = QStringLiteral("cannot write ") + entry.first;
+            return false;
+        }
+        file.close();
+        if (file.getZipError() != ZIP_OK) {
+            *error = QStringLiteral("cannot write ") + entry.first;
+            return false;
+        }
+    }
+    zip.close();
+    if (zip.getZipError() != ZIP_OK) {
+        *error = QStringLiteral("cannot write %1 (%2)").arg(path).arg(zip.getZipError());
+        return false;
+    }
+    return true;
+}
+
+bool ReadFirstSheet(const QString &path, QMap<QPair<int, int>, TSheetCell> *cells, QString *error)
+{
+    QList<QPair<QString, QByteArray>> entries;
+    if (!ReadEntries(path, &entries, error))
+        return false;
+    const QString sheetPath = FirstSheetPath(entries);
+    if (sheetPath.isEmpty()) {
+        *error = QStringLiteral("the workbook has no sheet");
+        return false;
+    }
+
+    // The shared strings: each <si> is its <t> texts joined (rich text has several).
+    QStringList shared;
+    QXmlStreamReader s(Entry(entries, QStringLiteral("xl/sharedStrings.xml")));
+    while (!s.atEnd()) {
+        if (s.readNext() == QXmlStreamReader::StartElement && s.name() == QLatin1String("si")) {
+            const Node si = ReadNode(s);
+            QString text;
+            std::function<void(const Node &)> collect = [&](const Node &n) {
+                if (n.name == QLatin1String("t"))
+                    text += n.text;
+                for (const Node &c : n.children)
+                    collect(c);
+            };
+            collect(si);
+            shared << text;
+        }
+    }
+
+    QXmlStreamReader r(Entry(entries, sheetPath));
+    int row = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        if (r.name() == QLatin1String("row")) {
+            const QString number = r.attributes().value(QStringLiteral("r")).toString();
+            row = number.isEmpty() ? row + 1 : number.toInt();
+        } else if (r.name() == QLatin1String("c")) {
+            const Node c = ReadNode(r);
+            TSheetCell cell;
+            cell.style = c.Attribute(QStringLiteral("s")).toInt();
+            const QString type = c.Attribute(QStringLiteral("t"));
+            QString value;
+            bool hasValue = false;
+            for (const Node &child : c.children) {
+                if (child.name == QLatin1String("v")) {
+                    value = child.text;
+                    hasValue = true;
+                } else if (child.name == QLatin1String("is")) {
+                    for (const Node &t : child.children)
+                        if (t.name == QLatin1String("t"))
+                            value += t.text;
+                    hasValue = true;
+                }
+            }
+            if (hasValue) {
+                if (type == QLatin1String("s")) {
+                    cell.kind = TSheetCell::Text;
+                    cell.text = shared.value(value.toInt());
+                } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str")) {
+                    cell.kind = TSheetCell::Text;
+                    cell.text = value;
+                } else {
+                    cell.kind = TSheetCell::Number;
+                    cell.number = value.toDouble();
+                }
+            }
+            const QString ref = c.Attribute(QStringLiteral("r"));
+            cells->insert({ref.isEmpty() ? row : RowOf(ref), ColumnOf(ref)}, cell);
+        }
+    }
+    if (r.hasError()) {
+        *error = QStringLiteral("damaged sheet: ") + r.errorString();
+        return false;
+    }
+    return true;
+}

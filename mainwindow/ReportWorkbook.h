@@ -1,0 +1,51 @@
+#pragma once
+// A spreadsheet workbook (.xlsx) made from a template: the template's parts are copied unchanged
+// but for its first sheet, whose cells receive values and keep their looks (style index, the
+// template's frames and formats). Texts are written as inline strings, numbers as numbers.
+// Also reads a workbook's first sheet back, cell by cell.
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+class TReportWorkbook
+{
+public:
+    // Reads the template; false, with the reason in `error`, when it is no readable workbook.
+    bool Open(const QString &templatePath, QString *error);
+
+    // The cell at (row, column), both from 1. An empty text leaves the cell without a value.
+    void SetText(int row, int column, const QString &text);
+    void SetNumber(int row, int column, double value);
+
+    // Writes the workbook with the values set to `path`; false, with the reason, on failure.
+    bool Save(const QString &path, QString *error);
+
+private:
+    struct Value {
+        bool isNumber = false;
+        QString text;
+        double number = 0.0;
+    };
+    QList<QPair<QString, QByteArray>> entries_; // the template's parts, in order
+    QString sheetPath_;                         // the first sheet's part
+    QMap<QPair<int, int>, Value> values_;
+};
+
+// A cell read back from a workbook's first sheet.
+struct TSheetCell {
+    enum Kind { Empty, Text, Number };
+    Kind kind = Empty;
+    QString text;        // for Text
+    double number = 0.0; // for Number
+    int style = 0;       // the cell's style index ("s"); 0 when it has none
+};
+
+// Every cell element of the first sheet by (row, column), both from 1; false with the reason when
+// the file cannot be read.
+bool ReadFirstSheet(const QString &path, QMap<QPair<int, int>, TSheetCell> *cells, QString *error);
+
+// "B14" for (14, 2).
+QString CellName(int row, int column);

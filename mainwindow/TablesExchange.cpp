@@ -1,0 +1,254 @@
+#include "mainwindow/TablesExchange.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+#include "frame/AppError.h"
+#include "frame/Grid.h"
+#include "frame/Langs.h"
+#include "frame/Modal.h"
+#include "frame/Statements.h"
+#include "refdata/SaveLevelForm.h"
+#include "refdata/SaveMicroForm.h"
+#include "refdata/SaveWaterForm.h"
+#include "refdata/TablesForm.h"
+
+TTablesExchange::TTablesExchange(QWidget *mainWindow, TDataSet &ds, TQuery &q, TInputGrids inputs)
+    : mainWindow_(mainWindow), ds_(ds), q_(q), inputs_(std::move(inputs))
+{
+}
+
+void TTablesExchange::Attach()
+{
+    if (!TablesFrm)
+        return;
+    TablesFrm->PasteLevel = [this] { PasteLevel(); };
+    TablesFrm->PasteMicro = [this] { PasteMicro(); };
+    TablesFrm->PasteWater = [this] { PasteWater(); };
+    TablesFrm->FindCultureRow = [this](TsGrid &grid) { return FindCultureRow(grid); };
+}
+
+// ---- opening the tables window ----------------------------------------------------------------
+
+void TTablesExchange::OpenTables(TTablesCommand command)
+{
+    struct Opening {
+        const char *key;
+        const char *caption;
+        int page;
+    };
+    static const Opening openings[] = {{"TabFrmCaption1", "Уровни и анализы воды", tpLevels},
+                                       {"TabFrmCaption2", "Загрузка уровня макроэлементов", tpLevels},
+                                       {"TabFrmCaption3", "Загрузка уровня микроэлементов", tpMicro},
+                                       {"TabFrmCaption4", "Загрузка анализа воды", tpWater}};
+    const Opening &o = openings[command];
+    const bool edit = command == tcEditTables;
+    TablesFrm->setWindowTitle(
+        GetDynText(QLatin1String(o.key), QString::fromUtf8(o.caption)));
+    for (int page : {int(tpLevels), int(tpWater), int(tpMicro)})
+        TablesFrm->PageControl->setTabVisible(page, edit || page == o.page);
+    TablesFrm->PageControl->setCurrentIndex(o.page);
+    SetTablesFormMode(edit);
+    if (edit) {
+        for (TsGrid *grid : {TablesFrm->tl_Grid, TablesFrm->tm_Grid, TablesFrm->ta_Grid})
+            grid->SetGridMode(gmEdit);
+    } else {
+        TablesFrm->PageGrid(TTablePage(o.page))->SetGridMode(gmListBox);
+    }
+    Modal::Exec(*TablesFrm);
+}
+
+void TTablesExchange::SetTablesFormMode(bool Edit)
+{
+    QPoint place(9, 100);
+    if (mainWindow_)
+        place += mainWindow_->frameGeometry().topLeft();
+    const QScreen *screen = mainWindow_ && mainWindow_->screen() ? mainWindow_->screen()
+                                                                  : QGuiApplication::primaryScreen();
+    if (screen && screen->availableGeometry().width() < TablesFrm->width())
+        place.setX(screen->availableGeometry().left());
+    TablesFrm->move(place);
+
+    for (TTablePage page : {tpLevels, tpWater, tpMicro}) {
+        const QString prefix = page == tpLevels ? QStringLiteral("tl_")
+                               : page == tpWater ? QStringLiteral("ta_")
+                                                 : QStringLiteral("tm_");
+        for (const char *name : {"ButNew", "ButDel", "ButCancel", "ButCancelAll", "ButCommit"})
+            if (auto *button = TablesFrm->findChild<QPushButton *>(prefix + QLatin1String(name)))
+                button->setVisible(Edit);
+        auto *paste = TablesFrm->findChild<QPushButton *>(prefix + QStringLiteral("ButPaste"));
+        auto *close = TablesFrm->findChild<QPushButton *>(prefix + QStringLiteral("ButClose"));
+        paste->move(paste->x(), Edit ? 160 : 16);
+        close->move(close->x(), Edit ? 186 : 42);
+        QLabel *image = page == tpLevels  ? TablesFrm->tl_Image
+                        : page == tpWater ? TablesFrm->ta_image
+                                          : TablesFrm->tm_image;
+        image->setVisible(!Edit);
+    }
+}
+
+int TTablesExchange::FindCultureRow(const TsGrid &Grid) const
+{
+    const QString culture = inputs_.Culture ? inputs_.Culture() : QString();
+    if (culture.isEmpty())
+        return 1;
+    int found = 1;
+    for (int r = 2; r <= Grid.Rows(); ++r)
+        if (Grid.Cell(2, r) == culture)
+            found = r;
+    return found;
+}
+
+// ---- pasting a picked row ---------------------------------------------------------------------
+
+void TTablesExchange::Paste(TsGrid *source, TsGrid *target, int targetRow, int lastCol, int shift)
+{
+    const int row = source->CurrentRow();
+    if (row < 1 || row > source->Rows() || !source->RowVisible(row))
+        return;
+    for (int c = 2; c <= lastCol; ++c)
+        inputs_.WriteInputCell(target, c, targetRow, source->Cell(c + shift, row));
+}
+
+void TTablesExchange::PasteLevel()
+{
+    Paste(TablesFrm->tl_Grid, inputs_.Macro, 1, 9, 2);
+    TablesFrm->close();
+}
+
+void TTablesExchange::PasteMicro()
+{
+    Paste(TablesFrm->tm_Grid, inputs_.Micro, 1, 7, 2);
+    TablesFrm->close();
+}
+
+void TTablesExchange::PasteWater()
+{
+    TsGrid *source = TablesFrm->ta_Grid;
+    const int row = source->CurrentRow();
+    Paste(source, inputs_.Macro, 2, 9, 3);
+    // The EC goes through the same entry point, so that it is checked and the sums follow.
+    if (row >= 1 && row <= source->Rows() && source->RowVisible(row))
+        inputs_.WriteInputCell(inputs_.Ec, 2, 2, source->Cell(4, row));
+    TablesFrm->close();
+}
+
+// ---- storing the current values ---------------------------------------------------------------
+
+void TTablesExchange::FillCultures(QComboBox *combo)
+{
+    combo->clear();
+    Sql::SelectCultureNames(ds_);
+    ds_.Open();
+    const QString culture = inputs_.Culture ? inputs_.Culture() : QString();
+    int chosen = -1;
+    for (int r = 0; r < ds_.RecordCount(); ++r) {
+        combo->addItem(ds_.Value(r, 0));
+        if (ds_.Value(r, 0) == culture)
+            chosen = r;
+    }
+    ds_.Close();
+    combo->setCurrentIndex(chosen);
+}
+
+QString TTablesExchange::CultureKey(const QString &name)
+{
+    const QString key = GetCultureId(ds_, name);
+    if (key.isEmpty())
+        throw AppError(GetMessageText(QStringLiteral("NoCulture")));
+    return key;
+}
+
+namespace {
+
+// The dialog's grid holds the first half of the values in row 1 and the second in row 3.
+void CopyIntoDialog(TsGrid *dialogGrid, const TsGrid *source, int sourceRow)
+{
+    const int half = dialogGrid->Cols();
+    for (int c = 1; c <= half; ++c) {
+        dialogGrid->SetCell(c, 1, source->Cell(c + 1, sourceRow));
+        dialogGrid->SetCell(c, 3, source->Cell(c + 1 + half, sourceRow));
+    }
+}
+
+QStringList DialogValues(const TsGrid *dialogGrid)
+{
+    QStringList values;
+    for (int row : {1, 3})
+        for (int c = 1; c <= dialogGrid->Cols(); ++c)
+            values << dialogGrid->Cell(c, row);
+    return values;
+}
+
+void Place(QWidget *dialog, const QWidget *mainWindow, int top, int left)
+{
+    if (mainWindow)
+        dialog->move(mainWindow->frameGeometry().topLeft() + QPoint(left, top));
+}
+
+} // namespace
+
+void TTablesExchange::WriteBack(TsGrid *dialogGrid, TsGrid *target, int targetRow, int half)
+{
+    for (int row : {1, 3})
+        for (int c = 1; c <= half; ++c) {
+            const int col = c + 1 + (row == 3 ? half : 0);
+            const QString value = dialogGrid->Cell(c, row);
+            if (target->Cell(col, targetRow) != value)
+                inputs_.WriteInputCell(target, col, targetRow, value);
+        }
+}
+
+void TTablesExchange::StoreLevel()
+{
+    TSaveLevelFrm &dialog = *SaveLevelFrm;
+    Place(&dialog, mainWindow_, 136, 526);
+    dialog.L_Name->clear();
+    FillCultures(dialog.L_Combo);
+    CopyIntoDialog(dialog.L_Grid, inputs_.Macro, 1);
+    if (Modal::Exec(dialog) == TDialogForm::mrCancel)
+        return;
+    Sql::InsertLevel(q_, CultureKey(dialog.L_Combo->currentText()), dialog.L_Name->text(),
+                     DialogValues(dialog.L_Grid));
+    ExecQuery(q_);
+    WriteBack(dialog.L_Grid, inputs_.Macro, 1, 4);
+}
+
+void TTablesExchange::StoreMicro()
+{
+    TSaveMicroFrm &dialog = *SaveMicroFrm;
+    Place(&dialog, mainWindow_, 136, 526);
+    dialog.M_Name->clear();
+    FillCultures(dialog.M_Combo);
+    CopyIntoDialog(dialog.M_Grid, inputs_.Micro, 1);
+    if (Modal::Exec(dialog) == TDialogForm::mrCancel)
+        return;
+    Sql::InsertMicro(q_, CultureKey(dialog.M_Combo->currentText()), dialog.M_Name->text(),
+                     DialogValues(dialog.M_Grid));
+    ExecQuery(q_);
+    WriteBack(dialog.M_Grid, inputs_.Micro, 1, 3);
+}
+
+void TTablesExchange::StoreWater()
+{
+    TSaveWaterFrm &dialog = *SaveWaterFrm;
+    Place(&dialog, mainWindow_, 110, 524);
+    dialog.W_Date->setDate(inputs_.Date ? inputs_.Date() : QDate::currentDate());
+    dialog.W_Name->clear();
+    dialog.W_EC->setText(inputs_.Ec->Cell(2, 2));
+    CopyIntoDialog(dialog.W_Grid, inputs_.Macro, 2);
+    if (Modal::Exec(dialog) == TDialogForm::mrCancel)
+        return;
+    Sql::InsertWater(q_, dialog.W_Date->date().toString(QStringLiteral("dd.MM.yyyy")),
+                     dialog.W_Name->text(), dialog.W_EC->text(), DialogValues(dialog.W_Grid));
+    ExecQuery(q_);
+    if (inputs_.Ec->Cell(2, 2) != dialog.W_EC->text())
+        inputs_.WriteInputCell(inputs_.Ec, 2, 2, dialog.W_EC->text());
+    WriteBack(dialog.W_Grid, inputs_.Macro, 2, 4);
+}

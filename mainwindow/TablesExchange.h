@@ -1,0 +1,73 @@
+#pragma once
+// The main window's side of the exchange with the reference tables: the four commands that open
+// the tables window (edit all three tables, or pick a macro level, a micro level or a water
+// analysis), the pastes of a picked row into the input grids, and the three commands that store
+// the current targets or water analysis as a new row after the grower named it.
+//
+// Every value goes into the input grids through the main window's one entry point for input-grid
+// writes, so that validation, the sums, the "to add" row and the dropping of a shown result follow
+// a pasted or written-back value as they follow a typed one.
+
+#include <functional>
+
+#include <QDate>
+#include <QString>
+
+#include "frame/Database.h"
+
+class QWidget;
+class TsGrid;
+
+// What the exchange reads and writes of the main window.
+struct TInputGrids {
+    TsGrid *Macro = nullptr; // gb2_Grid1: row 1 targets, row 2 water; columns 2..9 HCO3 .. Mg
+    TsGrid *Ec = nullptr;    // gb2_Grid2: cell (2, 2) the water's EC
+    TsGrid *Micro = nullptr; // gb2_Grid3: row 1, columns 2..7 Fe .. Mo
+    // The one entry point for input-grid writes (start handler, the cell, end handler).
+    std::function<void(TsGrid *grid, int col, int row, const QString &text)> WriteInputCell;
+    std::function<QString()> Culture; // the text of combo_culture
+    std::function<QDate()> Date;      // the calculation date gb1_date
+};
+
+enum TTablesCommand { tcEditTables, tcPickLevel, tcPickMicro, tcPickWater };
+
+class TTablesExchange
+{
+public:
+    TTablesExchange(QWidget *mainWindow, TDataSet &ds, TQuery &q, TInputGrids inputs);
+
+    // Hands the tables window this side's paste operations and preselection.
+    void Attach();
+
+    // OnClickMenuTables, bload_levelClick, bload_microClick, bload_analysClick; the caller has
+    // checked the connection.
+    void OpenTables(TTablesCommand command);
+    // Places the tables window over the main window and lays its buttons out for a mode.
+    void SetTablesFormMode(bool Edit);
+    // The row to preselect in a level or micro-level list: the last row of the main window's
+    // culture; 1 when none is chosen or none matches.
+    int FindCultureRow(const TsGrid &Grid) const;
+
+    // Copy the current row of the page's grid into the input grids and close the tables window.
+    void PasteLevel();
+    void PasteMicro();
+    void PasteWater();
+
+    // bsave_levelClick, bsave_microClick, bsave_analysClick: the dialog over the main window;
+    // on OK one row is inserted and the dialog's values go back into the input grids. The caller
+    // has checked the connection. A refused insert raises AppError and writes nothing back.
+    void StoreLevel();
+    void StoreMicro();
+    void StoreWater();
+
+private:
+    void Paste(TsGrid *source, TsGrid *target, int targetRow, int lastCol, int shift);
+    void FillCultures(class QComboBox *combo);
+    QString CultureKey(const QString &name);
+    void WriteBack(TsGrid *dialogGrid, TsGrid *target, int targetRow, int half);
+
+    QWidget *mainWindow_;
+    TDataSet &ds_;
+    TQuery &q_;
+    TInputGrids inputs_;
+};

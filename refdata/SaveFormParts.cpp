@@ -1,0 +1,87 @@
+#include "refdata/SaveFormParts.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "frame/Grid.h"
+#include "frame/Pictures.h"
+#include "refdata/TablesLogic.h"
+
+namespace {
+
+const unsigned int kLabelColor = 7031302; // red 06, green 4A, blue 6B
+const QColor kInfoBk(0xFF, 0xFF, 0xE1);  // clInfoBk
+
+QFont Font(const char *family, int pixelSize, bool bold, bool italic)
+{
+    QFont font{QString::fromLatin1(family)};
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+} // namespace
+
+QLabel *MakeSaveLabel(QWidget *parent, const char *name, const char *caption, int x, int y)
+{
+    auto *label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(Font("Arial", 13, true, true));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ColorFromWin(kLabelColor));
+    label->setPalette(palette);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton *MakeSaveButton(QWidget *parent, const char *name, const char *caption,
+                            const char *picture, int x, int y)
+{
+    auto *button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(QStringLiteral("Сохранить анализ воды"));
+    button->setIcon(QIcon(RenderPicture(QString::fromLatin1(picture), 18)));
+    button->setIconSize(QSize(18, 18));
+    button->setFont(Font("Arial", 13, true, true));
+    button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 8px;"));
+    button->setGeometry(x, y, 110, 27);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void SetUpValueGrid(TsGrid *grid, const QStringList &headings, const QStringList &rowTwo,
+                    int width, const QColor &color, const QColor &rowTwoColor,
+                    const QColor &firstColor)
+{
+    grid->SetCols(int(headings.size()));
+    grid->SetRows(3);
+    grid->SetHeadingOn(true);
+    grid->SetHeadingHeight(20);
+    grid->SetHeadingColor(kInfoBk);
+    grid->SetDefaultRowHeight(20);
+    grid->SetDefaultAlignment(Qt::AlignCenter);
+    grid->setFont(Font("Arial", 12, false, false));
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    const QFont bold = Font("Times New Roman", 16, true, false);
+    for (int c = 1; c <= headings.size(); ++c) {
+        grid->SetHeading(c, headings[c - 1]);
+        grid->SetHeadingFont(c, bold);
+        grid->SetHeadingTextColor(c, c == 1 && firstColor.isValid() ? firstColor : color);
+        grid->SetColWidth(c, width);
+        grid->SetColMaxLength(c, 10);
+        grid->SetCell(c, 2, rowTwo.value(c - 1));
+    }
+    grid->SetRowReadOnly(2, true);
+    grid->SetRowColor(2, kInfoBk);
+    grid->SetRowFont(2, bold);
+    grid->SetRowTextColor(2, rowTwoColor);
+}
+
+void ApplySaveNumberRule(TsGrid *grid, int col, int row, bool zeroAllowed)
+{
+    grid->SetCell(col, row, RangeNumberText(grid->Cell(col, row), 0.0, zeroAllowed));
+}

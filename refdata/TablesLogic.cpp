@@ -1,0 +1,266 @@
+#include "refdata/TablesLogic.h"
+
+#include <QHash>
+#include <vector>
+
+#include "frame/Langs.h"
+#include "frame/NumText.h"
+#include "frame/SharedUtils.h"
+#include "frame/Statements.h"
+
+QString RangeNumberText(const QString &typed, double lowest, bool lowestIncluded)
+{
+    double x = 0.0;
+    if (!TryStrToFloat(VarToStrComma(typed), x))
+        return QString();
+    const bool aboveLowest = lowestIncluded ? x >= lowest : x > lowest;
+    return aboveLowest && x < 10000.0 ? FloatToStr(x) : QString();
+}
+
+// ---- validation -------------------------------------------------------------------------------
+
+TValidationFailure ValidatePage(TTablePage page, const TPageRows &rows)
+{
+    int shown = 0;
+    for (int r = 1; r <= rows.Rows(); ++r) {
+        if (!rows.RowShown(r))
+            continue;
+        ++shown;
+        QString key;
+        if (page == tpWater) {
+            double ec = 0.0;
+            if (rows.Cell(2, r).isEmpty())
+                key = QStringLiteral("ChooseDate");
+            else if (rows.Cell(3, r).isEmpty())
+                key = QStringLiteral("InputWaterName");
+            else if (!TryStrToFloat(rows.Cell(4, r), ec))
+                key = QStringLiteral("InputCorrectEc");
+        } else {
+            if (rows.Cell(2, r).isEmpty())
+                key = QStringLiteral("ChooseCulture");
+            else if (rows.Cell(3, r).isEmpty())
+                key = QStringLiteral("InputLevelName");
+        }
+        if (!key.isEmpty())
+            return TValidationFailure{shown, r, key};
+    }
+    return TValidationFailure();
+}
+
+QString ValidationText(const TValidationFailure &failure)
+{
+    return GetMessageText(failure.Key) + QStringLiteral("...  (") + GetMessageText(QStringLiteral("Row"))
+           + QLatin1Char(' ') + QString::number(failure.ShownRow) + QLatin1Char(')');
+}
+
+// ---- commit -----------------------------------------------------------------------------------
+
+namespace {
+
+struct TStatement {
+    QStringList SQL;
+    QVariantList Params;
+    int GridRow;
+};
+
+// How the grower finds a row again: its number among the shown rows, or the name of a deleted one.
+QString RowName(const TPageRows &rows, int gridRow)
+{
+    const QString row = GetMessageText(QStringLiteral("Row"));
+    if (!rows.RowShown(gridRow))
+        return row + QStringLiteral(" «") + rows.Cell(3, gridRow) + QStringLiteral("»");
+    int shown = 0;
+    for (int r = 1; r <= gridRow; ++r)
+        if (rows.RowShown(r))
+            ++shown;
+    return row + QLatin1Char(' ') + QString::number(shown);
+}
+
+[[noreturn]] void Refuse(const TPageRows &rows, int gridRow, const QString &reason,
+                         bool noCulture = false)
+{
+    QString text = GetMessageText(QStringLiteral("CommitFailed"));
+    if (gridRow > 0)
+        text += QStringLiteral("\r(") + RowName(rows, gridRow) + QLatin1Char(')');
+    text += QLatin1Char('\r') + reason;
+    throw TCommitError(text, gridRow, noCulture);
+}
+
+class TStatementBuilder
+{
+public:
+    TStatementBuilder(TTablePage page, const TPageRows &rows, TDataSet &ds, TQuery &q)
+        : page_(page), rows_(rows), ds_(ds), scratch_(q.Transaction)
+    {
+    }
+
+    void Delete(int row)
+    {
+        const QString key = rows_.Cell(1, row);
+        Build(row, [&] {
+            if (page_ == tpLevels)
+                Sql::DeleteLevel(scratch_, key);
+            else if (page_ == tpMicro)
+                Sql::DeleteMicro(scratch_, key);
+            else
+                Sql::DeleteWater(scratch_, key);
+        });
+    }
+
+    void Update(int row, const Sql::TChanges &changes)
+    {
+        const QString key = rows_.Cell(1, row);
+        Build(row, [&] {
+            if (page_ == tpLevels)
+                Sql::UpdateLevel(scratch_, key, changes);
+            else if (page_ == tpMicro)
+                Sql::UpdateMicro(scratch_, key, changes);
+            else
+                Sql::UpdateWater(scratch_, key, changes);
+        });
+    }
+
+    void Insert(int row)
+    {
+        auto cells = [&](int from, int to) {
+            QStringList values;
+            for (int c = from; c <= to; ++c)
+                values << rows_.Cell(c, row);
+            return values;
+        };
+        Build(row, [&] {
+            if (page_ == tpLevels)
+                Sql::InsertLevel(scratch_, CultureKey(row), rows_.Cell(3, row), cells(4, 11));
+            else if (page_ == tpMicro)
+                Sql::InsertMicro(scratch_, CultureKey(row), rows_.Cell(3, row), cells(4, 9));
+            else
+                Sql::InsertWater(scratch_, rows_.Cell(2, row), rows_.Cell(3, row),
+                                 rows_.Cell(4, row), cells(5, 12));
+        });
+    }
+
+    // The key of the culture the row's culture cell names.
+    QString CultureKey(int row)
+    {
+        const QString name = rows_.Cell(2, row);
+        auto found = cultureKeys_.constFind(name);
+        if (found == cultureKeys_.constEnd())
+            found = cultureKeys_.insert(name, GetCultureId(ds_, name));
+        if (found->isEmpty())
+            Refuse(rows_, row, GetMessageText(QStringLiteral("NoCulture")), true);
+        return *found;
+    }
+
+    std::vector<TStatement> Statements;
+
+private:
+    // A value its column cannot take is refused here, before anything is sent.
+    template <typename Fill>
+    void Build(int row, Fill fill)
+    {
+        try {
+            fill();
+        } catch (const TCommitError &) {
+            throw;
+        } catch (const AppError &e) {
+            Refuse(rows_, row, e.message());
+        }
+        Statements.push_back(TStatement{scratch_.SQL, scratch_.Params, row});
+        scratch_.SQL.clear();
+        scratch_.Params.clear();
+    }
+
+    TTablePage page_;
+    const TPageRows &rows_;
+    TDataSet &ds_;
+    TQuery scratch_;
+    QHash<QString, QString> cultureKeys_;
+};
+
+} // namespace
+
+void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet &ds, TQuery &q)
+{
+    // The statements are built on a copy of the list, so that a refused commit leaves every
+    // pending change in place.
+    TDBWork pending = work;
+    TStatementBuilder builder(page, rows, ds, q);
+    for (int r = 1; r <= rows.Rows(); ++r) {
+        const bool stored = !rows.Cell(1, r).isEmpty();
+        if (!rows.RowShown(r)) {
+            if (stored)
+                builder.Delete(r); // an added row deleted again writes nothing
+            continue;
+        }
+        if (!stored) {
+            builder.Insert(r);
+            continue;
+        }
+        Sql::TChanges changes;
+        while (TDBWorkItem *item = pending.TakeRowChange(r)) {
+            if (item->GridCol > 1) {
+                // The culture column stores the key of the culture the cell names now.
+                const QString value = item->GridCol == 2 && page != tpWater
+                                          ? builder.CultureKey(r)
+                                          : item->NewValue;
+                changes.append({item->FieldName, value});
+            }
+            pending.DeleteItem(item);
+        }
+        if (!changes.isEmpty())
+            builder.Update(r, changes);
+    }
+
+    TTransaction &transaction = q.Transaction;
+    q.SQL.clear();
+    q.Params.clear();
+    transaction.StartTransaction();
+    int row = 0;
+    try {
+        for (const TStatement &statement : builder.Statements) {
+            row = statement.GridRow;
+            q.SQL = statement.SQL;
+            q.Params = statement.Params;
+            ExecInTransaction(q);
+        }
+        row = 0;
+        transaction.Commit();
+    } catch (const AppError &e) {
+        transaction.Rollback();
+        q.SQL.clear();
+        q.Params.clear();
+        // A row another workstation has just changed is told in the program's own words.
+        const auto *told = dynamic_cast<const MessageError *>(&e);
+        Refuse(rows, row, told ? GetMessageText(told->key()) : e.message());
+    }
+    work.ClearList(0);
+}
+
+// ---- save dialogs -----------------------------------------------------------------------------
+
+QString SaveLevelCheck(const QString &name, const QString &culture)
+{
+    if (name.isEmpty())
+        return QStringLiteral("InputLevelName");
+    if (name.size() > kTableNameWidth)
+        return QStringLiteral("NameTooLong");
+    if (culture.isEmpty())
+        return QStringLiteral("ChooseCulture");
+    return QString();
+}
+
+QString SaveWaterCheck(const QString &name, QString &ec)
+{
+    if (name.isEmpty())
+        return QStringLiteral("InputWaterName");
+    if (name.size() > kTableNameWidth)
+        return QStringLiteral("NameTooLong");
+    if (ec.isEmpty())
+        ec = QStringLiteral("0");
+    double value = 0.0;
+    if (!TryStrToFloat(ec, value)) {
+        ec.clear();
+        return QStringLiteral("InputCorrectEc");
+    }
+    return QString();
+}

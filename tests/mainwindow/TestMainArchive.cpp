@@ -1,0 +1,248 @@
+// The main window's archive and print commands on the shipped sample database: a shown result
+// saved, loaded back into a fresh window exactly as shown, and printed through the preview.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app/Startup.h"
+#include "frame/Grid.h"
+#include "mainwindow/ArchForm.h"
+#include "mainwindow/Archive.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/Report.h"
+#include "frame/Langs.h"
+#include "mainwindow/ReportWorkbook.h"
+#include "tests/support/LanguageFolder.h"
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/TempDatabase.h"
+#include "tests/support/TempProgramFolder.h"
+
+class TestMainArchive : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void savedCalculationLoadsIntoAFreshWindow();
+    void loadIsRefusedWhileAResultIsShownAndCancelled();
+    void printShowsThePreview();
+    void reportFollowsTheLanguage();
+};
+
+namespace {
+
+void Start()
+{
+    CreateForms();
+    MainFrm->InitProgram();
+}
+
+void Pick(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    if (combo == MainFrm->combo_ceh)
+        MainFrm->OnClickCeh();
+    else if (combo == MainFrm->combo_teplic)
+        MainFrm->OnClickTeplic();
+}
+
+// A calculation as a run leaves it on the window: inputs typed, a confirmed result shown.
+void ShowCalculation(const QString &name)
+{
+    TMainFrm &m = *MainFrm;
+    Pick(m.combo_ceh, 0);
+    Pick(m.combo_teplic, 0);
+    Pick(m.combo_culture, m.combo_culture->count() - 1);
+    m.gb1_name->setText(name);
+    m.gb1_date->setDate(QDate(2024, 3, 15));
+    const QStringList targets{"0,5", "12,5", "1,5", "2", "", "8", "5", "2"};
+    const QStringList water{"0,4", "", "0,1", "0,3", "0,02", "0,2", "1,1", "0,5"};
+    const QStringList micro{"15", "10", "5", "30", "0,75", ""};
+    for (int c = 2; c <= 9; ++c) {
+        m.WriteInputCell(m.gb2_Grid1, c, 1, targets.at(c - 2));
+        m.WriteInputCell(m.gb2_Grid1, c, 2, water.at(c - 2));
+    }
+    for (int c = 2; c <= 7; ++c)
+        m.WriteInputCell(m.gb2_Grid3, c, 1, micro.at(c - 2));
+    m.WriteInputCell(m.gb2_Grid2, 2, 2, "0,45");
+    m.WriteInputCell(m.gb2_Grid4, 1, 1, "5,8");
+
+    // The result, as the run hands it over.
+    const QList<QPair<QString, QString>> tankA{{"Кальциевая селитра", "45,2 кг"}, {"KNO3", "12,5 кг"}};
+    const QList<QPair<QString, QString>> tankB{{"Сульфат магния", "20 кг"}, {"MKP", "8,25 кг"},
+                                               {"ОЭДФ", "0,8 кг"}};
+    m.gb4_Grid1->SetRows(8);
+    m.gb4_Grid2->SetRows(8);
+    for (int r = 0; r < tankA.size(); ++r) {
+        m.gb4_Grid1->SetCell(1, r + 1, tankA.at(r).first);
+        m.gb4_Grid1->SetCell(2, r + 1, tankA.at(r).second);
+    }
+    for (int r = 0; r < tankB.size(); ++r) {
+        m.gb4_Grid2->SetCell(1, r + 1, tankB.at(r).first);
+        m.gb4_Grid2->SetCell(2, r + 1, tankB.at(r).second);
+    }
+    m.gb4_Grid3->SetCell(1, 2, "Азотная кислота");
+    m.gb4_Grid3->SetCell(1, 3, "3,5 л");
+    m.gb4_LabelECVal->setText("2,35");
+    m.gb4_LabelECVal1->setText("1,9");
+    m.gb4_LabelPriceN->setText("1234,56");
+    m.gb4_LabelMistakeVal->setText("~");
+    m.GroupBox_4->setTitle(ResultsCaption("500", "200"));
+    m.CalcDone = true;
+    m.EnableCalcActions(true);
+}
+
+// Answers the archive window by choosing the row named `name` (OK), message boxes with OK.
+void ChooseInArchive(ModalAnswers &answers, const QString &name, int answer = 1)
+{
+    answers.respond = [name, answer](QDialog &dialog) {
+        if (&dialog != ArchFrm)
+            return 1;
+        TsGrid *grid = ArchFrm->CalcGrid;
+        for (int r = 1; r <= grid->Rows(); ++r)
+            if (grid->Cell(acName + 1, r) == name)
+                grid->SetCurrentRow(r);
+        return answer;
+    };
+}
+
+void CompareShown(const TShownCalc &a, const TShownCalc &b)
+{
+    QCOMPARE(a.name, b.name);
+    QCOMPARE(a.date, b.date);
+    QCOMPARE(a.ceh, b.ceh);
+    QCOMPARE(a.teplic, b.teplic);
+    QCOMPARE(a.culture, b.culture);
+    QCOMPARE(a.macro, b.macro);
+    QCOMPARE(a.anionSum, b.anionSum);
+    QCOMPARE(a.cationSum, b.cationSum);
+    QCOMPARE(a.waterEc, b.waterEc);
+    QCOMPARE(a.micro, b.micro);
+    QCOMPARE(a.ph, b.ph);
+    QCOMPARE(a.ec, b.ec);
+    QCOMPARE(a.ec1, b.ec1);
+    QCOMPARE(a.price, b.price);
+    QCOMPARE(a.mistake, b.mistake);
+    QCOMPARE(a.resultsCaption, b.resultsCaption);
+    QCOMPARE(a.tankA, b.tankA);
+    QCOMPARE(a.tankB, b.tankB);
+    QCOMPARE(a.acidName, b.acidName);
+    QCOMPARE(a.acidAmount, b.acidAmount);
+}
+
+} // namespace
+
+void TestMainArchive::cleanup()
+{
+    DestroyForms();
+    FreeSections();
+    LangFiles.clear();
+    CurrentLang = 0;
+}
+
+void TestMainArchive::savedCalculationLoadsIntoAFreshWindow()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    QVERIFY(MainFrm->combo_ceh->count() > 0);
+    ShowCalculation("Томат, весна");
+    const TShownCalc shown = MainFrm->ShownCalc();
+    QVERIFY(!shown.culture.isEmpty());
+    QVERIFY(MainFrm->ToolButton3->isEnabled());
+    MainFrm->OnToolSave();
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown.at(0).text, "Расчет успешно сохранен.");
+
+    // A fresh window over the same program folder.
+    DestroyForms();
+    Start();
+    QVERIFY(!MainFrm->CalcDone);
+    answers.shown.clear();
+    ChooseInArchive(answers, "Томат, весна");
+    MainFrm->OnToolLoad();
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown.at(0).objectName, "ArchFrm");
+    QVERIFY(ArchFrm->ButDel->isHidden());
+    QVERIFY(MainFrm->CalcDone);
+    QVERIFY(MainFrm->ToolButton3->isEnabled());
+    QVERIFY(MainFrm->ToolButton4->isEnabled());
+
+    TShownCalc expected = shown;
+    expected.ec1 = "1,9"; // 2,35 minus the water EC 0,45, unrounded
+    CompareShown(MainFrm->ShownCalc(), expected);
+    // The row to add followed the loaded targets and analysis, as after typing.
+    QCOMPARE(MainFrm->gb2_Grid1->Cell(3, 3), shown.macro.at(2).at(1));
+}
+
+void TestMainArchive::loadIsRefusedWhileAResultIsShownAndCancelled()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    ShowCalculation("Первый");
+    MainFrm->OnToolSave();
+    ShowCalculation("Второй");
+    MainFrm->gb2_Grid1->SetCell(2, 1, "0,5");
+    const TShownCalc before = MainFrm->ShownCalc();
+
+    // The archive window is closed without loading: nothing changes.
+    answers.shown.clear();
+    ChooseInArchive(answers, "Первый", 2);
+    MainFrm->OnClickMenuArch();
+    QVERIFY(!ArchFrm->ButDel->isHidden());
+    CompareShown(MainFrm->ShownCalc(), before);
+    QVERIFY(MainFrm->CalcDone);
+}
+
+void TestMainArchive::printShowsThePreview()
+{
+    if (TReport::FindProgram(kSpreadsheetProgram).isEmpty())
+        QSKIP("LibreOffice is installed by tools/install-deps.sh");
+    TempProgramFolder folder;
+    QDir(folder.path()).mkpath("Reports");
+    QVERIFY(QFile::copy(ProgramDir() + "/Reports/Template.xlsx",
+                        folder.path() + "/Reports/Template.xlsx"));
+    ModalAnswers answers;
+    Start();
+    MainFrm->OnToolPrint();
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown.at(0).text, "Расчет не проведен.");
+
+    ShowCalculation("Печать");
+    answers.shown.clear();
+    MainFrm->OnToolPrint();
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown.at(0).objectName, "PrintPreviewFrm");
+}
+
+void TestMainArchive::reportFollowsTheLanguage()
+{
+    TempProgramFolder folder;
+    InstallShippedLanguages(folder.path(), "English.lng");
+    ModalAnswers answers;
+    CreateForms();
+    QVERIFY(LoadLanguage());
+    MainFrm->InitProgram();
+    ShowCalculation("Spring");
+    QMap<QString, QString> cells;
+    for (const TReportCell &cell : ReportPlan(MainFrm->ShownCalc()).cells)
+        cells.insert(CellName(cell.row, cell.column), cell.text);
+    QCOMPARE(cells.value("A1"), "Green Valley Agricultural Complex Ltd");
+    QCOMPARE(cells.value("A3"), "Feed solution calculation");
+    QCOMPARE(cells.value("A7"), "Dept.:");
+    QCOMPARE(cells.value("A8"), "Greenhouse:");
+    QCOMPARE(cells.value("F5"), "EC = 2,35 mS/cm");
+    QCOMPARE(cells.value("B23"), "(per 500 l of stock solution, dilution 1:200) ");
+    QCOMPARE(cells.value("B25"), "Tank A");
+    QCOMPARE(cells.value("A44"), " Calculated by");
+}
+
+QTEST_MAIN(TestMainArchive)
+#include "TestMainArchive.moc"

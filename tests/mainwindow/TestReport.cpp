@@ -1,0 +1,388 @@
+// The printed report: the filled workbook against the cell map, the messages of every stop, and
+// one real conversion to pages by the spreadsheet program.
+#include <QtTest>
+
+#include <QPdfDocument>
+#include <QPrinter>
+
+#include "frame/MessageForm.h"
+#include "mainwindow/PrintPreviewForm.h"
+#include "mainwindow/Report.h"
+#include "mainwindow/ReportWorkbook.h"
+#include "mainwindow/ShownCalc.h"
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/TempDatabase.h"
+
+Q_DECLARE_METATYPE(TShownCalc)
+
+using TCells = QMap<QPair<int, int>, TSheetCell>;
+using TExpected = QMap<QString, QString>;
+
+namespace {
+
+QList<TTankRow> Tank(int fertilizers, const QString &stem)
+{
+    QList<TTankRow> rows;
+    for (int i = 1; i <= fertilizers; ++i)
+        rows.append(TTankRow{QStringLiteral("%1 %2").arg(stem).arg(i), QStringLiteral("%1,5 кг").arg(i)});
+    while (rows.size() < kTankGridRows)
+        rows.append(TTankRow());
+    return rows;
+}
+
+TShownCalc FullCalc()
+{
+    TShownCalc c;
+    c.hoz = "ООО «Тепличный комбинат»";
+    c.name = "Томат, весна";
+    c.date = "15.03.2024";
+    c.ceh = "Цех 1";
+    c.teplic = "Теплица Б";
+    c.culture = "Томат";
+    c.labelTeplic = "Теплица";
+    c.labelCulture = "Культура";
+    c.labelDate = "Дата";
+    c.macroHeading = "( ммоль/л )";
+    c.macroLabels = {"Уровни", "Анализ воды", "Раствор"};
+    c.macro = {{"0,5", "12,5", "1,5", "2", "", "8", "5", "2"},
+               {"0,4", "", "0,1", "0,3", "0,02", "0,2", "1,1", "0,5"},
+               {"-", "12,5", "1,4", "1,7", "~", "7,8", "3,9", "1,5"}};
+    c.anionSum = "17,6";
+    c.cationSum = "17,4";
+    c.waterEc = "0,45";
+    c.microHeading = "( мг/л )";
+    c.microLabel = "Уровни ";
+    c.micro = {"15", "10", "5", "30", "0,75", ""};
+    c.ph = "5,8";
+    c.ec = "2,35";
+    c.ec1 = "1,9";
+    c.price = "1234,56";
+    c.mistake = "0,012";
+    c.resultsCaption = " Распределение по бакам (на 1000 л маточного раствора, разбавление 1:100) ";
+    c.tankALabel = "Бак А";
+    c.tankBLabel = "Бак Б";
+    c.tankCLabel = "Бак С";
+    c.tankA = {{"Кальциевая селитра", "45,2 кг"}, {"KNO3", "12,5 кг"}};
+    c.tankB = {{"Сульфат магния", "20 кг"}, {"ОЭДФ", "0,8 кг"}};
+    while (c.tankA.size() < kTankGridRows)
+        c.tankA.append(TTankRow());
+    while (c.tankB.size() < kTankGridRows)
+        c.tankB.append(TTankRow());
+    c.acidName = "Азотная кислота 56%";
+    c.acidAmount = "3,2 л";
+    return c;
+}
+
+QString TemplateFile()
+{
+    return ProgramDir() + "/Reports/Template.xlsx";
+}
+
+TCells ReadBack(const QString &path)
+{
+    TCells cells;
+    QString error;
+    if (!ReadFirstSheet(path, &cells, &error))
+        qWarning() << error;
+    return cells;
+}
+
+QString Name(const QPair<int, int> &cell)
+{
+    return CellName(cell.first, cell.second);
+}
+
+} // namespace
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void filledWorkbookHoldsTheCellMap_data();
+    void filledWorkbookHoldsTheCellMap();
+    void printStops_data();
+    void printStops();
+    void reportBecomesPagesInThePreview();
+    void templateSavedBySpreadsheetProgramStillFills();
+};
+
+void TestReport::initTestCase()
+{
+    MessageFrm = new TMessageFrm;
+    QVERIFY2(QFileInfo(TemplateFile()).isFile(), qPrintable(TemplateFile()));
+}
+
+void TestReport::cleanupTestCase()
+{
+    delete MessageFrm;
+    MessageFrm = nullptr;
+}
+
+void TestReport::filledWorkbookHoldsTheCellMap_data()
+{
+    QTest::addColumn<TShownCalc>("calc");
+    QTest::addColumn<int>("warnings");
+    // Cells checked by name: a text, a number ("=" + value) or "" for a cell without value.
+    QTest::addColumn<TExpected>("expected");
+
+    const QMap<QString, QString> common = {
+        {"A1", "ООО «Тепличный комбинат»"}, {"A3", "Расчет питательного раствора"},
+        {"A5", "Название:"}, {"B5", "Томат, весна"}, {"A6", "Дата:"}, {"B6", "15.03.2024"},
+        {"A7", "Подр-ие:"}, {"B7", "Цех 1"}, {"A8", "Теплица:"}, {"B8", "Теплица Б"},
+        {"A9", "Культура:"}, {"B9", "Томат"}, {"F5", "ЕС = 2,35 мСм/см"}, {"F6", "pH = 5,8"},
+        {"A11", "Макроэлементы:"}, {"A18", "Микроэлементы:"}, {"C12", "Анионы (17,6 ммоль)"},
+        {"F12", "Катионы (17,4 ммоль)"}, {"A13", "( ммоль/л )"}, {"A14", " Уровни"},
+        {"A15", " Анализ воды"}, {"A16", " Раствор"}, {"A19", "( мг/л )"}, {"A20", " Уровни "},
+        {"B14", "=0.5"}, {"C14", "=12.5"}, {"F14", ""}, {"I14", "=2"}, {"C15", ""},
+        {"F15", "=0.02"}, {"B16", ""}, {"F16", ""}, {"B20", "=15"}, {"F20", "=0.75"},
+        {"G20", ""}, {"B22", "Распределение удобрений по бакам"},
+        {"B23", "(на 1000 л маточного раствора, разбавление 1:100) "}, {"B25", "Бак А"},
+        {"F25", "Бак Б"}, {"F40", "Бак С"}, {"A44", " Расчет произвел"}, {"F44", " Подпись"},
+        {"B13", "HCO3"}, {"I13", "Mg"}, {"G19", "Mo"}}; // the template's own texts stay
+
+    QMap<QString, QString> full = common;
+    full.insert({{"F7", "Цена = 1234,56 руб"}, {"B26", "Кальциевая селитра"}, {"E26", "45,2 кг"},
+                 {"B27", "KNO3"}, {"E27", "12,5 кг"}, {"B28", ""}, {"F26", "Сульфат магния"},
+                 {"I26", "20 кг"}, {"F27", "ОЭДФ"}, {"I27", "0,8 кг"},
+                 {"F41", "Азотная кислота 56%"}, {"I41", "3,2 л"}});
+    QTest::newRow("full calculation") << FullCalc() << 0 << full;
+
+    TShownCalc crowded = FullCalc();
+    crowded.tankA = Tank(13, "Удобрение А");
+    crowded.tankB = Tank(14, "Удобрение Б");
+    crowded.acidName.clear();
+    crowded.acidAmount.clear();
+    crowded.price = "0";
+    QMap<QString, QString> crowdedCells = common;
+    crowdedCells.insert({{"F7", ""}, {"B26", "Удобрение А 1"}, {"B38", "Удобрение А 13"},
+                         {"E38", "13,5 кг"}, {"F38", "Удобрение Б 13"}, {"I38", "13,5 кг"},
+                         {"F39", ""}, {"I39", ""}, {"F41", ""}, {"I41", ""}});
+    QTest::newRow("13 and 14 tank rows, no acid, price 0") << crowded << 1 << crowdedCells;
+
+    TShownCalc bothOver = crowded;
+    bothOver.tankA = Tank(15, "Удобрение А");
+    bothOver.price = "~";
+    QMap<QString, QString> bothOverCells = crowdedCells;
+    bothOverCells.insert("B39", "");
+    QTest::newRow("both tanks over 13, price no number") << bothOver << 1 << bothOverCells;
+}
+
+void TestReport::filledWorkbookHoldsTheCellMap()
+{
+    QFETCH(TShownCalc, calc);
+    QFETCH(int, warnings);
+    QFETCH(TExpected, expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Report.xlsx";
+    int warned = 0;
+    bool templateFailed = true;
+    QString error;
+    QVERIFY2(TReport::Fill(calc, TemplateFile(), path, [&] { ++warned; }, &templateFailed, &error),
+             qPrintable(error));
+    QVERIFY(!templateFailed);
+    QCOMPARE(warned, warnings);
+
+    const TCells before = ReadBack(TemplateFile());
+    const TCells after = ReadBack(path);
+    QVERIFY(!after.isEmpty());
+
+    // Every written cell holds its value in its kind and keeps the template's look.
+    const TReportPlan plan = ReportPlan(calc);
+    for (const TReportCell &w : plan.cells) {
+        const QPair<int, int> key{w.row, w.column};
+        QVERIFY2(after.contains(key), qPrintable(Name(key)));
+        const TSheetCell &cell = after.value(key);
+        QVERIFY2(before.contains(key), qPrintable(Name(key) + " is no cell of the template"));
+        QCOMPARE(cell.style, before.value(key).style);
+        if (w.isNumber) {
+            QCOMPARE(cell.kind, TSheetCell::Number);
+            QCOMPARE(cell.number, w.number);
+        } else if (w.text.isEmpty()) {
+            QCOMPARE(cell.kind, TSheetCell::Empty);
+        } else {
+            QCOMPARE(cell.kind, TSheetCell::Text);
+            QCOMPARE(cell.text, w.text);
+        }
+    }
+    // Cells not written are as the template has them.
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        bool written = false;
+        for (const TReportCell &w : plan.cells)
+            written = written || (w.row == it.key().first && w.column == it.key().second);
+        if (!written) {
+            QCOMPARE(after.value(it.key()).kind, it.value().kind);
+            QCOMPARE(after.value(it.key()).text, it.value().text);
+        }
+    }
+
+    // The cell map itself, cell by cell.
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QString &name = it.key();
+        int column = name.at(0).unicode() - 'A' + 1;
+        const TSheetCell cell = after.value({name.mid(1).toInt(), column});
+        const QString &want = it.value();
+        if (want.isEmpty()) {
+            QVERIFY2(cell.kind == TSheetCell::Empty, qPrintable(name + ": " + cell.text));
+        } else if (want.startsWith('=')) {
+            QVERIFY2(cell.kind == TSheetCell::Number, qPrintable(name));
+            QCOMPARE(cell.number, want.mid(1).toDouble());
+        } else {
+            QVERIFY2(cell.kind == TSheetCell::Text, qPrintable(name));
+            QCOMPARE(cell.text, want);
+        }
+    }
+}
+
+void TestReport::printStops_data()
+{
+    QTest::addColumn<bool>("calcDone");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("withTemplate");
+    QTest::addColumn<QString>("message"); // "%1" stands for the template's path
+    QTest::newRow("no result shown") << false << "soffice" << true << "Расчет не проведен.";
+    QTest::newRow("no spreadsheet program")
+        << true << "/nonexistent/soffice" << true
+        << "Не удалось запустить LibreOffice Calc.\nПроверьте, установлено ли это приложение на "
+           "компьютер.";
+    QTest::newRow("spreadsheet program fails")
+        << true << "/bin/false" << true
+        << "Не удалось запустить LibreOffice Calc.\nПроверьте, установлено ли это приложение на "
+           "компьютер.";
+    QTest::newRow("missing template")
+        << true << "/bin/false" << false
+        << "Не удалось открыть шаблон %1\nФайл не существует или произошла ошибка вызова Excel.";
+}
+
+void TestReport::printStops()
+{
+    QFETCH(bool, calcDone);
+    QFETCH(QString, program);
+    QFETCH(bool, withTemplate);
+    QFETCH(QString, message);
+
+    QTemporaryDir folder;
+    if (withTemplate) {
+        QDir(folder.path()).mkpath("Reports");
+        QVERIFY(QFile::copy(TemplateFile(), folder.path() + "/Reports/Template.xlsx"));
+    }
+    ModalAnswers answers;
+    TReport report;
+    report.ProgramPath = folder.path();
+    report.SpreadsheetProgram = program;
+    bool previewed = false;
+    report.Preview = [&](const QString &) { return previewed = true; };
+    QVERIFY(!report.Print(FullCalc(), calcDone));
+    QVERIFY(!previewed);
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown.at(0).text, QString(message).replace("%1", folder.path() + "/Reports/Template.xlsx"));
+}
+
+void TestReport::reportBecomesPagesInThePreview()
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (TReport::FindProgram(kSpreadsheetProgram).isEmpty() || pdftotext.isEmpty())
+        QSKIP("LibreOffice and poppler-utils are installed by tools/install-deps.sh");
+
+    TShownCalc calc = FullCalc();
+    calc.tankB = Tank(14, "Удобрение Б");
+    ModalAnswers answers;
+    TReport report;
+    report.ProgramPath = ProgramDir();
+    QString pdf;
+    QString text;
+    int pages = 0;
+    QTemporaryDir printed;
+    report.Preview = [&](const QString &path) {
+        pdf = path;
+        QProcess run;
+        run.start(pdftotext, {"-layout", path, "-"});
+        run.waitForFinished(30000);
+        text = QString::fromUtf8(run.readAllStandardOutput());
+        TPrintPreviewFrm window;
+        if (!window.LoadFile(path))
+            return false;
+        pages = window.PageCount();
+        // What the Print button sends to a printer: to a PDF file the report as it is, to a
+        // printer (here one whose pages are checked) a picture of each page.
+        QPrinter toFile(QPrinter::HighResolution);
+        toFile.setOutputFormat(QPrinter::PdfFormat);
+        toFile.setOutputFileName(printed.filePath("report.pdf"));
+        window.PrintTo(toFile);
+        QPrinter toPaper(QPrinter::HighResolution);
+        toPaper.setOutputFormat(QPrinter::PdfFormat);
+        toPaper.setOutputFileName(printed.filePath("paper.pdf"));
+        toPaper.setPrintRange(QPrinter::PageRange);
+        toPaper.setFromTo(1, 1);
+        window.PrintTo(toPaper);
+        return true;
+    };
+    QVERIFY(report.Print(calc, true));
+    QCOMPARE(answers.shown.size(), 1); // the tank warning, once
+    QCOMPARE(answers.shown.at(0).text,
+             "Шаблонный документ не предназначен для такого большого количества удобрений.\n"
+             "Допишите не поместившиеся удобрения самостоятельно.");
+    QCOMPARE(pages, 1);
+    QVERIFY2(text.contains("ООО «Тепличный комбинат»"), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression("Кальциевая селитра\\s+45,2 кг")), qPrintable(text));
+    QVERIFY2(text.contains("ЕС = 2,35 мСм/см"), qPrintable(text));
+    QVERIFY2(text.contains("Удобрение Б 13") && !text.contains("Удобрение Б 14"), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression("12,5\\s+1,5\\s+2")), qPrintable(text)); // numbers shown with ','
+    QProcess toFileText;
+    toFileText.start(pdftotext, {"-layout", printed.filePath("report.pdf"), "-"});
+    toFileText.waitForFinished(30000);
+    QCOMPARE(QString::fromUtf8(toFileText.readAllStandardOutput()), text);
+    QPdfDocument paper;
+    QCOMPARE(paper.load(printed.filePath("paper.pdf")), QPdfDocument::Error::None);
+    QCOMPARE(paper.pageCount(), 1);
+    const QImage page = paper.render(0, QSize(210, 297));
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+    QVERIFY2(dark > 100, qPrintable(QString::number(dark)));
+    // Nothing of the report is left on disk.
+    QVERIFY(!pdf.isEmpty());
+    QVERIFY(!QFileInfo::exists(QFileInfo(pdf).absolutePath()));
+}
+
+void TestReport::templateSavedBySpreadsheetProgramStillFills()
+{
+    // A farm restyles the template in its spreadsheet program and saves it: that program lays the
+    // workbook out in its own way (its own part names, shared texts, styles).
+    const QString program = TReport::FindProgram(kSpreadsheetProgram);
+    if (program.isEmpty())
+        QSKIP("LibreOffice is installed by tools/install-deps.sh");
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("in");
+    QVERIFY(QFile::copy(TemplateFile(), dir.filePath("in/Template.xlsx")));
+    QProcess save;
+    save.start(program, {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                         "--headless", "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir",
+                         dir.path(), dir.filePath("in/Template.xlsx")});
+    QVERIFY(save.waitForFinished(120000));
+    const QString resaved = dir.filePath("Template.xlsx");
+    QVERIFY2(QFileInfo(resaved).isFile(), save.readAll().constData());
+
+    const QString filled = dir.filePath("Report.xlsx");
+    bool templateFailed = true;
+    QString error;
+    QVERIFY2(TReport::Fill(FullCalc(), resaved, filled, {}, &templateFailed, &error),
+             qPrintable(error));
+    const TCells before = ReadBack(resaved);
+    const TCells after = ReadBack(filled);
+    QCOMPARE(after.value({1, 1}).text, "ООО «Тепличный комбинат»");
+    QCOMPARE(after.value({14, 3}).kind, TSheetCell::Number);
+    QCOMPARE(after.value({14, 3}).number, 12.5);
+    QCOMPARE(after.value({26, 5}).text, "45,2 кг");
+    QCOMPARE(after.value({13, 2}).text, "HCO3"); // the template's own text stays
+    for (const QPair<int, int> &cell : {QPair<int, int>{14, 3}, {26, 5}, {5, 6}}) {
+        QVERIFY(before.value(cell).style != 0);
+        QCOMPARE(after.value(cell).style, before.value(cell).style);
+    }
+}
+
+QTEST_MAIN(TestReport)
+#include "TestReport.moc"

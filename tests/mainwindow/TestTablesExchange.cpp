@@ -1,0 +1,359 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "frame/Grid.h"
+#include "frame/MessageForm.h"
+#include "frame/NumText.h"
+#include "frame/Statements.h"
+#include "mainwindow/TablesExchange.h"
+#include "refdata/SaveLevelForm.h"
+#include "refdata/SaveMicroForm.h"
+#include "refdata/SaveWaterForm.h"
+#include "refdata/TablesForm.h"
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/TempDatabase.h"
+
+// The main window's side of the reference tables: opening the tables window in its modes, pasting a
+// picked row into the input grids through the one entry point, and storing the current values.
+class TestTablesExchange : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void editModeShowsEveryPage();
+    void pickedRowIsPastedCellByCell_data();
+    void pickedRowIsPastedCellByCell();
+    void pickListOpensOnTheLastRowOfTheCulture_data();
+    void pickListOpensOnTheLastRowOfTheCulture();
+    void storeCommandsInsertOneRowAndWriteBack_data();
+    void storeCommandsInsertOneRowAndWriteBack();
+    void cancelledStoreChangesNothing();
+
+private:
+    TempDatabase *t = nullptr;
+    TDataSet *cultures = nullptr;
+    ModalAnswers *answers = nullptr;
+    TsGrid *macro = nullptr, *ec = nullptr, *micro = nullptr;
+    TTablesExchange *exchange = nullptr;
+    QStringList writes; // what went through the entry point, in order
+    QString culture;
+};
+
+namespace {
+
+void Fill(TempDatabase &t)
+{
+    t.Exec("insert into t_culture (id_culture,name_culture) values (1,'Томат')");
+    t.Exec("insert into t_culture (id_culture,name_culture) values (2,'Огурец')");
+    t.Exec("insert into t_level (id_culture,name_level,HCO3,NO3,P,S,NH4,K,CA,MG) "
+           "values (1,'Томат весна',0.5,16,1.5,1.5,1.2,9,4.5,2)");
+    t.Exec("insert into t_level (id_culture,name_level,NO3,K) values (2,'Огурец лето',17,8.5)");
+    t.Exec("insert into t_level (id_culture,name_level,NO3,K) values (1,'Томат лето',15,10)");
+    t.Exec("insert into t_micro (id_culture,name_micro,FE,MN,ZN,B,CU,MO) "
+           "values (1,'Томат',15,10,5,30,0.75,0.5)");
+    t.Exec("insert into t_water (date_water,name_water,ec_water,HCO3,CA) "
+           "values ('2024-03-01','Скважина',0.4,4.2,1.5)");
+    t.Exec("insert into t_water (date_water,name_water,ec_water,NO3,MG) "
+           "values ('2024-04-01','Дождевая',0.1,0.3,0.2)");
+}
+
+TsGrid *MakeGrid(int cols, int rows)
+{
+    auto *grid = new TsGrid;
+    grid->SetCols(cols);
+    grid->SetRows(rows);
+    return grid;
+}
+
+QString Name(const TsGrid *grid, const TsGrid *macro, const TsGrid *ec)
+{
+    return grid == macro ? QStringLiteral("macro") : grid == ec ? QStringLiteral("ec")
+                                                                : QStringLiteral("micro");
+}
+
+} // namespace
+
+void TestTablesExchange::init()
+{
+    t = new TempDatabase;
+    Fill(*t);
+    cultures = new TDataSet(t->tr);
+    cultures->SelectSQL = Sql::CultureListSQL();
+    answers = new ModalAnswers;
+    MessageFrm = new TMessageFrm;
+    TablesFrm = new TTablesFrm;
+    TablesFrm->SetDatabase(t->ds, t->q, *cultures);
+    SaveLevelFrm = new TSaveLevelFrm;
+    SaveMicroFrm = new TSaveMicroFrm;
+    SaveWaterFrm = new TSaveWaterFrm;
+    macro = MakeGrid(10, 3);
+    ec = MakeGrid(2, 2);
+    micro = MakeGrid(7, 1);
+    writes.clear();
+    culture.clear();
+    TInputGrids inputs;
+    inputs.Macro = macro;
+    inputs.Ec = ec;
+    inputs.Micro = micro;
+    // Stands in for the main window's entry point: the cell takes the text, and the "to add" row
+    // (row 3 of the macro grid) follows the targets and the water as the end handler keeps it.
+    inputs.WriteInputCell = [this](TsGrid *grid, int col, int row, const QString &text) {
+        writes << QStringLiteral("%1 %2,%3=%4").arg(Name(grid, macro, ec)).arg(col).arg(row).arg(text);
+        grid->SetCell(col, row, text);
+        if (grid == macro) {
+            const double toAdd = StrToFloatDef(macro->Cell(col, 1), 0) - StrToFloatDef(macro->Cell(col, 2), 0);
+            macro->SetCell(col, 3, FloatToStr(toAdd));
+        }
+    };
+    inputs.Culture = [this] { return culture; };
+    inputs.Date = [] { return QDate(2024, 5, 6); };
+    exchange = new TTablesExchange(nullptr, t->ds, t->q, inputs);
+    exchange->Attach();
+}
+
+void TestTablesExchange::cleanup()
+{
+    delete exchange;
+    delete macro;
+    delete ec;
+    delete micro;
+    delete SaveWaterFrm;
+    delete SaveMicroFrm;
+    delete SaveLevelFrm;
+    delete TablesFrm;
+    delete MessageFrm;
+    TablesFrm = nullptr;
+    delete answers;
+    delete cultures;
+    delete t;
+}
+
+void TestTablesExchange::editModeShowsEveryPage()
+{
+    bool seen = false;
+    auto check = [&](QDialog &dialog) {
+        dialog.show();
+        seen = true;
+        auto *f = static_cast<TTablesFrm *>(&dialog);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(f->PageControl->isTabVisible(i));
+        QCOMPARE(f->PageControl->currentIndex(), 0);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Уровни и анализы воды"));
+        for (TsGrid *grid : {f->tl_Grid, f->ta_Grid, f->tm_Grid})
+            QCOMPARE(grid->GridMode(), gmEdit);
+        QVERIFY(!f->tl_ButNew->isHidden());
+        QVERIFY(!f->tm_ButCommit->isHidden());
+        QCOMPARE(f->ta_ButPaste->y(), 160);
+        QCOMPARE(f->ta_ButClose->y(), 186);
+        QVERIFY(f->tl_Image->isHidden());
+        // Paste works in edit mode too.
+        f->tl_Grid->SetCurrentRow(2);
+        f->tl_ButPaste->click();
+    };
+    answers->respond = [&](QDialog &dialog) -> int {
+        check(dialog);
+        return 2;
+    };
+    exchange->OpenTables(tcEditTables);
+    QVERIFY(seen);
+    QCOMPARE(macro->Cell(3, 1), QStringLiteral("17"));
+    QVERIFY(!TablesFrm->isVisible());
+}
+
+void TestTablesExchange::pickedRowIsPastedCellByCell_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("row"); // of the list
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QString>("toAdd"); // row 3 of the macro grid, columns 2..9
+
+    QTest::newRow("macro level")
+        << int(tcPickLevel) << 1 << "Загрузка уровня макроэлементов"
+        << QStringList{"macro 2,1=0,5", "macro 3,1=16", "macro 4,1=1,5", "macro 5,1=1,5",
+                       "macro 6,1=1,2", "macro 7,1=9", "macro 8,1=4,5", "macro 9,1=2"}
+        << "0,5|16|1,5|1,5|1,2|9|4,5|2";
+    QTest::newRow("micro level")
+        << int(tcPickMicro) << 1 << "Загрузка уровня микроэлементов"
+        << QStringList{"micro 2,1=15", "micro 3,1=10", "micro 4,1=5", "micro 5,1=30",
+                       "micro 6,1=0,75", "micro 7,1=0,5"}
+        << "|||||||";
+    QTest::newRow("water analysis")
+        << int(tcPickWater) << 2 << "Загрузка анализа воды"
+        << QStringList{"macro 2,2=", "macro 3,2=0,3", "macro 4,2=", "macro 5,2=", "macro 6,2=",
+                       "macro 7,2=", "macro 8,2=", "macro 9,2=0,2", "ec 2,2=0,1"}
+        << "0|-0,3|0|0|0|0|0|-0,2";
+}
+
+void TestTablesExchange::pickedRowIsPastedCellByCell()
+{
+    QFETCH(int, command);
+    QFETCH(int, row);
+    QFETCH(QString, caption);
+    const TTablePage page = command == tcPickLevel ? tpLevels : command == tcPickMicro ? tpMicro : tpWater;
+    auto check = [&](QDialog &dialog) {
+        dialog.show();
+        auto *f = static_cast<TTablesFrm *>(&dialog);
+        QCOMPARE(f->windowTitle(), caption);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f->PageControl->isTabVisible(i), i == page);
+        TsGrid *grid = f->PageGrid(page);
+        QCOMPARE(grid->GridMode(), gmListBox);
+        QPushButton *paste = f->findChild<QPushButton *>(
+            (page == tpLevels ? "tl" : page == tpWater ? "ta" : "tm") + QStringLiteral("_ButPaste"));
+        QCOMPARE(paste->y(), 16);
+        QVERIFY(f->tl_ButNew->isHidden());
+        grid->SetCurrentRow(row);
+        QTest::keyClick(grid, Qt::Key_Return); // Enter picks in a list
+    };
+    answers->respond = [&](QDialog &dialog) -> int {
+        check(dialog);
+        return dialog.result();
+    };
+    exchange->OpenTables(TTablesCommand(command));
+    QTEST(writes, "written");
+    QVERIFY(!TablesFrm->isVisible());
+    QCOMPARE(TablesFrm->result(), int(TDialogForm::mrCancel));
+    QStringList toAdd;
+    for (int c = 2; c <= 9; ++c)
+        toAdd << macro->Cell(c, 3);
+    QTEST(toAdd.join('|'), "toAdd");
+}
+
+void TestTablesExchange::pickListOpensOnTheLastRowOfTheCulture_data()
+{
+    QTest::addColumn<QString>("culture");
+    QTest::addColumn<int>("row");
+    QTest::newRow("no culture chosen") << "" << 1;
+    QTest::newRow("two rows of the culture") << "Томат" << 3;
+    QTest::newRow("culture without rows") << "Перец" << 1;
+}
+
+void TestTablesExchange::pickListOpensOnTheLastRowOfTheCulture()
+{
+    QFETCH(QString, culture);
+    this->culture = culture;
+    int current = 0;
+    answers->respond = [&](QDialog &dialog) {
+        dialog.show();
+        current = TablesFrm->tl_Grid->CurrentRow();
+        return 2;
+    };
+    exchange->OpenTables(tcPickLevel);
+    QTEST(current, "row");
+}
+
+void TestTablesExchange::storeCommandsInsertOneRowAndWriteBack_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("written");
+
+    QTest::newRow("macro level, one value changed in the dialog, one empty")
+        << "level" << "Д'Артаньян"
+        << "select c.name_culture,l.name_level,l.HCO3,l.NO3,l.P,l.S,l.NH4,l.K,l.CA,l.MG "
+           "from t_level l join t_culture c on c.id_culture=l.id_culture where l.id_level>3"
+        << QStringList{"Огурец", "Д'Артаньян", "1", "12", "", "1,5", "1", "7", "4", "2,5"}
+        << QStringList{"macro 3,1=12"};
+    QTest::newRow("micro level")
+        << "micro" << "Огурец микро"
+        << "select c.name_culture,m.name_micro,m.FE,m.MN,m.ZN,m.B,m.CU,m.MO "
+           "from t_micro m join t_culture c on c.id_culture=m.id_culture where m.id_micro>1"
+        << QStringList{"Огурец", "Огурец микро", "12", "8", "", "25", "1", "0,5"}
+        << QStringList{"micro 2,1=12"};
+    QTest::newRow("water analysis with its date and EC")
+        << "water" << "Пруд"
+        << "select date_water,name_water,ec_water,HCO3,NO3,P,S,NH4,K,CA,MG from t_water "
+           "where id_water>2"
+        << QStringList{"06.05.2024", "Пруд", "0,8", "3", "12", "", "1,5", "1", "7", "4", "2,5"}
+        << QStringList{"ec 2,2=0,8", "macro 3,2=12"};
+}
+
+void TestTablesExchange::storeCommandsInsertOneRowAndWriteBack()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, select);
+    culture = QStringLiteral("Огурец");
+    const QStringList values{"1", "10", "", "1,5", "1", "7", "4", "2,5"};
+    for (int c = 2; c <= 9; ++c) {
+        macro->SetCell(c, 1, values[c - 2]);
+        macro->SetCell(c, 2, c == 2 ? "3" : values[c - 2]);
+    }
+    const QStringList microValues{"10", "8", "", "25", "1", "0,5"};
+    for (int c = 2; c <= 7; ++c)
+        micro->SetCell(c, 1, microValues[c - 2]);
+    ec->SetCell(2, 2, QStringLiteral("0,6"));
+    const int levels = t->Count("t_level"), micros = t->Count("t_micro"), waters = t->Count("t_water");
+
+    auto fill = [&](QDialog &dialog) {
+        dialog.show();
+        if (kind == "level") {
+            QCOMPARE(SaveLevelFrm->L_Combo->currentText(), QStringLiteral("Огурец"));
+            QCOMPARE(SaveLevelFrm->L_Combo->count(), 2);
+            QCOMPARE(SaveLevelFrm->L_Grid->Cell(2, 1), QStringLiteral("10"));
+            QCOMPARE(SaveLevelFrm->L_Grid->Cell(4, 3), QStringLiteral("2,5"));
+            SaveLevelFrm->L_Name->setText(name);
+            SaveLevelFrm->L_Grid->SetCell(2, 1, QStringLiteral("12"));
+            SaveLevelFrm->L_SaveClick();
+        } else if (kind == "micro") {
+            SaveMicroFrm->M_Name->setText(name);
+            SaveMicroFrm->M_Grid->SetCell(1, 1, QStringLiteral("12"));
+            SaveMicroFrm->M_SaveClick();
+        } else {
+            QCOMPARE(SaveWaterFrm->W_Date->date(), QDate(2024, 5, 6));
+            QCOMPARE(SaveWaterFrm->W_EC->text(), QStringLiteral("0,6"));
+            QCOMPARE(SaveWaterFrm->W_Grid->Cell(1, 1), QStringLiteral("3"));
+            SaveWaterFrm->W_Name->setText(name);
+            SaveWaterFrm->W_EC->setText(QStringLiteral("0,8"));
+            SaveWaterFrm->W_Grid->SetCell(2, 1, QStringLiteral("12"));
+            SaveWaterFrm->W_SaveClick();
+        }
+    };
+    answers->respond = [&](QDialog &dialog) -> int {
+        fill(dialog);
+        return dialog.result();
+    };
+    if (kind == "level")
+        exchange->StoreLevel();
+    else if (kind == "micro")
+        exchange->StoreMicro();
+    else
+        exchange->StoreWater();
+    QCOMPARE(t->Count("t_level"), levels + (kind == "level" ? 1 : 0));
+    QCOMPARE(t->Count("t_micro"), micros + (kind == "micro" ? 1 : 0));
+    QCOMPARE(t->Count("t_water"), waters + (kind == "water" ? 1 : 0));
+    const QList<QStringList> rows = t->Rows(select);
+    QCOMPARE(rows.size(), 1);
+    QTEST(rows.first(), "stored");
+    QTEST(writes, "written");
+}
+
+void TestTablesExchange::cancelledStoreChangesNothing()
+{
+    macro->SetCell(3, 1, QStringLiteral("10"));
+    const int levels = t->Count("t_level");
+    answers->respond = [&](QDialog &dialog) {
+        SaveLevelFrm->L_Name->setText(QStringLiteral("Лето"));
+        SaveLevelFrm->L_Combo->setCurrentIndex(0);
+        SaveLevelFrm->L_Grid->SetCell(2, 1, QStringLiteral("12"));
+        dialog.reject();
+        return dialog.result();
+    };
+    exchange->StoreLevel();
+    QCOMPARE(t->Count("t_level"), levels);
+    QVERIFY(writes.isEmpty());
+    QCOMPARE(macro->Cell(3, 1), QStringLiteral("10"));
+}
+
+QTEST_MAIN(TestTablesExchange)
+#include "TestTablesExchange.moc"

@@ -1,0 +1,212 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "frame/Grid.h"
+#include "frame/MessageForm.h"
+#include "refdata/SaveLevelForm.h"
+#include "refdata/SaveMicroForm.h"
+#include "refdata/SaveWaterForm.h"
+#include "tests/support/ModalAnswers.h"
+
+// The three save dialogs: the number rule of their value grids and the checks before OK.
+class TestSaveForms : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void valueCellsKeepNumbersInRange_data();
+    void valueCellsKeepNumbersInRange();
+    void levelDialogsNeedANameAndACulture_data();
+    void levelDialogsNeedANameAndACulture();
+    void waterDialogNeedsANameAndAnEc_data();
+    void waterDialogNeedsANameAndAnEc();
+    void cancellingChecksNothing();
+    void hco3OfALevelIsNotEdited();
+};
+
+namespace {
+
+TsGrid *Grid(const QString &dialog)
+{
+    if (dialog == QLatin1String("level"))
+        return SaveLevelFrm->L_Grid;
+    if (dialog == QLatin1String("micro"))
+        return SaveMicroFrm->M_Grid;
+    return SaveWaterFrm->W_Grid;
+}
+
+void Type(TsGrid *grid, int col, int row, const QString &text)
+{
+    QVERIFY(grid->StartEdit(col, row));
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    editor->insert(text);
+    grid->EndEdit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+void TestSaveForms::initTestCase()
+{
+    MessageFrm = new TMessageFrm;
+    SaveLevelFrm = new TSaveLevelFrm;
+    SaveMicroFrm = new TSaveMicroFrm;
+    SaveWaterFrm = new TSaveWaterFrm;
+    for (QDialog *dialog : std::initializer_list<QDialog *>{SaveLevelFrm, SaveMicroFrm, SaveWaterFrm})
+        dialog->show();
+}
+
+void TestSaveForms::cleanupTestCase()
+{
+    delete SaveWaterFrm;
+    delete SaveMicroFrm;
+    delete SaveLevelFrm;
+    delete MessageFrm;
+}
+
+void TestSaveForms::valueCellsKeepNumbersInRange_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    const QList<QPair<QString, QString>> cases{{"0", "0"},       {"12.5", "12,5"}, {"9999,99", "9999,99"},
+                                               {"10000", ""},   {"-3", ""},       {"abc", ""}};
+    for (const QString dialog : {"level", "micro", "water"}) {
+        for (const auto &c : cases) {
+            // Zero is a value of a water analysis but no target level.
+            const QString kept = c.first == "0" && dialog != "water" ? QString() : c.second;
+            QTest::newRow(qPrintable(dialog + ' ' + c.first)) << dialog << c.first << kept;
+        }
+    }
+}
+
+void TestSaveForms::valueCellsKeepNumbersInRange()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, typed);
+    TsGrid *grid = Grid(dialog);
+    Type(grid, 2, 3, typed);
+    QTEST(grid->Cell(2, 3), "kept");
+    QVERIFY(grid->CellReadOnly(2, 2)); // the names of the second row
+}
+
+void TestSaveForms::levelDialogsNeedANameAndACulture_data()
+{
+    QTest::addColumn<bool>("micro");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("culture"); // index chosen, -1 none
+    QTest::addColumn<QString>("message");
+    for (bool micro : {false, true}) {
+        const char *d = micro ? "micro" : "level";
+        QTest::addRow("%s: nothing", d) << micro << "" << -1 << "Введите название уровня";
+        QTest::addRow("%s: no culture", d) << micro << "Лето" << -1 << "Выберите культуру";
+        QTest::addRow("%s: name too long", d)
+            << micro << QString(41, QChar(0x0416)) << 0
+            << "Название не может быть длиннее 40 символов";
+        QTest::addRow("%s: blanks and a culture", d) << micro << "  " << 1 << "";
+        QTest::addRow("%s: 40 characters", d) << micro << QString(40, QChar(0x0416)) << 0 << "";
+    }
+}
+
+void TestSaveForms::levelDialogsNeedANameAndACulture()
+{
+    QFETCH(bool, micro);
+    QFETCH(QString, name);
+    QFETCH(int, culture);
+    QFETCH(QString, message);
+    ModalAnswers answers;
+    QLineEdit *edit = micro ? SaveMicroFrm->M_Name : SaveLevelFrm->L_Name;
+    QComboBox *combo = micro ? SaveMicroFrm->M_Combo : SaveLevelFrm->L_Combo;
+    QDialog *dialog = micro ? static_cast<QDialog *>(SaveMicroFrm) : SaveLevelFrm;
+    combo->clear();
+    combo->addItems({"Огурец", "Томат"});
+    combo->setCurrentIndex(culture);
+    edit->setText(name);
+    dialog->setResult(0);
+    if (micro)
+        SaveMicroFrm->M_SaveClick();
+    else
+        SaveLevelFrm->L_SaveClick();
+    if (message.isEmpty()) {
+        QVERIFY(answers.shown.isEmpty());
+        QCOMPARE(dialog->result(), int(TDialogForm::mrOk));
+    } else {
+        QCOMPARE(answers.shown.size(), 1);
+        QCOMPARE(answers.shown[0].text, message);
+        QCOMPARE(answers.shown[0].title, QStringLiteral("Информация"));
+        QCOMPARE(dialog->result(), 0);
+        QCOMPARE(edit->text(), name); // what was typed stays
+    }
+}
+
+void TestSaveForms::waterDialogNeedsANameAndAnEc_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("ec");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("ecAfter");
+    QTest::newRow("no name") << "" << "1,5" << "Введите название анализа воды" << "1,5";
+    QTest::newRow("name too long") << QString(41, QLatin1Char('w')) << "1,5"
+                                   << "Название не может быть длиннее 40 символов" << "1,5";
+    QTest::newRow("empty EC is 0") << "Скважина" << "" << "" << "0";
+    QTest::newRow("point is no separator") << "Скважина" << "1.5" << "Введите корректное значение ЕС воды" << "";
+    QTest::newRow("comma") << "Скважина" << "1,5" << "" << "1,5";
+    QTest::newRow("negative passes") << "Скважина" << "-2" << "" << "-2";
+}
+
+void TestSaveForms::waterDialogNeedsANameAndAnEc()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, ec);
+    QFETCH(QString, message);
+    ModalAnswers answers;
+    SaveWaterFrm->W_Name->setText(name);
+    SaveWaterFrm->W_EC->setText(ec);
+    SaveWaterFrm->setResult(0);
+    SaveWaterFrm->W_SaveClick();
+    QTEST(SaveWaterFrm->W_EC->text(), "ecAfter");
+    if (message.isEmpty()) {
+        QVERIFY(answers.shown.isEmpty());
+        QCOMPARE(SaveWaterFrm->result(), int(TDialogForm::mrOk));
+    } else {
+        QCOMPARE(answers.shown.size(), 1);
+        QCOMPARE(answers.shown[0].text, message);
+        QCOMPARE(SaveWaterFrm->result(), 0);
+    }
+}
+
+void TestSaveForms::cancellingChecksNothing()
+{
+    ModalAnswers answers;
+    for (QDialog *dialog : std::initializer_list<QDialog *>{SaveLevelFrm, SaveMicroFrm, SaveWaterFrm}) {
+        dialog->show();
+        dialog->setResult(0);
+        SaveLevelFrm->L_Name->clear();
+        SaveWaterFrm->W_Name->clear();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QCOMPARE(dialog->result(), int(TDialogForm::mrCancel));
+    }
+    SaveLevelFrm->show();
+    SaveLevelFrm->setResult(0);
+    SaveLevelFrm->L_Cancel->click();
+    QCOMPARE(SaveLevelFrm->result(), int(TDialogForm::mrCancel));
+    QVERIFY(answers.shown.isEmpty());
+}
+
+void TestSaveForms::hco3OfALevelIsNotEdited()
+{
+    QVERIFY(SaveLevelFrm->L_Grid->CellReadOnly(1, 1));
+    QVERIFY(!SaveLevelFrm->L_Grid->CellReadOnly(2, 1));
+    QVERIFY(!SaveWaterFrm->W_Grid->CellReadOnly(1, 1));
+    QVERIFY(!SaveMicroFrm->M_Grid->CellReadOnly(1, 1));
+}
+
+QTEST_MAIN(TestSaveForms)
+#include "TestSaveForms.moc"

@@ -1,0 +1,414 @@
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "frame/MessageForm.h"
+#include "frame/Statements.h"
+#include "refdata/TablesForm.h"
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/TempDatabase.h"
+
+// The tables window over a fresh database: loading, edits and their records, undo, the checks
+// and the commit of a page, and the two modes.
+class TestTablesForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void editModeLoadsEveryPage();
+    void typedNumberKeepsOnlyANumberInRange_data();
+    void typedNumberKeepsOnlyANumberInRange();
+    void changedCellIsRecordedWithItsColumnName_data();
+    void changedCellIsRecordedWithItsColumnName();
+    void addDeleteAndUndo();
+    void twoEditsAndTwoUndosBringBackTheLoadedText();
+    void undoAllReloadsOnlyTheCurrentPage();
+    void failedCheckShowsInTheStatusLineAndWritesNothing();
+    void commitStoresThePageAndReloadsIt();
+    void refusedCommitKeepsThePagePending();
+    void pickModePastesOnlyFromAList_data();
+    void pickModePastesOnlyFromAList();
+    void pickModePreselects_data();
+    void pickModePreselects();
+    void closingDropsPendingChanges();
+
+private:
+    TempDatabase *t = nullptr;
+    TDataSet *cultures = nullptr;
+    TTablesFrm *form = nullptr;
+    ModalAnswers *answers = nullptr;
+};
+
+namespace {
+
+void Fill(TempDatabase &t)
+{
+    t.Exec("insert into t_culture (id_culture,name_culture) values (1,'Томат')");
+    t.Exec("insert into t_culture (id_culture,name_culture) values (2,'Огурец')");
+    t.Exec("insert into t_level (id_culture,name_level,HCO3,NO3,K) values (1,'Томат весна',0.5,16,9)");
+    t.Exec("insert into t_level (id_culture,name_level,NO3,K) values (2,'Огурец лето',17,8.5)");
+    t.Exec("insert into t_level (id_culture,name_level,NO3,K) values (1,'Томат лето',15,10)");
+    t.Exec("insert into t_level (id_culture,name_level,NO3,K) values (2,'Огурец осень',14,7)");
+    t.Exec("insert into t_micro (id_culture,name_micro,FE,MN) values (1,'Томат',15,10)");
+    t.Exec("insert into t_water (date_water,name_water,ec_water,HCO3,CA) "
+           "values ('2024-03-01','Скважина',0.4,4.2,1.5)");
+    t.Exec("insert into t_water (date_water,name_water,ec_water,MG) "
+           "values ('2024-04-01','Дождевая',0.1,0.2)");
+}
+
+// Types `text` into the cell as the grower would and leaves it.
+void Type(TsGrid *grid, int col, int row, const QString &text)
+{
+    QVERIFY(grid->StartEdit(col, row));
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    editor->del();
+    editor->insert(text); // typed keys, Cyrillic included
+    grid->EndEdit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor goes
+}
+
+QString Show(const TDBWorkItem *item)
+{
+    if (!item)
+        return QStringLiteral("null");
+    return QStringLiteral("%1 %2 %3 %4 [%5] [%6]")
+        .arg(item->ChangeKind).arg(item->GridRow).arg(item->FieldName).arg(item->GridCol)
+        .arg(item->OldValue, item->NewValue);
+}
+
+QStringList Names(TsGrid *grid, int col = 3)
+{
+    QStringList names;
+    for (int r = 1; r <= grid->Rows(); ++r)
+        if (grid->RowVisible(r))
+            names << grid->Cell(col, r);
+    return names;
+}
+
+// Sets the window up as the main window does for editing or for picking one page.
+void SetMode(TTablesFrm *form, int pickPage)
+{
+    for (int i = 0; i < 3; ++i)
+        form->PageControl->setTabVisible(i, pickPage < 0 || i == pickPage);
+    form->PageControl->setCurrentIndex(pickPage < 0 ? 0 : pickPage);
+    for (TsGrid *grid : {form->tl_Grid, form->ta_Grid, form->tm_Grid})
+        grid->SetGridMode(pickPage < 0 ? gmEdit : gmListBox);
+}
+
+} // namespace
+
+void TestTablesForm::initTestCase()
+{
+    MessageFrm = new TMessageFrm;
+}
+
+void TestTablesForm::cleanupTestCase()
+{
+    delete MessageFrm;
+    MessageFrm = nullptr;
+}
+
+void TestTablesForm::init()
+{
+    t = new TempDatabase;
+    Fill(*t);
+    cultures = new TDataSet(t->tr);
+    cultures->SelectSQL = Sql::CultureListSQL();
+    answers = new ModalAnswers;
+    form = new TTablesFrm;
+    form->SetDatabase(t->ds, t->q, *cultures);
+    SetMode(form, -1);
+    form->show(); // showing loads the pages
+}
+
+void TestTablesForm::cleanup()
+{
+    delete form;
+    delete answers;
+    delete cultures;
+    delete t;
+}
+
+void TestTablesForm::editModeLoadsEveryPage()
+{
+    QCOMPARE(Names(form->tl_Grid),
+             (QStringList{"Томат весна", "Огурец лето", "Томат лето", "Огурец осень"}));
+    QCOMPARE(Names(form->tl_Grid, 2), (QStringList{"Томат", "Огурец", "Томат", "Огурец"}));
+    QCOMPARE(form->tl_Grid->Cell(4, 1), QStringLiteral("0,5"));
+    QCOMPARE(Names(form->ta_Grid), (QStringList{"Скважина", "Дождевая"}));
+    QCOMPARE(form->ta_Grid->Cell(2, 1), QStringLiteral("01.03.2024"));
+    QCOMPARE(Names(form->tm_Grid), QStringList{"Томат"});
+    QVERIFY(!form->tl_Grid->ColVisible(1));
+    QVERIFY(form->tl_Grid->CellReadOnly(4, 1));  // HCO3 of a level
+    QVERIFY(!form->ta_Grid->CellReadOnly(5, 1)); // HCO3 of water
+    for (QPushButton *b : {form->tl_ButDel, form->ta_ButPaste, form->tm_ButDel, form->tl_ButNew})
+        QVERIFY(b->isEnabled());
+    for (QPushButton *b : {form->tl_ButCommit, form->ta_ButCancel, form->tm_ButCancelAll})
+        QVERIFY(!b->isEnabled());
+    QCOMPARE(form->tl_Grid->CurrentRow(), 1);
+    QVERIFY(cultures->Active());
+    TsComboList list;
+    form->OnComboInit(list);
+    QCOMPARE(list.Items, (QStringList{"Огурец", "Томат"}));
+}
+
+void TestTablesForm::typedNumberKeepsOnlyANumberInRange_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("point") << int(tpLevels) << 5 << "12.50" << "12,5";
+    QTest::newRow("zero") << int(tpLevels) << 6 << "0" << "0";
+    QTest::newRow("below the bound") << int(tpMicro) << 4 << "9999,99" << "9999,99";
+    QTest::newRow("bound") << int(tpMicro) << 4 << "10000" << "";
+    QTest::newRow("negative") << int(tpWater) << 5 << "-1" << "";
+    QTest::newRow("word") << int(tpWater) << 6 << "мало" << "";
+    QTest::newRow("water EC") << int(tpWater) << 4 << "1.25" << "1,25";
+    QTest::newRow("name is no number") << int(tpLevels) << 3 << "12.5" << "12.5";
+}
+
+void TestTablesForm::typedNumberKeepsOnlyANumberInRange()
+{
+    QFETCH(int, page);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    form->PageControl->setCurrentIndex(page);
+    TsGrid *grid = form->PageGrid(TTablePage(page));
+    Type(grid, col, 1, typed);
+    QTEST(grid->Cell(col, 1), "kept");
+}
+
+void TestTablesForm::changedCellIsRecordedWithItsColumnName_data()
+{
+    QTest::addColumn<bool>("addedRow");
+    QTest::addColumn<QString>("record");
+    QTest::newRow("stored row") << false << "1 1 NO3 5 [16] [2]";
+    QTest::newRow("added row") << true << "1 -5 NO3 5 [] [2]";
+}
+
+void TestTablesForm::changedCellIsRecordedWithItsColumnName()
+{
+    QFETCH(bool, addedRow);
+    int row = 1;
+    if (addedRow) {
+        form->OnAdd();
+        row = form->tl_Grid->Rows();
+    }
+    const int records = form->LevelWork.Count();
+    // Leaving a cell unchanged records nothing.
+    Type(form->tl_Grid, 5, row, form->tl_Grid->Cell(5, row));
+    QCOMPARE(form->LevelWork.Count(), records);
+    QCOMPARE(form->tl_ButCommit->isEnabled(), addedRow);
+    Type(form->tl_Grid, 5, row, QStringLiteral("2"));
+    QTEST(Show(form->LevelWork.LastItem()), "record");
+    QVERIFY(form->tl_ButCommit->isEnabled());
+    QVERIFY(form->tl_ButCancel->isEnabled());
+}
+
+void TestTablesForm::addDeleteAndUndo()
+{
+    TsGrid *grid = form->tl_Grid;
+    form->OnAdd();
+    QCOMPARE(grid->Rows(), 5);
+    QCOMPARE(grid->CurrentRow(), 5);
+    QCOMPARE(Show(form->LevelWork.LastItem()), QStringLiteral("1 -5  0 [] []"));
+    form->OnDelete();
+    QVERIFY(!grid->RowVisible(5));
+    QCOMPARE(Show(form->LevelWork.LastItem()), QStringLiteral("0 -5  0 [] []"));
+    QCOMPARE(grid->CurrentRow(), 4); // the row before becomes current
+    form->OnCancel();
+    QVERIFY(grid->RowVisible(5));
+    form->OnCancel();
+    QVERIFY(!grid->RowVisible(5));
+    QVERIFY(!form->tl_ButCommit->isEnabled());
+    QVERIFY(!form->tl_ButCancelAll->isEnabled());
+
+    // Deleting every shown row disables Del and Paste; undoing a delete enables them.
+    form->PageControl->setCurrentIndex(tpMicro);
+    form->OnDelete();
+    QVERIFY(!form->tm_Grid->RowVisible(1));
+    QVERIFY(!form->tm_ButDel->isEnabled());
+    QVERIFY(!form->tm_ButPaste->isEnabled());
+    const int records = form->MicroWork.Count();
+    form->OnDelete(); // nothing shown: nothing happens
+    QCOMPARE(form->MicroWork.Count(), records);
+    form->OnCancel();
+    QVERIFY(form->tm_Grid->RowVisible(1));
+    QVERIFY(form->tm_ButDel->isEnabled());
+    QVERIFY(form->tm_ButPaste->isEnabled());
+}
+
+void TestTablesForm::twoEditsAndTwoUndosBringBackTheLoadedText()
+{
+    form->PageControl->setCurrentIndex(tpWater);
+    Type(form->ta_Grid, 3, 2, QStringLiteral("Пруд"));
+    Type(form->ta_Grid, 3, 2, QStringLiteral("Пруд 2"));
+    form->OnCancel();
+    QCOMPARE(form->ta_Grid->Cell(3, 2), QStringLiteral("Пруд"));
+    QVERIFY(form->ta_ButCancel->isEnabled());
+    form->OnCancel();
+    QCOMPARE(form->ta_Grid->Cell(3, 2), QStringLiteral("Дождевая"));
+    QVERIFY(form->WaterWork.IsEmpty());
+    QVERIFY(!form->ta_ButCancel->isEnabled());
+    form->OnCancel(); // an empty list: nothing
+    QCOMPARE(form->ta_Grid->Cell(3, 2), QStringLiteral("Дождевая"));
+}
+
+void TestTablesForm::undoAllReloadsOnlyTheCurrentPage()
+{
+    Type(form->tl_Grid, 3, 1, QStringLiteral("Томат зима"));
+    form->OnAdd();
+    form->PageControl->setCurrentIndex(tpWater);
+    Type(form->ta_Grid, 3, 1, QStringLiteral("Пруд"));
+    form->PageControl->setCurrentIndex(tpLevels);
+    form->OnAllCancel();
+    QCOMPARE(form->tl_Grid->Rows(), 4);
+    QCOMPARE(form->tl_Grid->Cell(3, 1), QStringLiteral("Томат весна"));
+    QVERIFY(form->LevelWork.IsEmpty());
+    QVERIFY(!form->tl_ButCancelAll->isEnabled());
+    QCOMPARE(form->ta_Grid->Cell(3, 1), QStringLiteral("Пруд"));
+    QCOMPARE(form->WaterWork.Count(), 1);
+}
+
+void TestTablesForm::failedCheckShowsInTheStatusLineAndWritesNothing()
+{
+    const QList<QStringList> before = t->Rows("select * from t_level order by id_level");
+    form->tl_Grid->SetCurrentRow(2);
+    form->OnDelete();
+    Type(form->tl_Grid, 5, 1, QStringLiteral("20"));
+    form->OnAdd(); // row 5, the fourth shown row: no culture, no name
+    form->tl_ButCommit->click();
+    QCOMPARE(form->t_blabel->text(), QStringLiteral("Выберите культуру...  (строка 4)"));
+    QVERIFY(answers->shown.isEmpty());
+    QCOMPARE(t->Rows("select * from t_level order by id_level"), before);
+    QCOMPARE(form->LevelWork.Count(), 3);
+    QVERIFY(!form->tl_Grid->RowVisible(2));
+    QVERIFY(form->t_timer->isActive());
+    form->OnTimer();
+    QVERIFY(form->t_blabel->text().isEmpty());
+}
+
+void TestTablesForm::commitStoresThePageAndReloadsIt()
+{
+    form->PageControl->setCurrentIndex(tpWater);
+    TsGrid *grid = form->ta_Grid;
+    Type(grid, 4, 1, QStringLiteral("0.6"));
+    form->OnAdd();
+    const int row = grid->Rows();
+    grid->SetCell(2, row, QStringLiteral("05.05.2024")); // as the calendar puts it
+    Type(grid, 3, row, QStringLiteral("Пруд"));
+    Type(grid, 4, row, QStringLiteral("1.2"));
+    Type(grid, 12, row, QStringLiteral("0.3"));
+    form->ta_ButCommit->click();
+    QVERIFY2(answers->shown.isEmpty(), qPrintable(answers->shown.value(0).text));
+    QCOMPARE(t->Rows("select name_water,ec_water,MG from t_water order by id_water"),
+             (QList<QStringList>{{"Скважина", "0,6", ""}, {"Дождевая", "0,1", "0,2"},
+                                 {"Пруд", "1,2", "0,3"}}));
+    QCOMPARE(grid->Rows(), 3);
+    QVERIFY(!grid->Cell(1, 3).isEmpty()); // the new row carries its key
+    QVERIFY(form->WaterWork.IsEmpty());
+    for (QPushButton *b : {form->ta_ButCommit, form->ta_ButCancel, form->ta_ButCancelAll})
+        QVERIFY(!b->isEnabled());
+}
+
+void TestTablesForm::refusedCommitKeepsThePagePending()
+{
+    t->Exec("alter table t_water add constraint ck_ec check (ec_water < 50)");
+    const QList<QStringList> before = t->Rows("select * from t_water order by id_water");
+    form->PageControl->setCurrentIndex(tpWater);
+    TsGrid *grid = form->ta_Grid;
+    Type(grid, 3, 1, QStringLiteral("Скважина 2"));
+    Type(grid, 4, 2, QStringLiteral("70"));
+    form->ta_ButCommit->click();
+    QCOMPARE(answers->shown.size(), 1);
+    QCOMPARE(answers->shown[0].objectName, QStringLiteral("MessageFrm"));
+    QVERIFY2(answers->shown[0].text.contains(QStringLiteral("строка 2")),
+             qPrintable(answers->shown[0].text));
+    QCOMPARE(t->Rows("select * from t_water order by id_water"), before);
+    QCOMPARE(form->WaterWork.Count(), 2);
+    QCOMPARE(grid->Cell(3, 1), QStringLiteral("Скважина 2"));
+    QCOMPARE(grid->CurrentRow(), 2);
+    QVERIFY(form->ta_ButCommit->isEnabled());
+    // Mended, the same changes are stored.
+    Type(grid, 4, 2, QStringLiteral("7"));
+    form->ta_ButCommit->click();
+    QCOMPARE(answers->shown.size(), 1);
+    QCOMPARE(t->Rows("select name_water,ec_water from t_water order by id_water"),
+             (QList<QStringList>{{"Скважина 2", "0,4"}, {"Дождевая", "7"}}));
+}
+
+void TestTablesForm::pickModePastesOnlyFromAList_data()
+{
+    QTest::addColumn<bool>("pickMode");
+    QTest::newRow("edit mode") << false;
+    QTest::newRow("pick mode") << true;
+}
+
+void TestTablesForm::pickModePastesOnlyFromAList()
+{
+    QFETCH(bool, pickMode);
+    form->hide();
+    SetMode(form, pickMode ? tpWater : -1);
+    form->PageControl->setCurrentIndex(tpWater);
+    form->show();
+    int pastes = 0;
+    form->PasteWater = [&] { ++pastes; };
+    TsGrid *grid = form->ta_Grid;
+    grid->SetCurrentRow(1);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                       grid->visualRect(grid->model()->index(0, 2)).center());
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(pastes, pickMode ? 2 : 0);
+    form->ta_ButPaste->click(); // the button pastes in both modes
+    QCOMPARE(pastes, pickMode ? 3 : 1);
+}
+
+void TestTablesForm::pickModePreselects_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("culturesRow"); // what the main window finds
+    QTest::addColumn<int>("row");
+    QTest::newRow("levels") << int(tpLevels) << 3 << 3;
+    QTest::newRow("micro levels") << int(tpMicro) << 1 << 1;
+    QTest::newRow("water: the newest") << int(tpWater) << 1 << 2;
+}
+
+void TestTablesForm::pickModePreselects()
+{
+    QFETCH(int, page);
+    QFETCH(int, culturesRow);
+    form->hide();
+    SetMode(form, page);
+    form->FindCultureRow = [&](TsGrid &) { return culturesRow; };
+    form->show();
+    TsGrid *grid = form->PageGrid(TTablePage(page));
+    QTEST(grid->CurrentRow(), "row");
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(grid->selectionModel()->selectedRows().at(0).row() + 1, grid->CurrentRow());
+}
+
+void TestTablesForm::closingDropsPendingChanges()
+{
+    Type(form->tl_Grid, 3, 1, QStringLiteral("Томат зима"));
+    form->tl_ButClose->click();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(form->result(), int(TDialogForm::mrCancel));
+    QVERIFY(!form->LevelWork.Started());
+    QVERIFY(!cultures->Active());
+    QVERIFY(answers->shown.isEmpty());
+    form->show();
+    QCOMPARE(form->tl_Grid->Cell(3, 1), QStringLiteral("Томат весна"));
+    QVERIFY(form->LevelWork.IsEmpty());
+}
+
+QTEST_MAIN(TestTablesForm)
+#include "TestTablesForm.moc"

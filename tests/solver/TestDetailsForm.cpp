@@ -1,0 +1,501 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "frame/Grid.h"
+#include "frame/MessageForm.h"
+#include "frame/Modal.h"
+#include "frame/ProgressBar.h"
+#include "solver/DetailsForm.h"
+#include "solver/ManualCalcForm.h"
+#include "tests/solver/TomatoSet.h"
+#include "tests/support/DetailsWindow.h"
+#include "tests/support/ModalAnswers.h"
+
+using namespace fx;
+
+// The calculation window and the hand-set doses dialog, driven as the grower drives them.
+class TestDetailsForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void activationSolvesAndShows();
+    void toleranceChangeSolvesAgain();
+    void sameToleranceDoesNotSolve();
+    void variantPanel();
+    void clickOnFertilizerRowForcesItIn();
+    void manualDialogRefusals_data();
+    void manualDialogRefusals();
+    void manualDosesSolveAgain();
+    void manualDialogWithoutChangeKeepsTheSolution();
+    void manualDialogReopensWithStoredAmounts();
+    void okAndCancel_data();
+    void okAndCancel();
+    void tomatoWithPrioritiesShowsNoMessage();
+    void progressBarsMoveAndEndIdle();
+
+private:
+    TParam param_ = DefaultParam();
+};
+
+namespace {
+
+const QColor kViolet(133, 2, 255);
+const QColor kTeal(0, 128, 128);
+const QColor kCrimson(219, 2, 67);
+const QColor kRed(255, 0, 0);
+const QColor kPaleBlue(245, 245, 255);
+const QColor kWhite(255, 255, 255);
+
+// Potassium and calcium nitrate for NO3 4, K 1, Ca 1, Mg 0,5 and S 0,3: the optimum takes 1 of
+// potassium nitrate and 1,5 of calcium nitrate (Ca over by 0,5 for the last of NO3), Mg stays
+// short (strict), S short (a minimum, shown only). Potassium chloride stays out; forced in, it
+// takes potassium nitrate's place.
+TCalc &SmallSet()
+{
+    static TCalc calc;
+    calc.Clear();
+    Fill(calc, {Fert("KNO3").mmol("101,1").el(NO3, "1").el(K, "1").set(colPrice, "100"),
+                Fert("Ca(NO3)2").mmol("164,1").el(NO3, "2").el(Ca, "1").set(colPrice, "50"),
+                Fert("KCl").mmol("74,5").el(K, "1")});
+    SetNeed(calc, {{NO3, 4.0}, {K, 1.0}, {Ca, 1.0}, {Mg, 0.5}, {S, 0.3}});
+    return calc;
+}
+
+QStringList Row(TsGrid *grid, int row)
+{
+    QStringList cells;
+    for (int c = 1; c <= grid->Cols(); ++c)
+        cells << grid->Cell(c, row);
+    return cells;
+}
+
+// Opens the tolerance cell of element e with a click and picks a line of its list.
+void PickTolerance(int e, int line)
+{
+    TsGrid *g = DetailsFrm->Calc_Grid;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ClickGridCell(*g, e + 1, DetailsFrm->Solver().RowTolerance);
+    auto *combo = g->findChild<QComboBox *>();
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 2);
+    combo->setCurrentIndex(line);
+    emit combo->activated(line);
+    QVERIFY(!g->Editing());
+}
+
+} // namespace
+
+// The calculation window needs no main window: the run command's part is OpenDetailsWindow's.
+void TestDetailsForm::init()
+{
+    MessageFrm = new TMessageFrm;
+    DetailsFrm = new TDetailsFrm;
+    ManualCalcFrm = new TManualCalcFrm;
+}
+
+void TestDetailsForm::cleanup()
+{
+    delete ManualCalcFrm;
+    ManualCalcFrm = nullptr;
+    delete DetailsFrm;
+    DetailsFrm = nullptr;
+    delete MessageFrm;
+    MessageFrm = nullptr;
+}
+
+void TestDetailsForm::activationSolvesAndShows()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    QVERIFY(answers.shown.isEmpty());
+    TsGrid *g = DetailsFrm->Calc_Grid;
+    QCOMPARE(g->objectName(), QStringLiteral("Calc_Grid"));
+    QCOMPARE(g->Rows(), 6);
+    const QStringList dash(14, QStringLiteral("-"));
+    QCOMPARE(Row(g, 1), QStringList({"Раствор", "0", "4", "0", "0,3", "0", "1", "1", "0,5", "0", "0",
+                                     "0", "0", "0", "0"}));
+    QCOMPARE(Row(g, 2), QStringList({"Допуски", "=", "=", "=", "<=", "=", "=", "=", "=", "=", "=", "=",
+                                     "=", "=", "="}));
+    QCOMPARE(Row(g, 3), QStringList({"Погрешность", "", "", "", "-0,3", "", "", "+0,5", "-0,5", "", "",
+                                     "", "", "", ""}));
+    QCOMPARE(Row(g, 4), QStringList({"KNO3", "-", "1", "-", "-", "-", "1", "-", "-", "-", "-", "-", "-",
+                                     "-", "-"}));
+    QCOMPARE(Row(g, 5), QStringList({"Ca(NO3)2", "-", "3", "-", "-", "-", "-", "1,5", "-", "-", "-", "-",
+                                     "-", "-", "-"}));
+    QCOMPARE(Row(g, 6), QStringList{"KCl"} + dash);
+    QCOMPARE(g->CellColor(2, 4), kPaleBlue);
+    QCOMPARE(g->CellColor(2, 6), kWhite);
+    // A strict shortfall in violet, a minimum's in teal, an excess in the row's crimson; strict
+    // shortfalls (0,5) do not outweigh the excesses (0,5): the caption is red.
+    QCOMPARE(g->CellTextColor(9, 3), kViolet);
+    QCOMPARE(g->CellTextColor(5, 3), kTeal);
+    QCOMPARE(g->CellTextColor(8, 3), kCrimson);
+    QCOMPARE(g->CellTextColor(1, 3), kRed);
+    QCOMPARE(DetailsFrm->LabelCelFunc->text(), QStringLiteral("1"));
+    QCOMPARE(DetailsFrm->LabelPrice->text(), QStringLiteral("2241,75"));
+    QVERIFY(DetailsFrm->ButOk->isEnabled());
+    QVERIFY(DetailsFrm->ButRun->isEnabled());
+    QCOMPARE(DetailsFrm->Details_Grid->Rows(), 10);
+    QCOMPARE(DetailsFrm->Details_Grid->Cell(1, 1), QStringLiteral("KNO3"));
+    QCOMPARE(DetailsFrm->Details_Grid->Cell(2, 1), QStringLiteral("101,1"));
+    QCOMPARE(DetailsFrm->Details_Grid->Cell(1, 3), QStringLiteral("-"));
+    QCOMPARE(DetailsFrm->SumGrid->Cell(1, 1), QStringLiteral("Итого масса:"));
+    QCOMPARE(DetailsFrm->SumGrid->Cell(3, 1), QStringLiteral("34,7 кг"));
+    QCOMPARE(DetailsFrm->gb_Details->title(),
+             QStringLiteral(" Распределение по бакам (на 1000 л маточного раствора, разбавление 1:100) "));
+}
+
+// "=" to "<=" for Mg makes its shortfall a minimum: no strict shortfall is left, the caption
+// turns red for the excess alone and the conditional error falls; back to "=" restores it all.
+void TestDetailsForm::toleranceChangeSolvesAgain()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    TsGrid *g = DetailsFrm->Calc_Grid;
+    PickTolerance(Mg, 1);
+    QCOMPARE(g->Cell(Mg + 1, 2), QStringLiteral("<="));
+    QVERIFY(g->CellReadOnly(Mg + 1, 2));
+    QCOMPARE(DetailsFrm->Solver().Tolerance[Mg], QStringLiteral("<="));
+    QCOMPARE(g->Cell(Mg + 1, 3), QStringLiteral("-0,5"));
+    QCOMPARE(g->CellTextColor(Mg + 1, 3), kTeal);
+    QCOMPARE(g->CellTextColor(1, 3), kRed);
+    QCOMPARE(DetailsFrm->LabelCelFunc->text(), QStringLiteral("0,5"));
+
+    PickTolerance(Mg, 0);
+    QCOMPARE(g->CellTextColor(Mg + 1, 3), kViolet);
+    QCOMPARE(DetailsFrm->LabelCelFunc->text(), QStringLiteral("1"));
+    QVERIFY(answers.shown.isEmpty());
+}
+
+// Picking the value the cell already holds does not solve again: the variant shown stays.
+void TestDetailsForm::sameToleranceDoesNotSolve()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    QVERIFY(DetailsFrm->ButNextVar->isEnabled());
+    DetailsFrm->ButNextVar->click();
+    const QString shown = DetailsFrm->LabelVariant->text();
+    QVERIFY(shown.startsWith(QStringLiteral("Вариант 2 из ")));
+    PickTolerance(NO3, 0);
+    QCOMPARE(DetailsFrm->LabelVariant->text(), shown);
+    QVERIFY(DetailsFrm->Calc_Grid->CellReadOnly(NO3 + 1, 2));
+}
+
+void TestDetailsForm::variantPanel()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    TDetailsFrm &w = *DetailsFrm;
+    // No exact optimum: the approximate group is chosen, at its first solution.
+    QVERIFY(w.gb_Variant_Sol->isEnabled());
+    QVERIFY(w.VariantApprox->isChecked());
+    QVERIFY(!w.ButPrevVar->isEnabled());
+    QVERIFY(w.ButNextVar->isEnabled());
+    const int variants = w.Solver().VariantCount + 1;
+    QCOMPARE(w.LabelVariant->text(), QStringLiteral("Вариант 1 из %1").arg(variants));
+    for (int k = 2; k <= variants; ++k) {
+        w.ButNextVar->click();
+        QCOMPARE(w.LabelVariant->text(), QStringLiteral("Вариант %1 из %2").arg(k).arg(variants));
+        QVERIFY(w.ButPrevVar->isEnabled());
+        QCOMPARE(w.ButNextVar->isEnabled(), k < variants);
+        QVERIFY(w.ButOk->isEnabled());
+    }
+    w.ButPrevVar->click();
+    QCOMPARE(w.LabelVariant->text(), QStringLiteral("Вариант %1 из %2").arg(variants - 1).arg(variants));
+    QVERIFY(w.ButNextVar->isEnabled());
+
+    // The exact group has nothing to show.
+    w.VariantExact->click();
+    QCOMPARE(w.LabelVariant->text(), QStringLiteral("Вариантов нет"));
+    QVERIFY(!w.ButPrevVar->isEnabled() && !w.ButNextVar->isEnabled());
+    QCOMPARE(w.LabelCelFunc->text(), QStringLiteral("~"));
+    QCOMPARE(w.LabelPrice->text(), QStringLiteral("~"));
+    QVERIFY(!w.ButOk->isEnabled());
+    QCOMPARE(w.Calc_Grid->Cell(NO3 + 1, 4), QStringLiteral("-"));
+
+    w.VariantApprox->click();
+    QCOMPARE(w.LabelVariant->text(), QStringLiteral("Вариант 1 из %1").arg(variants));
+    QCOMPARE(w.LabelCelFunc->text(), QStringLiteral("1"));
+    QVERIFY(answers.shown.isEmpty());
+}
+
+// Potassium chloride is outside the solution; a click anywhere in its row, caption included,
+// brings it in.
+void TestDetailsForm::clickOnFertilizerRowForcesItIn()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    TsGrid *g = DetailsFrm->Calc_Grid;
+    ClickGridCell(*g, 1, 3); // above the fertilizers: nothing
+    QCOMPARE(g->Cell(K + 1, 6), QStringLiteral("-"));
+    ClickGridCell(*g, 1, 6);
+    QCOMPARE(g->CellColor(2, 6), kPaleBlue);
+    QCOMPARE(g->CellColor(2, 4), kWhite);
+    QCOMPARE(g->Cell(K + 1, 6), QStringLiteral("1"));
+    QCOMPARE(DetailsFrm->Details_Grid->Cell(1, 2), QStringLiteral("KCl"));
+    QVERIFY(DetailsFrm->ButOk->isEnabled());
+}
+
+void TestDetailsForm::manualDialogRefusals_data()
+{
+    QTest::addColumn<QStringList>("amounts"); // typed per fertilizer; "" leaves it automatic
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("shownAfter"); // the amount cells after the confirmation
+    QTest::newRow("every fertilizer by hand") << QStringList{"1", "2", "3"} << false
+                                              << QStringList{"1", "2", "3"};
+    QTest::newRow("without a valid amount it stays automatic")
+        << QStringList{"0", "1000,5", "-1"} << true << QStringList{"авто", "авто", "авто"};
+    QTest::newRow("upper limit and a point") << QStringList{"1000", "12.5", ""} << true
+                                             << QStringList{"1000", "12,5", "авто"};
+}
+
+// The dialog's own checks: a ticked row opens its amount, each typed amount is checked as the
+// edit ends, OK unticks rows without a valid amount and refuses to leave nothing automatic.
+void TestDetailsForm::manualDialogRefusals()
+{
+    QFETCH(QStringList, amounts);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, shownAfter);
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    int result = 0;
+    answers.respond = [&](QDialog &dialog) {
+        if (&dialog != ManualCalcFrm)
+            return 1;
+        dialog.show();
+        TsGrid *g = ManualCalcFrm->FertGrid;
+        for (int i = 1; i <= amounts.size(); ++i) {
+            [&] { QCOMPARE(g->Cell(3, i), QStringLiteral("авто")); }();
+            if (amounts[i - 1].isEmpty())
+                continue;
+            ClickGridCell(*g, 1, i);
+            [&] { QVERIFY(g->Checked(1, i)); }();
+            [&] { QCOMPARE(g->Cell(3, i), QStringLiteral("0")); }();
+            g->StartEdit(3, i);
+            g->SetEditText(amounts[i - 1]);
+        }
+        ManualCalcFrm->ButOK->click();
+        for (int i = 1; i <= amounts.size(); ++i)
+            [&] { QCOMPARE(g->Cell(3, i), shownAfter[i - 1]); }();
+        result = dialog.result();
+        if (dialog.isVisible())
+            ManualCalcFrm->ButCancel->click();
+        return dialog.result();
+    };
+    DetailsFrm->MenuManualEdit->trigger();
+    QCOMPARE(result == 1, accepted);
+    bool refused = false;
+    for (const ShownDialog &shown : answers.shown)
+        if (shown.text == QStringLiteral("Хотя бы одно удобрение должно распределяться в автоматическом режиме."))
+            refused = true;
+    QCOMPARE(refused, !accepted);
+}
+
+// Potassium nitrate set by hand at 20,22 kg a tank (2 mmol/l at 1000 l and 1:100): K is
+// overshot by 1 and reported, the grid shows the hand-set row and the need left after it, with
+// K's -1 in crimson, and calcium nitrate covers the rest exactly; the conditional error is Mg's
+// shortfall of 0,5 and the overshoot of 1.
+void TestDetailsForm::manualDosesSolveAgain()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    answers.respond = [&](QDialog &dialog) {
+        if (&dialog != ManualCalcFrm)
+            return 1;
+        dialog.show();
+        TsGrid *g = ManualCalcFrm->FertGrid;
+        DoubleClickGridCell(*g, 3, 1); // "авто": ticked and opened
+        [&] { QVERIFY(g->Checked(1, 1)); }();
+        g->StartEdit(3, 1);
+        g->SetEditText(QStringLiteral("20,22"));
+        ManualCalcFrm->ButOK->click();
+        return dialog.result();
+    };
+    DetailsFrm->MenuManualEdit->trigger();
+    TsGrid *grid = DetailsFrm->Calc_Grid;
+    QCOMPARE(DetailsFrm->CalcData->ManualFlag[1], 1.0);
+    QCOMPARE(DetailsFrm->CalcData->ManualAmount[1], 20.22);
+    QCOMPARE(grid->Rows(), 7);
+    QCOMPARE(grid->Cell(1, 1), QStringLiteral("Раствор нач."));
+    QCOMPARE(Row(grid, 2), QStringList({"KNO3", "", "2", "", "", "", "2", "", "", "", "", "", "", "", ""}));
+    QCOMPARE(grid->Cell(1, 3), QStringLiteral("Раствор с выч."));
+    QCOMPARE(grid->Cell(K + 1, 3), QStringLiteral("-1"));
+    QCOMPARE(grid->CellTextColor(K + 1, 3), kCrimson);
+    QCOMPARE(grid->Cell(1, 4), QStringLiteral("Допуски"));
+    QCOMPARE(grid->Cell(1, 6), QStringLiteral("Ca(NO3)2"));
+    QCOMPARE(grid->Cell(1, 7), QStringLiteral("KCl"));
+    QCOMPARE(grid->Cell(NO3 + 1, 6), QStringLiteral("2"));
+    QCOMPARE(answers.shown.size(), 2); // the dialog, then the overshoot warning
+    QVERIFY(answers.shown[1].text.contains(QStringLiteral("K (1 ммоль)")));
+    QCOMPARE(DetailsFrm->LabelCelFunc->text(), QStringLiteral("1,5"));
+    QCOMPARE(DetailsFrm->Details_Grid->Cell(1, 1), QStringLiteral("KNO3"));
+    QCOMPARE(DetailsFrm->Details_Grid->Cell(1, 2), QStringLiteral("Ca(NO3)2"));
+}
+
+// Confirming the dialog as it was opened, or cancelling it, keeps the solution shown.
+void TestDetailsForm::manualDialogWithoutChangeKeepsTheSolution()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    DetailsFrm->ButNextVar->click();
+    const QString shown = DetailsFrm->LabelVariant->text();
+    for (bool confirm : {true, false}) {
+        answers.respond = [confirm](QDialog &dialog) {
+            if (&dialog != ManualCalcFrm)
+                return 1;
+            TsGrid *g = ManualCalcFrm->FertGrid;
+            if (!confirm) {
+                g->SetChecked(1, 2, true);
+                ManualCalcFrm->SetRowMode(1, 2);
+                g->SetCell(3, 2, QStringLiteral("5"));
+            }
+            (confirm ? ManualCalcFrm->ButOK : ManualCalcFrm->ButCancel)->click();
+            return dialog.result();
+        };
+        DetailsFrm->MenuManualEdit->trigger();
+        QCOMPARE(DetailsFrm->LabelVariant->text(), shown);
+        QCOMPARE(DetailsFrm->Calc_Grid->Rows(), 6);
+        QCOMPARE(DetailsFrm->CalcData->ManualFlag[2], 0.0);
+    }
+}
+
+// A hand-set amount survives while the window is open: the dialog opens with it, unticking shows
+// "авто" and ticking again brings it back; a double click on an opened amount changes nothing.
+void TestDetailsForm::manualDialogReopensWithStoredAmounts()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    DetailsFrm->CalcData->ManualFlag[2] = 1.0;
+    DetailsFrm->CalcData->ManualAmount[2] = 7.5;
+    QStringList seen;
+    answers.respond = [&seen](QDialog &dialog) {
+        if (&dialog != ManualCalcFrm)
+            return 1;
+        dialog.show();
+        TsGrid *g = ManualCalcFrm->FertGrid;
+        auto note = [&] {
+            seen << QStringLiteral("%1 %2 %3").arg(g->Checked(1, 2)).arg(g->Cell(3, 2)).arg(g->CellReadOnly(3, 2));
+        };
+        note();
+        ClickGridCell(*g, 1, 2);
+        note();
+        ClickGridCell(*g, 1, 2);
+        note();
+        DoubleClickGridCell(*g, 3, 2);
+        g->CancelEdit();
+        note();
+        ManualCalcFrm->ButCancel->click();
+        return dialog.result();
+    };
+    DetailsFrm->MenuManualEdit->trigger();
+    QCOMPARE(seen, QStringList({"1 7,5 0", "0 авто 1", "1 7,5 0", "1 7,5 0"}));
+    QCOMPARE(DetailsFrm->CalcData->ManualAmount[2], 7.5);
+}
+
+void TestDetailsForm::okAndCancel_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("result");
+    QTest::newRow("OK") << true << 1;
+    QTest::newRow("Cancel") << false << 2;
+}
+
+// Shown modally, as the run command shows it: activation solves, OK returns 1 with the result grid
+// filled, Cancel (or closing) returns 2.
+void TestDetailsForm::okAndCancel()
+{
+    QFETCH(bool, confirm);
+    ModalAnswers answers;
+    TCalc calc;
+    Fill(calc, TomatoFerts());
+    TomatoNeed(calc);
+    DetailsFrm->CalcData = &calc;
+    DetailsFrm->Params = &param_;
+    QStringList tankA;
+    answers.respond = [&](QDialog &dialog) {
+        if (&dialog != DetailsFrm)
+            return 1;
+        dialog.show();
+        [] { QTRY_VERIFY_WITH_TIMEOUT(!DetailsFrm->ActivationPending(), 5000); }();
+        (confirm ? DetailsFrm->ButOk : DetailsFrm->ButCancel)->click();
+        for (int r = 1; r <= DetailsFrm->Details_Grid->Rows(); ++r)
+            if (DetailsFrm->Details_Grid->Cell(9, r) != QLatin1String("-"))
+                tankA << DetailsFrm->Details_Grid->Cell(1, r) + QLatin1Char(' ')
+                        + DetailsFrm->Details_Grid->Cell(9, r);
+        return dialog.result();
+    };
+    QTEST(Modal::Exec(*DetailsFrm), "result");
+    QVERIFY(!DetailsFrm->isVisible());
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(tankA, QStringList({"Кальциевая селитра 95,1 кг", "Нитрат магния 33,5 кг",
+                                 "Аммиачная селитра 2,6 кг", "Азотная кислота 60% 3 л",
+                                 "Хелат железа ДТПА 6% 1,4 кг"}));
+    QCOMPARE(DetailsFrm->LabelCelFunc->text(), QStringLiteral("0"));
+}
+
+// A tomato set with priorities, and a product without a stated composition that has one: the
+// calculation, every variant of both groups and the forced fertilizers show no message at all.
+void TestDetailsForm::tomatoWithPrioritiesShowsNoMessage()
+{
+    ModalAnswers answers;
+    TCalc calc;
+    QVector<Fert> ferts = TomatoFerts();
+    const char *priorities[] = {"3", "2", "1", "1", "2", "3", "1", "", "2", "1", "", "", "1", ""};
+    for (int j = 0; j < ferts.size(); ++j)
+        ferts[j].set(colPriority, QLatin1String(priorities[j]));
+    ferts.append(Fert("Вода").set(colPriority, QStringLiteral("5")));
+    Fill(calc, ferts);
+    TomatoNeed(calc);
+    OpenDetailsWindow(calc, param_);
+    TDetailsFrm &w = *DetailsFrm;
+    QVERIFY(w.ButOk->isEnabled());
+    for (QRadioButton *group : {w.VariantExact, w.VariantApprox}) {
+        group->click();
+        for (int steps = 0; w.ButNextVar->isEnabled() && steps < 30; ++steps)
+            w.ButNextVar->click();
+    }
+    for (int row = w.Solver().RowFertFirst; row <= w.Calc_Grid->Rows(); ++row)
+        ClickGridCell(*w.Calc_Grid, 1, row);
+    w.ButRun->click();
+    QVERIFY(answers.shown.isEmpty());
+}
+
+// Both bars fill from empty as the solve and the rating of variants run (the solve's count may
+// run past 100 %: the bar stays full); after the calculation both stand full in grey.
+void TestDetailsForm::progressBarsMoveAndEndIdle()
+{
+    ModalAnswers answers;
+    TCalc calc;
+    Fill(calc, TomatoFerts());
+    TomatoNeed(calc);
+    QList<int> seen[3];
+    auto forward = DetailsFrm->Solver().OnProgress;
+    DetailsFrm->Solver().OnProgress = [&seen, forward](int bar, int percent, int colour) {
+        const TProgressBar *shown = bar == 1 ? DetailsFrm->CalcProgressBar1 : DetailsFrm->CalcProgressBar2;
+        forward(bar, percent, colour);
+        seen[bar] << shown->LitSegments();
+    };
+    OpenDetailsWindow(calc, param_);
+    for (int bar : {1, 2}) {
+        // Full and grey from the layout, then from 0 as the run starts.
+        const int start = seen[bar].indexOf(0);
+        QVERIFY(start >= 0 && seen[bar].size() - start > 3);
+        QVERIFY(std::is_sorted(seen[bar].begin() + start, seen[bar].end()));
+        QCOMPARE(seen[bar].last(), 17);
+    }
+    for (const TProgressBar *bar : {DetailsFrm->CalcProgressBar1, DetailsFrm->CalcProgressBar2}) {
+        QCOMPARE(bar->Percent(), 100);
+        QCOMPARE(bar->BarColor(), QColor(208, 208, 208));
+    }
+}
+
+QTEST_MAIN(TestDetailsForm)
+#include "TestDetailsForm.moc"
