@@ -6,6 +6,7 @@
 
 #include "refdata/FertSet.h"
 #include "refdata/HintForm.h"
+#include "solver/DetailsForm.h"
 #include "tests/refdata/HozFixture.h"
 #include "tests/solver/SolverFixtures.h"
 
@@ -23,6 +24,7 @@ private slots:
     void refusedStatementLeavesTableAndGrid();
     void deletingAFertilizerReloadsTheMainList();
     void enteredFertilizersSolveAsTheSolverTests();
+    void enteredFertilizersRunOnTheMainWindow();
     void guideOpensFromButHelpAndClosesOnAnyKey();
 };
 
@@ -451,6 +453,49 @@ void TestFertEditor::enteredFertilizersSolveAsTheSolverTests()
     }
     QCOMPARE(s.View.LabelPrice, QStringLiteral("2791,36"));
     QCOMPARE(s.View.DetailsCell[rcTankB][2], QStringLiteral("6,1 л"));
+}
+
+// A salt in mmol per mmol and a chelate in percent, entered here and ticked on the main window:
+// the run gives the doses that meet the target exactly.
+void TestFertEditor::enteredFertilizersRunOnTheMainWindow()
+{
+    HozFixture h;
+    h.modal.respond = [&](QDialog &dialog) {
+        if (&dialog == HozFrm) {
+            HozFrm->show();
+            AddFertilizer({{colName, QStringLiteral("KNO3")}, {colEdin, QStringLiteral("ммоли")},
+                           {colMassa, QStringLiteral("101,1")}, {colFirstMacro, QStringLiteral("1")},
+                           {colFirstMacro + 4, QStringLiteral("1")}});
+            AddFertilizer({{colName, QStringLiteral("chelate")}, {colFirstMicro, QStringLiteral("6")}});
+            HozFrm->fert_commitClick();
+            HozFrm->hide();
+        }
+        return 2;
+    };
+    MainFrm->OnClickMenuHoz();
+    QVERIFY(h.messages.isEmpty());
+    TsGrid &list = *MainFrm->gb3_Grid;
+    for (int r = 1; r <= list.Rows(); ++r)
+        list.SetChecked(1, r, list.Cell(2, r) == QLatin1String("KNO3") || list.Cell(2, r) == QLatin1String("chelate"));
+    MainFrm->WriteInputCell(MainFrm->gb2_Grid1, 3, 1, QStringLiteral("2")); // NO3
+    MainFrm->WriteInputCell(MainFrm->gb2_Grid1, 7, 1, QStringLiteral("2")); // K
+    MainFrm->WriteInputCell(MainFrm->gb2_Grid3, 2, 1, QStringLiteral("0,6")); // Fe
+
+    QMap<QString, QString> doses;
+    h.modal.respond = [&](QDialog &dialog) {
+        if (&dialog == DetailsFrm) {
+            DetailsFrm->FormActivate();
+            const TsGrid &details = *DetailsFrm->Details_Grid;
+            for (int r = 1; r <= details.Rows(); ++r)
+                if (!details.Cell(1, r).isEmpty())
+                    doses.insert(details.Cell(1, r), details.Cell(2, r));
+        }
+        return 1;
+    };
+    MainFrm->OnButRun();
+    QCOMPARE(doses.value(QStringLiteral("KNO3")), QStringLiteral("202,2"));   // 2 mmol/l x 101,1 mg
+    QCOMPARE(doses.value(QStringLiteral("chelate")), QStringLiteral("10"));   // 0,6 mg/l of Fe at 6 %
+    QVERIFY(MainFrm->CalcDone);
 }
 
 void TestFertEditor::guideOpensFromButHelpAndClosesOnAnyKey()
