@@ -17,6 +17,7 @@ namespace {
 // Per-cell settings kept in the cell's item beside Qt's own roles.
 constexpr int kReadOnlyRole = Qt::UserRole + 1; // int: 0 editable, 1 read-only
 constexpr int kControlRole = Qt::UserRole + 2;  // int: TsControlType
+constexpr int kTagRole = Qt::UserRole + 3;      // int: the window's own number for the cell
 const char kDateFormat[] = "dd.MM.yyyy";
 const char kPickedProperty[] = "tsGridPicked";
 
@@ -291,6 +292,25 @@ void TsGrid::SetRows(int rows)
     }
 }
 
+void TsGrid::DeleteRow(int row)
+{
+    if (row < 1 || row > rowCount())
+        return;
+    if (m_editor && m_editRow == row)
+        CancelEdit();
+    ++m_updating;
+    removeRow(row - 1);
+    --m_updating;
+    QHash<int, Look> moved;
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        if (it.key() < row)
+            moved.insert(it.key(), it.value());
+        else if (it.key() > row)
+            moved.insert(it.key() - 1, it.value());
+    }
+    m_rows = moved;
+}
+
 // ---- cells ----------------------------------------------------------------------------------
 
 bool TsGrid::InRange(int col, int row) const
@@ -343,6 +363,23 @@ void TsGrid::ClearCells()
                     it->setCheckState(Qt::Unchecked);
             }
     --m_updating;
+}
+
+int TsGrid::CellTag(int col, int row) const
+{
+    if (!InRange(col, row))
+        return 0;
+    const QTableWidgetItem *it = item(row - 1, col - 1);
+    return it ? it->data(kTagRole).toInt() : 0;
+}
+
+void TsGrid::SetCellTag(int col, int row, int tag)
+{
+    if (QTableWidgetItem *it = Item(col, row, tag != 0)) {
+        ++m_updating;
+        it->setData(kTagRole, tag);
+        --m_updating;
+    }
 }
 
 bool TsGrid::Checked(int col, int row) const
@@ -426,6 +463,25 @@ void TsGrid::SetHeadingColor(const QColor &color)
     p.setColor(QPalette::Button, color);
     p.setColor(QPalette::Window, color);
     horizontalHeader()->setPalette(p);
+}
+
+void TsGrid::SetHeadingColor(int col, const QColor &color)
+{
+    if (col < 1 || col > columnCount())
+        return;
+    if (!horizontalHeaderItem(col - 1))
+        setHorizontalHeaderItem(col - 1, new QTableWidgetItem());
+    if (color.isValid())
+        horizontalHeaderItem(col - 1)->setBackground(color);
+    else
+        horizontalHeaderItem(col - 1)->setData(Qt::BackgroundRole, QVariant());
+}
+
+QColor TsGrid::HeadingColor(int col) const
+{
+    const QTableWidgetItem *it = col >= 1 ? horizontalHeaderItem(col - 1) : nullptr;
+    const QVariant own = it ? it->data(Qt::BackgroundRole) : QVariant();
+    return own.isValid() ? own.value<QBrush>().color() : horizontalHeader()->palette().color(QPalette::Button);
 }
 
 void TsGrid::SetRowBarOn(bool on)

@@ -70,6 +70,8 @@ public:
     void SetCols(int cols);
     // Rows added are empty; rows taken away lose their cells and their row settings.
     void SetRows(int rows);
+    // Removes one row; the rows below move up with their cells and row settings.
+    void DeleteRow(int row);
 
     // ---- cell content -----------------------------------------------------------------------
     QString Cell(int col, int row) const;
@@ -77,6 +79,10 @@ public:
     void ClearCell(int col, int row) { SetCell(col, row, QString()); }
     // Empties every cell of the rows, keeping their settings.
     void ClearCells();
+    // A number the window keeps with a cell (a state, a change mark); 0 until set. It goes with
+    // the cell's other settings and is never shown.
+    int CellTag(int col, int row) const;
+    void SetCellTag(int col, int row, int tag);
     bool Checked(int col, int row) const;
     void SetChecked(int col, int row, bool checked);
 
@@ -90,6 +96,9 @@ public:
     // A heading's own alignment in place of the header's default (which may wrap words).
     void SetHeadingAlignment(int col, Qt::Alignment alignment);
     void SetHeadingColor(const QColor &color); // background of the whole heading row
+    // Background of one column's heading (an invalid colour: the heading row's).
+    void SetHeadingColor(int col, const QColor &color);
+    QColor HeadingColor(int col) const;
     // A row bar at the left, each row showing its mark (an edit mark, a number).
     void SetRowBarOn(bool on);
     void SetRowBarMark(int row, const QString &mark);

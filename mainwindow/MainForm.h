@@ -80,6 +80,11 @@ public:
     QString CultureKey() const;
     // Chooses the item with the key; false (and nothing chosen) when the list has no such item.
     static bool SelectByKey(QComboBox *combo, const QString &key);
+    // The command "Организация и набор удобрений": the organisation window over the main window.
+    void OnClickMenuHoz();
+    // After the organisation window committed: the lists it changed are read again, keeping the
+    // chosen department, greenhouse, culture and the ticks where they still exist.
+    void ReloadAfterHoz(bool hozCommitted, bool cultureCommitted, bool fertCommitted);
 
     // ---- input grids and chart --------------------------------------------------------------
     // The one way anything but the grower's typing writes the input grids gb2_Grid1..gb2_Grid4:

@@ -83,7 +83,7 @@ void TMainFrm::CreateMenus()
     QMenu *data = MainMenu->addMenu(QStringLiteral("Данные"));
     data->setObjectName(QStringLiteral("MData"));
     AddItem(data, "SHoz", QStringLiteral("Организация и набор удобрений"), "cmd_hoz",
-            [this] { /*HOZ*/ });
+            [this] { OnClickMenuHoz(); });
     AddItem(data, "SLev", QStringLiteral("Уровни и анализы воды"), "cmd_tables",
             [this] { OnClickMenuTables(); });
     AddItem(data, "SArch", QStringLiteral("Проведенные расчеты"), "cmd_arch",
@@ -177,7 +177,7 @@ void TMainFrm::CreateMenus()
                                         CommandIcon("grp_data"));
     bHoz = MenuBar->AddButton(hData, QStringLiteral("bHoz"),
                               QStringLiteral("Организация и набор удобрений"), CommandIcon("cmd_hoz"),
-                              [this] { /*HOZ*/ });
+                              [this] { OnClickMenuHoz(); });
     // Supplies are not part of this program; the place keeps its number in the language files.
     MenuBar->AddButton(hData, QStringLiteral("bSuppl"), QStringLiteral("Снабжение"), QIcon(), {},
                        false);

@@ -65,6 +65,7 @@ private slots:
     void comboClosesUpWithOrWithoutPick();
     void listBoxSelectsWholeRows();
     void shrinkingDropsRowSettings();
+    void deletedRowTakesItsSettingsAlong();
     void languageFileReachesHeadingsAndCells();
 };
 
@@ -379,6 +380,32 @@ void TestGrid::shrinkingDropsRowSettings()
     f.grid.SetRows(3);
     QCOMPARE(f.grid.CellColor(1, 3), QColor());
     QCOMPARE(f.grid.Cell(1, 3), QString());
+}
+
+void TestGrid::deletedRowTakesItsSettingsAlong()
+{
+    GridFixture f;
+    TsGrid &g = f.grid;
+    g.SetCell(1, 1, QStringLiteral("a"));
+    g.SetCell(1, 2, QStringLiteral("b"));
+    g.SetCellTag(1, 2, 3);
+    g.SetRowColor(2, Qt::red);
+    g.SetCell(1, 3, QStringLiteral("c"));
+    g.SetRowReadOnly(3, true);
+    g.DeleteRow(1);
+    QCOMPARE(g.Rows(), 2);
+    QCOMPARE(g.Cell(1, 1), QStringLiteral("b"));
+    QCOMPARE(g.CellTag(1, 1), 3);
+    QCOMPARE(g.CellColor(1, 1), QColor(Qt::red));
+    QCOMPARE(g.Cell(1, 2), QStringLiteral("c"));
+    QVERIFY(g.CellReadOnly(1, 2));
+    QCOMPARE(g.CellTag(2, 1), 0);
+    QVERIFY(f.events.isEmpty());
+    // One heading's colour, the others as they were.
+    g.SetHeadingColor(Qt::yellow);
+    g.SetHeadingColor(2, Qt::green);
+    QCOMPARE(g.HeadingColor(2), QColor(Qt::green));
+    QCOMPARE(g.HeadingColor(1), QColor(Qt::yellow));
 }
 
 void TestGrid::languageFileReachesHeadingsAndCells()

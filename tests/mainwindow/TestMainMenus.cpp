@@ -239,7 +239,7 @@ void TestMainMenus::databaseCommandsNeedAConnection()
     answers.respond = [](QDialog &) { return 2; };
     Start();
     MainFrm->LumoDB.Close();
-    for (const char *item : {"SLev", "SArch", "SLoad", "smacro_load", "bTables"}) {
+    for (const char *item : {"SHoz", "SLev", "SArch", "SLoad", "smacro_load", "bTables"}) {
         answers.shown.clear();
         Click(QString::fromLatin1(item));
         QCOMPARE(answers.shown.size(), 1);

@@ -1,0 +1,800 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "refdata/HozCommit.h"
+#include "tests/refdata/HozFixture.h"
+
+// The organisation grid and the culture list of the organisation window.
+class TestHozForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loadsDepartmentsOnly();
+    void selectionCascade();
+    void guardsKeepUnsavedColumns();
+    void editsMoveCellsAndButtons_data();
+    void editsMoveCellsAndButtons();
+    void inputBoxAsksAgain_data();
+    void inputBoxAsksAgain();
+    void deletingNewEntriesMovesThoseBelowUp();
+    void renamesBeforeTheCommit();
+    void commitStoresEachKindAndReloads();
+    void deletesCascadeInTheDatabase();
+    void duplicatesAreRefused_data();
+    void duplicatesAreRefused();
+    void refusedCommitStoresNothing_data();
+    void refusedCommitStoresNothing();
+    void cultureComboTakesAChoiceOnce();
+    void cultureAddStopsAtTheEndOfTheCultures();
+    void cultureList();
+    void closingAsksWhileChangesPending();
+    void mainListsReloadOnceAfterACommit();
+    void mainListsKeepTheChoiceAfterClosing();
+};
+
+void TestHozForm::loadsDepartmentsOnly()
+{
+    HozFixture h;
+    QCOMPARE(h.Column(1), (QStringList{"Овощной цех", "Рассадный цех", "Цветочный цех"}));
+    QCOMPARE(h.grid().Rows(), 3);
+    QVERIFY(h.grid().ColVisible(1));
+    QVERIFY(!h.grid().ColVisible(2) && !h.grid().ColVisible(3));
+    QVERIFY(h.f().hoz_add->isEnabled());
+    QVERIFY(!h.f().hoz_del->isEnabled() && !h.f().hoz_rename->isEnabled());
+    QVERIFY(!h.f().hoz_commit->isEnabled() && !h.f().hoz_cancel->isEnabled());
+    QCOMPARE(h.grid().HeadingColor(1), THozFrm::ActiveHeadingColor());
+    QCOMPARE(h.f().hoz_add->toolTip(), QStringLiteral("Добавить подразделение"));
+    QCOMPARE(h.f().windowTitle(), QStringLiteral(" Организация и набор удобрений"));
+}
+
+void TestHozForm::selectionCascade()
+{
+    HozFixture h;
+    h.Click(1, QStringLiteral("Овощной цех"));
+    QCOMPARE(h.f().SelectedHozRow(1), 1);
+    QCOMPARE(h.Column(2), (QStringList{"Теплица 1", "Теплица 2", "Теплица 3"}));
+    QVERIFY(h.grid().ColVisible(2) && !h.grid().ColVisible(3));
+    QVERIFY(h.f().hoz_del->isEnabled() && h.f().hoz_rename->isEnabled());
+
+    h.Click(2, QStringLiteral("Теплица 3"));
+    QCOMPARE(h.Column(3), (QStringList{"Баклажан", "Перец сладкий"}));
+    QVERIFY(h.grid().ColVisible(3));
+    QCOMPARE(h.f().ActiveHozCol, 2);
+    QCOMPARE(h.grid().HeadingColor(2), THozFrm::ActiveHeadingColor());
+    QCOMPARE(h.grid().HeadingColor(1), THozFrm::HeadingColor());
+    QCOMPARE(h.f().hoz_del->toolTip(), QStringLiteral("Удалить теплицу"));
+
+    h.Click(3, QStringLiteral("Перец сладкий"));
+    QCOMPARE(h.f().SelectedHozRow(3), 2);
+    QVERIFY(h.f().hoz_del->isEnabled() && !h.f().hoz_rename->isEnabled());
+
+    // An empty culture cell only makes the column active.
+    h.f().OnCellClicked(3, 3);
+    QCOMPARE(h.f().ActiveHozCol, 3);
+    QCOMPARE(h.f().SelectedHozRow(3), 2);
+
+    // Another department: its greenhouses, the culture column hidden, the grid as long as its lists.
+    h.Click(1, QStringLiteral("Рассадный цех"));
+    QCOMPARE(h.Column(2), QStringList{"Рассадная 1"});
+    QVERIFY(!h.grid().ColVisible(3));
+    QCOMPARE(h.grid().Rows(), 3);
+    h.Click(2, QStringLiteral("Рассадная 1"));
+    QCOMPARE(h.Column(3), (QStringList{"Огурец", "Перец сладкий", "Салат", "Томат"}));
+    QCOMPARE(h.grid().Rows(), 4);
+    QVERIFY(h.messages.isEmpty());
+
+    // A click on an empty greenhouse cell leaves no greenhouse selected: delete and rename off.
+    h.Click(1, QStringLiteral("Рассадный цех"));
+    h.f().OnCellClicked(2, 3);
+    QCOMPARE(h.f().SelectedHozRow(2), 0);
+    QVERIFY(!h.f().hoz_del->isEnabled() && !h.f().hoz_rename->isEnabled());
+}
+
+void TestHozForm::guardsKeepUnsavedColumns()
+{
+    HozFixture h;
+    h.Click(1, QStringLiteral("Овощной цех"));
+    h.f().OnCellClicked(2, 1);
+    h.f().ActiveHozCol = 2;
+    h.inputs << QStringLiteral("Теплица 4");
+    h.f().OnClickAddHoz();
+    QCOMPARE(h.f().ChangedHozCol, 2);
+
+    h.Click(1, QStringLiteral("Цветочный цех"));
+    QCOMPARE(h.messages.size(), 1);
+    QVERIFY(h.messages.last().startsWith(QStringLiteral("Имеются несохраненные изменения в столбце \"Теплицы\".")));
+    QCOMPARE(h.f().SelectedHozRow(1), 1);
+    h.Click(1, QStringLiteral("Овощной цех")); // the selected department: nothing
+    QCOMPARE(h.messages.size(), 1);
+
+    // The one-column rule: with greenhouse changes pending, an add in the department column.
+    h.f().ActiveHozCol = 1;
+    h.f().OnClickAddHoz();
+    QCOMPARE(h.messages.size(), 2);
+    QVERIFY(h.messages.last().startsWith(QStringLiteral("Столбец \"Теплицы\": имеются несохраненные изменения.")));
+    QVERIFY(h.prompts.size() == 1);
+
+    // Culture changes pending: a click on another greenhouse is refused, on its own row not.
+    h.f().OnClickCancelAllHoz();
+    QCOMPARE(h.f().ChangedHozCol, 0);
+    h.Click(2, QStringLiteral("Теплица 1"));
+    h.f().ActiveHozCol = 3;
+    h.f().OnClickAddHoz();
+    QCOMPARE(h.f().ChangedHozCol, 3);
+    h.Click(2, QStringLiteral("Теплица 1"));
+    QCOMPARE(h.messages.size(), 2);
+    h.Click(2, QStringLiteral("Теплица 2"));
+    QCOMPARE(h.messages.size(), 3);
+    QVERIFY(h.messages.last().contains(QStringLiteral("\"Культуры\"")));
+    QVERIFY(!h.f().HozCommitted);
+}
+
+// One edit in one column, on the sample farm: Овощной цех selected, then, for the greenhouse and
+// culture columns, Теплица 2 selected.
+void TestHozForm::editsMoveCellsAndButtons_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("action");   // add, rename, delete
+    QTest::addColumn<QString>("target");   // the entry acted on (empty: none)
+    QTest::addColumn<QString>("typed");    // what the input box is given
+    QTest::addColumn<QString>("shown");    // the text of the entry's cell afterwards
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("questions");    // delete questions asked
+    QTest::addColumn<bool>("rightHidden"); // the columns right of it hidden afterwards
+    QTest::addColumn<bool>("delEnabled");
+    QTest::addColumn<bool>("renameEnabled");
+
+    QTest::newRow("add department") << 1 << "add" << "" << "Новый цех" << "Новый цех" << 1 << 0 << true << false << false;
+    QTest::newRow("add greenhouse") << 2 << "add" << "" << "Теплица 9" << "Теплица 9" << 1 << 0 << true << false << false;
+    QTest::newRow("add culture") << 3 << "add" << "" << "" << "Баклажан" << 1 << 0 << false << false << false;
+    QTest::newRow("rename department") << 1 << "rename" << "Овощной цех" << "Овощи" << "Овощи" << 3 << 0 << false << true << true;
+    QTest::newRow("rename greenhouse") << 2 << "rename" << "Теплица 2" << "Теплица 2а" << "Теплица 2а" << 3 << 0 << false << true << true;
+    QTest::newRow("delete department with greenhouses") << 1 << "delete" << "Овощной цех" << "" << "Овощной цех" << 2 << 1 << true << false << false;
+    QTest::newRow("delete greenhouse with cultures") << 2 << "delete" << "Теплица 2" << "" << "Теплица 2" << 2 << 1 << true << false << false;
+    QTest::newRow("delete culture") << 3 << "delete" << "Огурец" << "" << "Огурец" << 2 << 1 << true << false << false;
+}
+
+void TestHozForm::editsMoveCellsAndButtons()
+{
+    QFETCH(int, col);
+    QFETCH(QString, action);
+    QFETCH(QString, target);
+    QFETCH(QString, typed);
+    HozFixture h;
+    h.Click(1, QStringLiteral("Овощной цех"));
+    if (col >= 2)
+        h.Click(2, QStringLiteral("Теплица 2"));
+    if (!target.isEmpty())
+        h.Click(col, target);
+    else
+        h.f().OnCellClicked(col, col == 3 ? 3 : 1); // the culture column: an empty cell
+    if (!typed.isEmpty())
+        h.inputs << typed;
+
+    if (action == QLatin1String("add"))
+        h.f().OnClickAddHoz();
+    else if (action == QLatin1String("rename"))
+        h.f().OnClickRenameHoz();
+    else
+        h.f().OnClickDelHoz();
+
+    QFETCH(QString, shown);
+    const int row = h.RowOf(col, shown);
+    QVERIFY2(row > 0, qPrintable(h.Column(col).join(',')));
+    QTEST(h.f().HozCellState(col, row), "state");
+    QTEST(int(h.messages.size()), "questions");
+    const QFont font = h.grid().CellFont(col, row);
+    const int state = h.f().HozCellState(col, row);
+    QCOMPARE(font.bold(), state == 1 || state == 3);
+    QCOMPARE(h.grid().CellTextColor(col, row),
+             state == 2 ? THozFrm::DeletedTextColor() : state == 0 ? QColor() : QColor(Qt::black));
+    if (state == 1 && col < 3)
+        QCOMPARE(h.grid().Cell(col + 3, row), QStringLiteral("-1"));
+    if (state == 1 && col == 3)
+        QVERIFY(!h.grid().CellReadOnly(3, row)); // the new culture cell opens its list
+    QCOMPARE(h.f().ChangedHozCol, col);
+    QVERIFY(h.f().hoz_commit->isEnabled() && h.f().hoz_cancel->isEnabled());
+    QVERIFY(h.f().hoz_add->isEnabled());
+    QFETCH(bool, rightHidden);
+    if (col < 3)
+        QCOMPARE(!h.grid().ColVisible(col + 1), rightHidden);
+    QTEST(h.f().hoz_del->isEnabled(), "delEnabled");
+    QTEST(h.f().hoz_rename->isEnabled(), "renameEnabled");
+    QCOMPARE(h.f().SelectedHozRow(col), action == QLatin1String("rename") ? row : 0);
+
+    // Cancel all drops the change and keeps the selection above the changed column.
+    h.f().OnClickCancelAllHoz();
+    QCOMPARE(h.f().ChangedHozCol, 0);
+    QVERIFY(!h.f().hoz_commit->isEnabled());
+    QCOMPARE(h.f().SelectedHozRow(1), col == 1 ? 0 : 1);
+    if (col == 3)
+        QCOMPARE(h.Column(3), (QStringList{"Огурец", "Томат"}));
+    QVERIFY(!h.f().HozCommitted);
+}
+
+void TestHozForm::inputBoxAsksAgain_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::addColumn<QString>("result"); // the department's name afterwards, empty: nothing added
+
+    const QString ask = QStringLiteral("Введите название нового подразделения:");
+    const QString askNew = QStringLiteral("Введите новое название:");
+    const QString twenty = QStringLiteral("Ц").repeated(20);
+    QTest::newRow("20 characters") << "add" << QStringList{twenty} << QStringList{ask} << twenty;
+    QTest::newRow("21 characters asked again")
+        << "add" << QStringList{twenty + "ц", "Ц"}
+        << QStringList{ask, ask + "\n(не более 20 символов)"} << "Ц";
+    QTest::newRow("a shown name asked again")
+        << "add" << QStringList{"Рассадный цех", "Цех 4"}
+        << QStringList{ask, "(Рассадный цех уже существует)\n" + ask} << "Цех 4";
+    QTest::newRow("letter case differs") << "add" << QStringList{"рассадный цех"} << QStringList{ask}
+                                          << "рассадный цех";
+    QTest::newRow("cancel adds nothing") << "add" << QStringList{} << QStringList{ask} << "";
+    QTest::newRow("rename asks again until new")
+        << "rename" << QStringList{"", "Цветочный цех", "Овощи"}
+        << QStringList{askNew, askNew, "(Цветочный цех уже существует)\n" + askNew} << "Овощи";
+    QTest::newRow("rename to the same name") << "rename" << QStringList{"Овощной цех"}
+                                              << QStringList{askNew} << "";
+    QTest::newRow("rename cancelled") << "rename" << QStringList{} << QStringList{askNew} << "";
+}
+
+void TestHozForm::inputBoxAsksAgain()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, result);
+    HozFixture h;
+    h.inputs = typed;
+    if (action == QLatin1String("add")) {
+        h.f().OnCellClicked(1, 1); // a department selected: the greenhouse column shown
+        h.f().OnClickAddHoz();
+        QCOMPARE(h.captions.value(0), QStringLiteral("Добавление подразделения"));
+        QVERIFY(!h.grid().ColVisible(2));
+        QCOMPARE(h.f().SelectedHozRow(1), 0);
+        QCOMPARE(h.grid().Rows(), result.isEmpty() ? 3 : 4);
+        if (!result.isEmpty())
+            QCOMPARE(h.grid().Cell(1, 4), result);
+    } else {
+        h.Click(1, QStringLiteral("Овощной цех"));
+        h.f().OnClickRenameHoz();
+        QCOMPARE(h.captions.value(0), QStringLiteral("Переименование подразделения"));
+        QCOMPARE(h.grid().Cell(1, 1), result.isEmpty() ? QStringLiteral("Овощной цех") : result);
+        QCOMPARE(h.f().HozCellState(1, 1), result.isEmpty() ? 0 : 3);
+        QVERIFY(h.grid().ColVisible(2)); // a rename hides nothing
+    }
+    QTEST(h.prompts, "prompts");
+    QCOMPARE(h.f().ChangedHozCol, result.isEmpty() ? 0 : 1);
+    QCOMPARE(h.f().hoz_commit->isEnabled(), !result.isEmpty());
+}
+
+void TestHozForm::deletingNewEntriesMovesThoseBelowUp()
+{
+    HozFixture h;
+    h.Click(1, QStringLiteral("Рассадный цех"));
+    h.Click(2, QStringLiteral("Рассадная 1"));
+    h.f().OnCellClicked(3, 1);
+    for (int i = 0; i < 2; ++i)
+        h.f().OnClickAddHoz(); // Баклажан, Роза
+    QCOMPARE(h.Column(3), (QStringList{"Огурец", "Перец сладкий", "Салат", "Томат", "Баклажан", "Роза"}));
+    const QString rozaId = h.grid().Cell(6, 6);
+
+    h.grid().SetCurrentCell(3, 5);
+    h.f().OnClickDelHoz(); // a culture always asks
+    QCOMPARE(h.messages.size(), 1);
+    QCOMPARE(h.Column(3), (QStringList{"Огурец", "Перец сладкий", "Салат", "Томат", "Роза"}));
+    QCOMPARE(h.grid().Cell(6, 5), rozaId);
+    QCOMPARE(h.f().HozCellState(3, 5), 1);
+    QVERIFY(!h.grid().CellReadOnly(3, 5));
+    QCOMPARE(h.f().ChangedHozCol, 3);
+
+    // The commit links exactly the culture shown.
+    h.f().OnClickCommitHoz();
+    QCOMPARE(h.Rows("select c.name_culture from t_tepl_cult tc join t_culture c on c.id_culture = tc.id_culture"
+                    " join t_teplic t on t.id_teplic = tc.id_teplic where t.name_teplic = 'Рассадная 1'"
+                    " order by 1").size(), 5);
+    QCOMPARE(h.Column(3), (QStringList{"Огурец", "Перец сладкий", "Роза", "Салат", "Томат"}));
+
+    // Deleting the only new entry leaves nothing pending; a new department goes with its row.
+    h.f().OnCellClicked(1, 1);
+    h.inputs << QStringLiteral("Цех 4");
+    h.f().OnClickAddHoz();
+    QCOMPARE(h.grid().Rows(), 4);
+    h.f().OnCellClicked(1, 4);
+    h.f().OnClickDelHoz();
+    QCOMPARE(h.grid().Rows(), 3);
+    QCOMPARE(h.f().ChangedHozCol, 0);
+    QVERIFY(!h.f().hoz_commit->isEnabled() && !h.f().hoz_cancel->isEnabled());
+    QCOMPARE(h.messages.size(), 1); // a department without greenhouses shown asks nothing
+}
+
+void TestHozForm::renamesBeforeTheCommit()
+{
+    HozFixture h;
+    h.Click(1, QStringLiteral("Цветочный цех"));
+    h.Click(2, QStringLiteral("Теплица 5"));
+    // A renamed stored greenhouse marked deleted shows its stored name and gives a delete only.
+    h.inputs << QStringLiteral("Теплица 5а");
+    h.f().OnClickRenameHoz();
+    QCOMPARE(h.f().HozCellState(2, 1), 3);
+    h.f().OnClickDelHoz();
+    QCOMPARE(h.grid().Cell(2, 1), QStringLiteral("Теплица 5"));
+    QCOMPARE(h.f().HozCellState(2, 1), 2);
+    // A new greenhouse renamed stays new; its insert carries the new name.
+    h.f().OnCellClicked(2, 3);
+    h.inputs << QStringLiteral("Теплица 7");
+    h.f().OnClickAddHoz();
+    h.f().OnCellClicked(2, 3);
+    h.inputs << QStringLiteral("Теплица 8");
+    h.f().OnClickRenameHoz();
+    QCOMPARE(h.grid().Cell(2, 3), QStringLiteral("Теплица 8"));
+    QCOMPARE(h.f().HozCellState(2, 3), 1);
+    QVERIFY(h.grid().CellFont(2, 3).bold());
+    h.f().OnClickCommitHoz();
+    QCOMPARE(h.Column(2), (QStringList{"Теплица 6", "Теплица 8"}));
+    QCOMPARE(h.Count("select count(*) from t_teplic where name_teplic in ('Теплица 5', 'Теплица 5а', 'Теплица 7')"), 0);
+}
+
+void TestHozForm::commitStoresEachKindAndReloads()
+{
+    HozFixture h;
+    h.f().OnCellClicked(1, 3);
+    h.f().ActiveHozCol = 1;
+    h.inputs << QStringLiteral("Ягодный цех") << QStringLiteral("Цех 'Север'");
+    h.f().OnClickAddHoz();
+    h.f().OnClickAddHoz();
+    h.f().OnClickCommitHoz();
+    QVERIFY(h.f().HozCommitted);
+    QCOMPARE(h.Column(1), (QStringList{"Овощной цех", "Рассадный цех", "Цветочный цех", "Цех 'Север'", "Ягодный цех"}));
+    QCOMPARE(h.f().HozCellState(1, 5), 0);
+    QVERIFY(!h.f().hoz_commit->isEnabled() && !h.f().hoz_del->isEnabled());
+
+    // Greenhouses of the new department; afterwards it stays selected, no greenhouse selected.
+    h.Click(1, QStringLiteral("Ягодный цех"));
+    h.f().OnCellClicked(2, 1);
+    h.inputs << QStringLiteral("Малинник") << QStringLiteral("Клубничник");
+    h.f().OnClickAddHoz();
+    h.f().OnClickAddHoz();
+    QCOMPARE(h.captions.last(), QStringLiteral("Добавление теплицы в Ягодный цех"));
+    h.f().OnClickCommitHoz();
+    QCOMPARE(h.f().SelectedHozRow(1), h.RowOf(1, QStringLiteral("Ягодный цех")));
+    QCOMPARE(h.Column(2), (QStringList{"Клубничник", "Малинник"}));
+    QCOMPARE(h.f().SelectedHozRow(2), 0);
+    QCOMPARE(h.f().ActiveHozCol, 2);
+    QCOMPARE(h.grid().HeadingColor(2), THozFrm::ActiveHeadingColor());
+
+    // A culture for a greenhouse, a rename of the other greenhouse.
+    h.Click(2, QStringLiteral("Малинник"));
+    h.f().OnCellClicked(3, 1);
+    h.f().OnClickAddHoz();
+    h.f().OnClickCommitHoz();
+    QCOMPARE(h.f().SelectedHozRow(2), h.RowOf(2, QStringLiteral("Малинник")));
+    QCOMPARE(h.Column(3), QStringList{"Баклажан"});
+    QCOMPARE(h.f().ActiveHozCol, 3);
+    h.Click(2, QStringLiteral("Клубничник"));
+    h.inputs << QStringLiteral("Земляничник");
+    h.f().OnClickRenameHoz();
+    h.f().OnClickCommitHoz();
+
+    QCOMPARE(h.Rows("select t.name_teplic, coalesce(c.name_culture, '') from t_teplic t"
+                    " join t_ceh d on d.id_ceh = t.id_ceh"
+                    " left join t_tepl_cult tc on tc.id_teplic = t.id_teplic"
+                    " left join t_culture c on c.id_culture = tc.id_culture"
+                    " where d.name_ceh = 'Ягодный цех' order by 1"),
+             (QList<QStringList>{{"Земляничник", ""}, {"Малинник", "Баклажан"}}));
+    QCOMPARE(h.Count("select count(*) from t_ceh where name_ceh = 'Цех ''Север'''"), 1);
+}
+
+void TestHozForm::deletesCascadeInTheDatabase()
+{
+    HozFixture h;
+    // A saved calculation of Теплица 2 (Овощной цех) growing Огурец.
+    h.Exec(QStringLiteral(
+        "insert into t_arch (name_arch, id_ceh, id_teplic, id_culture) select 'Огурец, май', t.id_ceh,"
+        " t.id_teplic, c.id_culture from t_teplic t, t_culture c where t.name_teplic = 'Теплица 2'"
+        " and c.name_culture = 'Огурец'"));
+    const int levels = h.Count("select count(*) from t_level");
+    const int waters = h.Count("select count(*) from t_water");
+
+    // A culture out of the list: its levels, micro levels, links and calculations go with it.
+    const int row = h.f().cult_Grid->Rows() - 4; // Огурец, second by name
+    QCOMPARE(h.f().cult_Grid->Cell(1, row), QStringLiteral("Огурец"));
+    h.f().cult_Grid->SetCurrentCell(1, row);
+    h.f().OnDeleteCulture();
+    QCOMPARE(h.messages.size(), 1);
+    QVERIFY(h.messages[0].startsWith(QStringLiteral("После удаления культуры \"Огурец\" и нажатия кнопки \"Подтвердить\"\nбудут удалены все зависимые от данной культуры уровни, анализы воды и расчеты.")));
+    h.f().OnCommitCulture();
+    QVERIFY(h.f().CultureCommitted);
+    QCOMPARE(h.Count("select count(*) from t_culture where name_culture = 'Огурец'"), 0);
+    QCOMPARE(h.Count("select count(*) from t_level"), levels - 1);
+    QCOMPARE(h.Count("select count(*) from t_micro m where not exists (select 1 from t_culture c where c.id_culture = m.id_culture)"), 0);
+    QCOMPARE(h.Count("select count(*) from t_arch"), 0);
+
+    // A department: its greenhouses and their links go, the others stay.
+    h.Exec(QStringLiteral(
+        "insert into t_arch (name_arch, id_ceh, id_teplic, id_culture) select 'Томат, июнь', t.id_ceh,"
+        " t.id_teplic, c.id_culture from t_teplic t, t_culture c where t.name_teplic = 'Теплица 1'"
+        " and c.name_culture = 'Томат'"));
+    h.Click(1, QStringLiteral("Овощной цех"));
+    h.messageAnswers << 2; // declined first: nothing changes
+    h.f().OnClickDelHoz();
+    QCOMPARE(h.f().HozCellState(1, 1), 0);
+    QCOMPARE(h.f().ChangedHozCol, 0);
+    QVERIFY(h.grid().ColVisible(2));
+    h.f().OnClickDelHoz();
+    QCOMPARE(h.messages.size(), 3);
+    QCOMPARE(h.messages[2], QStringLiteral("После удаления \"Овощной цех\" и нажатия кнопки \"Подтвердить\"\nбудут удалены все зависимые расчеты, уровни и анализы воды.\nВы уверены, что хотите продолжить?"));
+    h.f().OnClickCommitHoz();
+    QCOMPARE(h.Column(1), (QStringList{"Рассадный цех", "Цветочный цех"}));
+    QCOMPARE(h.Count("select count(*) from t_teplic where name_teplic starting with 'Теплица '"), 2);
+    QCOMPARE(h.Count("select count(*) from t_tepl_cult tc where not exists (select 1 from t_teplic t where t.id_teplic = tc.id_teplic)"), 0);
+    QCOMPARE(h.Count("select count(*) from t_arch"), 0);
+    QCOMPARE(h.Count("select count(*) from t_tepl_cult"), 6);
+    QCOMPARE(h.Count("select count(*) from t_water"), waters);
+}
+
+void TestHozForm::duplicatesAreRefused_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QStringList>("entries"); // state:name:id
+    QTest::addColumn<int>("duplicate");
+    QTest::newRow("two new departments") << 1 << QStringList{"0:А:1", "1:Б:-1", "1:Б:-1"} << 2;
+    QTest::newRow("renamed onto a sibling") << 2 << QStringList{"3:Т1:5", "0:Т1:6"} << 1;
+    QTest::newRow("differing in case") << 2 << QStringList{"1:т1:-1", "0:Т1:6"} << -1;
+    QTest::newRow("beside a deleted one") << 1 << QStringList{"2:А:1", "1:А:-1"} << -1;
+    QTest::newRow("a culture linked twice") << 3 << QStringList{"0:Томат:7", "1:Томат:7"} << 1;
+    QTest::newRow("two cultures of one name") << 3 << QStringList{"0:Томат:7", "1:Томат:9"} << -1;
+}
+
+void TestHozForm::duplicatesAreRefused()
+{
+    QFETCH(int, col);
+    QFETCH(QStringList, entries);
+    QList<THozEntry> list;
+    for (const QString &entry : entries) {
+        const QStringList parts = entry.split(QLatin1Char(':'));
+        list.append({parts[0].toInt(), parts[1], parts[2], int(list.size()) + 1});
+    }
+    QTEST(FindDuplicateHozEntry(list, col), "duplicate");
+
+    // Through the window: a greenhouse linked to one culture twice is refused before writing.
+    if (col != 3 || FindDuplicateHozEntry(list, col) < 0)
+        return;
+    HozFixture h;
+    h.Click(1, QStringLiteral("Овощной цех"));
+    h.Click(2, QStringLiteral("Теплица 1"));
+    h.f().OnCellClicked(3, 2);
+    h.f().OnClickAddHoz();
+    h.grid().SetCell(3, 2, QStringLiteral("Томат"));
+    h.grid().SetCell(6, 2, h.grid().Cell(6, 1));
+    const int links = h.Count("select count(*) from t_tepl_cult");
+    h.f().OnClickCommitHoz();
+    QCOMPARE(h.messages, QStringList{"Культура 'Томат' уже существует"});
+    QCOMPARE(h.Count("select count(*) from t_tepl_cult"), links);
+    QCOMPARE(h.f().ChangedHozCol, 3);
+}
+
+void TestHozForm::refusedCommitStoresNothing_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("organisation grid") << "hoz";
+    QTest::newRow("culture list") << "culture";
+}
+
+void TestHozForm::refusedCommitStoresNothing()
+{
+    QFETCH(QString, editor);
+    HozFixture h;
+    const bool hoz = editor == QLatin1String("hoz");
+    // The database takes the first entry and refuses the second.
+    h.Exec(hoz ? QStringLiteral("alter table t_ceh add constraint ck_test check (name_ceh <> 'Сбой')")
+               : QStringLiteral("alter table t_culture add constraint ck_test check (name_culture <> 'Сбой')"));
+    const QString table = hoz ? QStringLiteral("t_ceh") : QStringLiteral("t_culture");
+    const int before = h.Count("select count(*) from " + table);
+    if (hoz) {
+        h.inputs << QStringLiteral("Альфа") << QStringLiteral("Сбой");
+        h.f().OnClickAddHoz();
+        h.f().OnClickAddHoz();
+        h.f().OnClickCommitHoz();
+        QCOMPARE(h.Column(1).mid(3), (QStringList{"Альфа", "Сбой"}));
+        QCOMPARE(h.f().HozCellState(1, 4), 1);
+        QCOMPARE(h.f().HozCellState(1, 5), 1);
+        QCOMPARE(h.f().ChangedHozCol, 1);
+        QVERIFY(h.f().hoz_commit->isEnabled());
+        QVERIFY(!h.f().HozCommitted);
+    } else {
+        TsGrid &list = *h.f().cult_Grid;
+        for (const QString &name : {QStringLiteral("Альфа"), QStringLiteral("Сбой")}) {
+            h.f().OnAddCulture();
+            list.SetCell(1, list.Rows(), name);
+        }
+        h.f().OnCommitCulture();
+        QCOMPARE(list.Rows(), 8);
+        QCOMPARE(list.Cell(1, 8), QStringLiteral("Сбой"));
+        QCOMPARE(list.CellTag(1, 7), 1);
+        QVERIFY(h.f().cult_commit->isEnabled());
+        QVERIFY(!h.f().CultureCommitted);
+    }
+    QCOMPARE(h.Count("select count(*) from " + table), before);
+    QCOMPARE(h.messages.size(), 1);
+    QVERIFY2(h.messages[0].startsWith(QStringLiteral("Изменения не сохранены, в базе данных ничего не изменилось.\n\"Сбой\" (строка ")),
+             qPrintable(h.messages[0]));
+    QVERIFY(!MainFrm->TransactionRw.InTransaction());
+}
+
+void TestHozForm::cultureComboTakesAChoiceOnce()
+{
+    HozFixture h;
+    h.f().show();
+    h.Click(1, QStringLiteral("Овощной цех"));
+    h.Click(2, QStringLiteral("Теплица 2"));
+    h.f().OnCellClicked(3, 3);
+    h.f().OnClickAddHoz();
+    QCOMPARE(h.Column(3), (QStringList{"Огурец", "Томат", "Баклажан"}));
+
+    // The list offers every culture; a culture the greenhouse already has is asked about, and
+    // declined, the cell shows again the culture its key names.
+    h.messageAnswers << 2;
+    QVERIFY(h.grid().StartEdit(3, 3));
+    auto *combo = h.grid().findChild<QComboBox *>();
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 6);
+    QTRY_VERIFY(h.grid().CellReadOnly(3, 3)); // dropped down: this choice is the last
+    QCOMPARE(h.f().ActiveHozCol, 3);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Томат")));
+    emit combo->activated(combo->currentIndex());
+    QCOMPARE(h.messages.size(), 1);
+    QCOMPARE(h.grid().Cell(3, 3), QStringLiteral("Баклажан"));
+    QCOMPARE(h.Count("select count(*) from t_culture where name_culture = 'Баклажан' and id_culture = "
+                     + h.grid().Cell(6, 3)), 1);
+    QVERIFY(!h.grid().StartEdit(3, 3));
+
+    // Another new cell: a culture not yet linked is taken with its key.
+    h.f().OnCellClicked(3, 4);
+    h.f().OnClickAddHoz(); // Перец сладкий
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the first list is gone
+    QVERIFY(h.grid().StartEdit(3, 4));
+    QTRY_VERIFY(h.grid().CellReadOnly(3, 4));
+    combo = h.grid().findChild<QComboBox *>();
+    QVERIFY(combo);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Салат")));
+    emit combo->activated(combo->currentIndex());
+    QCOMPARE(h.grid().Cell(3, 4), QStringLiteral("Салат"));
+    QCOMPARE(h.f().SelectedHozRow(3), 4);
+    h.f().OnClickCommitHoz();
+    QCOMPARE(h.Column(3), (QStringList{"Баклажан", "Огурец", "Салат", "Томат"}));
+    h.f().hide();
+}
+
+void TestHozForm::cultureAddStopsAtTheEndOfTheCultures()
+{
+    HozFixture h;
+    // Two cultures of one name: the walk by name finds nothing missing and stops.
+    h.Exec(QStringLiteral("insert into t_culture (name_culture) values ('Томат')"));
+    h.Click(1, QStringLiteral("Рассадный цех"));
+    h.Click(2, QStringLiteral("Рассадная 1"));
+    h.f().OnCellClicked(3, 1);
+    h.f().OnClickAddHoz(); // Баклажан
+    h.f().OnClickAddHoz(); // Роза
+    QCOMPARE(h.Column(3).size(), 6);
+    h.f().OnClickAddHoz();
+    QCOMPARE(h.messages, QStringList{"Уже добавлены все имеющиеся культуры."});
+    QCOMPARE(h.Column(3).size(), 6);
+
+    // A delete where no culture is does nothing.
+    h.grid().SetRows(8);
+    h.grid().SetCurrentCell(3, 8);
+    QVERIFY(!h.f().OnClickDelHoz());
+    QCOMPARE(h.messages.size(), 1);
+}
+
+void TestHozForm::cultureList()
+{
+    HozFixture h;
+    THozFrm &f = h.f();
+    TsGrid &list = *f.cult_Grid;
+    QCOMPARE(list.Rows(), 6);
+    QCOMPARE(list.Cell(1, 1), QStringLiteral("Баклажан"));
+    QVERIFY(f.cult_del->isEnabled() && !f.cult_commit->isEnabled());
+
+    // Added and removed again: as if never added.
+    f.OnAddCulture();
+    QVERIFY(f.cult_commit->isEnabled());
+    QVERIFY(!list.CellReadOnly(1, 7));
+    f.OnDeleteCulture();
+    QCOMPARE(list.Rows(), 6);
+    QVERIFY(!f.cult_commit->isEnabled() && !f.cult_cancel->isEnabled());
+    QVERIFY(h.messages.isEmpty());
+
+    // A hidden row above does not count in the row number of an empty name.
+    list.SetCurrentCell(1, 1);
+    f.OnDeleteCulture();
+    QVERIFY(!list.RowVisible(1));
+    f.OnAddCulture();
+    f.OnCommitCulture();
+    QCOMPARE(h.messages.last(), QStringLiteral("Введите название культуры (строка 6)"));
+
+    // A new name equal to a stored one, even one marked deleted, is refused; case differs: allowed.
+    list.SetCell(1, 7, QStringLiteral("Баклажан"));
+    f.OnCommitCulture();
+    QCOMPARE(h.messages.last(), QStringLiteral("Культура 'Баклажан' уже существует"));
+    // Two new rows of one name are refused too.
+    list.SetCell(1, 7, QStringLiteral("Дыня"));
+    f.OnAddCulture();
+    list.SetCell(1, 8, QStringLiteral("Дыня"));
+    f.OnCommitCulture();
+    QCOMPARE(h.messages.last(), QStringLiteral("Культура 'Дыня' уже существует"));
+    QCOMPARE(h.Count("select count(*) from t_culture"), 6);
+    list.SetCell(1, 8, QStringLiteral("дыня"));
+
+    // Cancel restores the list as last read.
+    f.OnCancelCulture();
+    QCOMPARE(list.Rows(), 6);
+    QVERIFY(list.RowVisible(1));
+    QVERIFY(!f.cult_commit->isEnabled());
+
+    f.OnAddCulture();
+    list.SetCell(1, 7, QStringLiteral("Дыня"));
+    f.OnAddCulture();
+    list.SetCell(1, 8, QStringLiteral("дыня"));
+    f.OnCommitCulture();
+    QVERIFY(f.CultureCommitted);
+    QCOMPARE(list.Rows(), 8);
+    QCOMPARE(list.Cell(1, 2), QStringLiteral("Дыня"));
+    QVERIFY(!list.Cell(2, 2).isEmpty());
+    QVERIFY(list.CellReadOnly(1, 2));
+    QCOMPARE(h.Count("select count(*) from t_culture where name_culture in ('Дыня', 'дыня')"), 2);
+
+    // The organisation grid's combo offers the new list at once.
+    h.Click(1, QStringLiteral("Овощной цех"));
+    h.Click(2, QStringLiteral("Теплица 1"));
+    TsComboList offered;
+    f.OnComboCultureInit(3, 2, offered);
+    QCOMPARE(offered.Items.size(), 8);
+    QVERIFY(offered.Items.contains(QStringLiteral("Дыня")));
+    // No greenhouse selected: the combo offers nothing.
+    h.Click(1, QStringLiteral("Цветочный цех"));
+    f.OnComboCultureInit(3, 1, offered);
+    QVERIFY(offered.Items.isEmpty());
+}
+
+void TestHozForm::closingAsksWhileChangesPending()
+{
+    HozFixture h;
+    QVERIFY(h.f().FormCloseQuery());
+    QVERIFY(h.messages.isEmpty());
+    h.f().OnAddCulture();
+    h.messageAnswers << 2;
+    QVERIFY(!h.f().FormCloseQuery());
+    QCOMPARE(h.messages.last(), QStringLiteral("Все неподтвержденные изменения будут потеряны.\nВы уверены, что хотите закрыть окно?"));
+    QVERIFY(h.f().cult_commit->isEnabled());
+    QVERIFY(h.f().FormCloseQuery());
+    h.f().OnCancelCulture();
+    h.inputs << QStringLiteral("Цех 4");
+    h.f().OnClickAddHoz();
+    h.messageAnswers << 2;
+    QVERIFY(!h.f().FormCloseQuery());
+    QCOMPARE(h.messages.size(), 3);
+}
+
+void TestHozForm::mainListsReloadOnceAfterACommit()
+{
+    HozFixture h;
+    QList<QList<bool>> reloads;
+    const auto saved = THozFrm::ReloadMainLists;
+    THozFrm::ReloadMainLists = [&](bool hozDone, bool culture, bool fert) {
+        reloads.append({hozDone, culture, fert});
+    };
+    h.modal.respond = [&](QDialog &dialog) {
+        if (&dialog == HozFrm) {
+            HozFrm->OnActivateHozForm();
+            HozFrm->OnAddCulture();
+            HozFrm->cult_Grid->SetCell(1, HozFrm->cult_Grid->Rows(), QStringLiteral("Дыня"));
+            HozFrm->OnCommitCulture();
+        }
+        return 2;
+    };
+    h.f().ShowOverMainWindow();
+    QCOMPARE(reloads, (QList<QList<bool>>{{false, true, false}}));
+    // A showing that commits nothing reloads nothing.
+    h.modal.respond = [&](QDialog &dialog) {
+        if (&dialog == HozFrm)
+            HozFrm->OnActivateHozForm();
+        return 2;
+    };
+    h.f().ShowOverMainWindow();
+    QCOMPARE(reloads.size(), 1);
+    THozFrm::ReloadMainLists = saved;
+}
+
+namespace {
+
+void Choose(QComboBox *combo, const QString &name)
+{
+    const int index = combo->findText(name);
+    QVERIFY2(index >= 0, qPrintable(name));
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+int FertRow(const QString &name)
+{
+    for (int r = 1; r <= MainFrm->gb3_Grid->Rows(); ++r)
+        if (MainFrm->gb3_Grid->Cell(2, r) == name)
+            return r;
+    return 0;
+}
+
+} // namespace
+
+void TestHozForm::mainListsKeepTheChoiceAfterClosing()
+{
+    HozFixture h;
+    TMainFrm &m = *MainFrm;
+    Choose(m.combo_ceh, QStringLiteral("Овощной цех"));
+    Choose(m.combo_teplic, QStringLiteral("Теплица 2"));
+    Choose(m.combo_culture, QStringLiteral("Огурец"));
+    m.gb3_Grid->SetChecked(1, FertRow(QStringLiteral("Бура")), true);
+    m.gb3_Grid->SetChecked(1, FertRow(QStringLiteral("Калийная селитра")), true);
+    const int ferts = m.gb3_Grid->Rows();
+
+    // Department renamed, a culture added to the list, a ticked fertilizer deleted.
+    h.modal.respond = [&](QDialog &dialog) {
+        if (&dialog == HozFrm) {
+            THozFrm &f = *HozFrm;
+            f.OnActivateHozForm();
+            h.Click(1, QStringLiteral("Овощной цех"));
+            h.inputs << QStringLiteral("Овощи");
+            f.OnClickRenameHoz();
+            f.OnClickCommitHoz();
+            f.OnAddCulture();
+            f.cult_Grid->SetCell(1, f.cult_Grid->Rows(), QStringLiteral("Дыня"));
+            f.OnCommitCulture();
+            for (int r = 1; r <= f.fert_Grid->Rows(); ++r)
+                if (f.fert_Grid->Cell(2, r) == QStringLiteral("Калийная селитра"))
+                    f.fert_Grid->SetCurrentRow(r);
+            f.fert_delClick();
+            f.fert_commitClick();
+            return 2;
+        }
+        if (auto *box = qobject_cast<TInputBox *>(&dialog)) {
+            box->Edit->setText(h.inputs.takeFirst());
+            return 1;
+        }
+        return 1;
+    };
+    m.bHoz->click();
+    QCOMPARE(m.combo_ceh->currentText(), QStringLiteral("Овощи"));
+    QCOMPARE(m.combo_teplic->currentText(), QStringLiteral("Теплица 2"));
+    QCOMPARE(m.combo_culture->currentText(), QStringLiteral("Огурец"));
+    QCOMPARE(m.combo_ceh->count(), 3);
+    QCOMPARE(m.gb3_Grid->Rows(), ferts - 1);
+    QCOMPARE(FertRow(QStringLiteral("Калийная селитра")), 0);
+    QVERIFY(m.gb3_Grid->Checked(1, FertRow(QStringLiteral("Бура"))));
+
+    // The chosen greenhouse deleted: the department stays chosen, no greenhouse, no culture.
+    h.modal.respond = [&](QDialog &dialog) {
+        if (&dialog == HozFrm) {
+            HozFrm->OnActivateHozForm();
+            h.Click(1, QStringLiteral("Овощи"));
+            h.Click(2, QStringLiteral("Теплица 2"));
+            HozFrm->OnClickDelHoz();
+            HozFrm->OnClickCommitHoz();
+            return 2;
+        }
+        return 1;
+    };
+    m.OnClickMenuHoz();
+    QCOMPARE(m.combo_ceh->currentText(), QStringLiteral("Овощи"));
+    QCOMPARE(m.combo_teplic->count(), 2);
+    QCOMPARE(m.combo_teplic->currentIndex(), -1);
+    QCOMPARE(m.combo_culture->count(), 0);
+    QVERIFY(m.gb3_Grid->Checked(1, FertRow(QStringLiteral("Бура"))));
+}
+
+QTEST_MAIN(TestHozForm)
+#include "TestHozForm.moc"
