@@ -9,6 +9,7 @@
 
 #include "frame/AppError.h"
 #include "frame/ComponentKind.h"
+#include "frame/Fonts.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
@@ -22,14 +23,6 @@ namespace {
 const QColor kConnectedColor(0x00, 0x80, 0x00); // green
 const QColor kClosedColor(0xFF, 0x00, 0x00);    // red
 
-QFont ArialFont(int pixelSize, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
                         const QString &hint, const QString &glyph, const QRect &place)
 {
@@ -39,7 +32,7 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &captio
     button->setToolTip(hint);
     button->setIcon(QIcon(RenderPicture(glyph, 20)));
     button->setIconSize(QSize(20, 20));
-    QFont font = ArialFont(13, true);
+    QFont font = PixelFont(QStringLiteral("Arial"), 13, true);
     font.setItalic(true);
     button->setFont(font);
     button->setGeometry(place);
@@ -80,7 +73,7 @@ TDBConnectionFrm::TDBConnectionFrm() : TDialogForm(QStringLiteral("DBConnectionF
 
     db_label1 = new QLabel(QStringLiteral("Состояние подключения:"), this);
     db_label1->setObjectName(QStringLiteral("db_label1"));
-    db_label1->setFont(ArialFont(12, true));
+    db_label1->setFont(PixelFont(QStringLiteral("Arial"), 12, true));
     db_label1->setGeometry(12, 24, 164, 18);
 
     db_label = new QLabel(this);
@@ -113,7 +106,7 @@ TDBConnectionFrm::TDBConnectionFrm() : TDialogForm(QStringLiteral("DBConnectionF
 
     db_label2 = new QLabel(QStringLiteral("Путь:"), this);
     db_label2->setObjectName(QStringLiteral("db_label2"));
-    db_label2->setFont(ArialFont(13));
+    db_label2->setFont(PixelFont(QStringLiteral("Arial"), 13));
     db_label2->setGeometry(12, 118, 100, 16);
 
     db_edit = new QLineEdit(this);

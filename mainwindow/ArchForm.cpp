@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -44,15 +45,6 @@ int OrderOfHeading(int DataCol)
     }
 }
 
-QFont ArialFont(int pixelSize, bool bold, bool italic)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
                         const QString &hint, const QString &glyph, int left)
 {
@@ -62,7 +54,7 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &captio
     button->setToolTip(hint);
     button->setIcon(QIcon(RenderPicture(glyph, 20)));
     button->setIconSize(QSize(20, 20));
-    button->setFont(ArialFont(13, true, true));
+    button->setFont(PixelFont(QStringLiteral("Arial"), 13, true, true));
     button->setGeometry(left, 279, 124, 27);
     return button;
 }
@@ -92,10 +84,10 @@ TArchFrm::TArchFrm() : TDialogForm(QStringLiteral("ArchFrm"))
     CalcGrid->horizontalHeader()->setSectionsClickable(true);
     CalcGrid->SetDefaultRowHeight(20);
     CalcGrid->SetDefaultAlignment(Qt::AlignCenter);
-    CalcGrid->setFont(ArialFont(12, false, false));
+    CalcGrid->setFont(PixelFont(QStringLiteral("Arial"), 12, false, false));
     // The selected row in the colours of an inactive caption's text, as the list always showed.
     CalcGrid->SetSelectionColors(QColor(0xD4, 0xD0, 0xC8), QColor(Qt::black));
-    const QFont headingFont = ArialFont(13, true, true);
+    const QFont headingFont = PixelFont(QStringLiteral("Arial"), 13, true, true);
     for (int c = 1; c <= kArchColumnCount; ++c) {
         const Column &column = kColumns[c - 1];
         CalcGrid->SetHeading(c, QString::fromUtf8(column.heading));

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/Pictures.h"
@@ -35,15 +36,6 @@ private:
     TsGrid *grid_;
 };
 
-QFont Font(const QString &family, int pixelSize, bool bold, bool italic)
-{
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
 TsGrid *MakeGrid(QWidget *parent, const char *name, const QStringList &elements, int columnWidth,
                  const QStringList &labels)
 {
@@ -62,15 +54,15 @@ TsGrid *MakeGrid(QWidget *parent, const char *name, const QStringList &elements,
     grid->SetColWidth(1, kLabelColumnWidth);
     grid->SetColReadOnly(1, true);
     grid->SetColColor(1, ColorFromWin(kInfoColor));
-    grid->SetColFont(1, Font(QStringLiteral("Georgia"), 12, true, true));
+    grid->SetColFont(1, PixelFont(QStringLiteral("Georgia"), 12, true, true));
     grid->SetColTextColor(1, ColorFromWin(kNavy));
     for (int c = 2; c <= grid->Cols(); ++c) {
         grid->SetHeading(c, elements[c - 2]);
         grid->SetColWidth(c, columnWidth);
         grid->SetColMaxLength(c, kMaxTextLength);
-        grid->SetHeadingFont(c, Font(QStringLiteral("Times New Roman"), 13, true, false));
+        grid->SetHeadingFont(c, PixelFont(QStringLiteral("Times New Roman"), 13, true, false));
     }
-    const QFont cellFont = Font(QStringLiteral("Arial"), 11, false, false);
+    const QFont cellFont = PixelFont(QStringLiteral("Arial"), 11, false, false);
     QFont bold = cellFont;
     bold.setBold(true);
     QFont italic = cellFont;
@@ -121,7 +113,7 @@ TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm"))
         "данные в любые ячейки, они будут автоматически преобразованы."));
     HintText->setAlignment(Qt::AlignCenter);
     HintText->setWordWrap(true);
-    HintText->setFont(Font(QStringLiteral("Arial"), 11, false, true));
+    HintText->setFont(PixelFont(QStringLiteral("Arial"), 11, false, true));
     QPalette palette = HintText->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     HintText->setPalette(palette);

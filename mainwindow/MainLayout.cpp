@@ -18,6 +18,7 @@
 #include <QValueAxis>
 
 #include "frame/ComponentKind.h"
+#include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "mainwindow/MainForm.h"
 
@@ -61,15 +62,6 @@ QGroupBox *MakeGroup(QWidget *parent, const char *name, const QString &title, in
     return group;
 }
 
-QFont Font(const QString &family, bool bold, bool italic = false, int pixelSize = 13)
-{
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
 // A small grid of fixed size without scroll bars, cells of at most 10 characters.
 TsGrid *MakeInputGrid(QWidget *parent, const char *name, int cols, int rows, int x, int y, int w,
                       int h)
@@ -107,7 +99,7 @@ void LabelColumn(TsGrid *grid)
     grid->SetColReadOnly(1, true);
     grid->SetColColor(1, ColorFromWin(kInfoColor));
     grid->SetColTextColor(1, ColorFromWin(kNavy));
-    grid->SetColFont(1, Font(QStringLiteral("Arial"), true, true, 11));
+    grid->SetColFont(1, PixelFont(QStringLiteral("Arial"), 11, true, true));
 }
 
 // Keeps typing and the mouse wheel away from a date field whose date is picked from its calendar;
@@ -139,7 +131,7 @@ void TMainFrm::CreateComponents()
 {
     label_hoz = MakeLabel(MainPanel, "label_hoz", QString(), 6, 4, 226, 40, Qt::AlignCenter);
     label_hoz->setWordWrap(true);
-    label_hoz->setFont(Font(QStringLiteral("Arial"), true, true, 14));
+    label_hoz->setFont(PixelFont(QStringLiteral("Arial"), 14, true, true));
     QPalette hozPalette = label_hoz->palette();
     hozPalette.setColor(QPalette::WindowText, ColorFromWin(kNavy));
     label_hoz->setPalette(hozPalette);
@@ -163,7 +155,7 @@ void TMainFrm::CreateSelectionPanel()
 {
     GroupBox_1 = MakeGroup(MainPanel, "GroupBox_1", QStringLiteral(" Параметры расчета "), 238, 2,
                            782, 80);
-    const QFont plain = Font(font().family(), false);
+    const QFont plain = PixelFont(font().family(), 13, false, false);
     gb1_label2 = MakeLabel(GroupBox_1, "gb1_label2", QStringLiteral("Подразделение"), 10, 22, 110);
     combo_ceh = Make<QComboBox>(GroupBox_1, "combo_ceh", 122, 21, 144, 24);
     gb1_label3 = MakeLabel(GroupBox_1, "gb1_label3", QStringLiteral("Теплица"), 272, 22, 76);
@@ -239,12 +231,12 @@ void TMainFrm::CreateInputGrids()
 {
     GroupBox_2 = MakeGroup(MainPanel, "GroupBox_2", QStringLiteral(" Начальные данные "), 238, 84,
                            782, 176);
-    const QFont times = Font(QStringLiteral("Times New Roman"), true, false, 15);
+    const QFont times = PixelFont(QStringLiteral("Times New Roman"), 15, true, false);
 
     gb2_Grid1 = MakeInputGrid(GroupBox_2, "gb2_Grid1", 9, 3, 10, 22, 571, 87);
     gb2_Grid1->SetHeadingColor(ColorFromWin(kInfoColor));
     HeadColumn(gb2_Grid1, 1, QStringLiteral("( ммоль/л )"), 97,
-               Font(QStringLiteral("Arial"), true, true, 11), 0x000000);
+               PixelFont(QStringLiteral("Arial"), 11, true, true), 0x000000);
     const char *const macro[] = {"HCO3", "NO3", "P", "S", "NH4", "K", "Ca", "Mg"};
     for (int c = 2; c <= 9; ++c)
         HeadColumn(gb2_Grid1, c, QLatin1String(macro[c - 2]), 59, times,
@@ -262,7 +254,7 @@ void TMainFrm::CreateInputGrids()
     QFont bold = gb2_Grid1->font();
     bold.setBold(true);
     gb2_Grid1->SetRowFont(3, bold);
-    gb2_Grid1->SetCellFont(1, 3, Font(QStringLiteral("Arial"), true, true, 11));
+    gb2_Grid1->SetCellFont(1, 3, PixelFont(QStringLiteral("Arial"), 11, true, true));
     gb2_Grid1->SetCellReadOnly(1, 3, true);
     gb2_Grid1->OnStartCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid1StartCellEdit(c, r, cancel); };
     gb2_Grid1->OnCellEdit = [this](int c, int r, bool byUser) { gb2_Grid1CellEdit(c, r, byUser); };
@@ -270,7 +262,7 @@ void TMainFrm::CreateInputGrids()
     gb2_Grid1->OnKeyDown = [](int &key, Qt::KeyboardModifiers m) { GridKeyDown(key, m); };
 
     gb2_Grid2 = MakeInputGrid(GroupBox_2, "gb2_Grid2", 2, 2, 594, 22, 126, 67);
-    const QFont symbol = Font(QStringLiteral("Times New Roman"), true, false, 17);
+    const QFont symbol = PixelFont(QStringLiteral("Times New Roman"), 17, true, false);
     HeadColumn(gb2_Grid2, 1, QStringLiteral("Σ"), 62, symbol, kCrimson);
     HeadColumn(gb2_Grid2, 2, QStringLiteral("Σ"), 62, symbol, kNavy);
     gb2_Grid2->SetRowReadOnly(1, true);
@@ -278,7 +270,7 @@ void TMainFrm::CreateInputGrids()
     gb2_Grid2->SetCell(1, 2, QStringLiteral("EC воды"));
     gb2_Grid2->SetCellColor(1, 2, ColorFromWin(kInfoColor));
     gb2_Grid2->SetCellTextColor(1, 2, ColorFromWin(kNavy));
-    gb2_Grid2->SetCellFont(1, 2, Font(QStringLiteral("Arial"), true, true, 10));
+    gb2_Grid2->SetCellFont(1, 2, PixelFont(QStringLiteral("Arial"), 10, true, true));
     gb2_Grid2->setToolTip(QStringLiteral(
         "В первой строке таблицы показаны суммы анионов и катионов, во второй - ЕС воды"));
     gb2_Grid2->OnStartCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid2StartCellEdit(c, r, cancel); };
@@ -309,8 +301,8 @@ void TMainFrm::CreateInputGrids()
 void TMainFrm::CreateResults()
 {
     GroupBox_4 = MakeGroup(MainPanel, "GroupBox_4", QString(), 238, 262, 782, 474);
-    const QFont plain = Font(font().family(), false);
-    const QFont boldFont = Font(font().family(), true);
+    const QFont plain = PixelFont(font().family(), 13, false, false);
+    const QFont boldFont = PixelFont(font().family(), 13, true, false);
 
     auto tankGrid = [&](const char *name, int x) {
         auto *grid = Make<TsGrid>(GroupBox_4, name, x, 40, 240, 184);
@@ -386,7 +378,7 @@ void TMainFrm::CreateResults()
     gb4_ButRun = Make<QPushButton>(GroupBox_4, "gb4_ButRun", 640, 40, 130, 62);
     gb4_ButRun->setText(QStringLiteral("Расчёт"));
     gb4_ButRun->setToolTip(QStringLiteral("Рассчитать питательный раствор"));
-    gb4_ButRun->setFont(Font(font().family(), true, false, 15));
+    gb4_ButRun->setFont(PixelFont(font().family(), 15, true, false));
     connect(gb4_ButRun, &QPushButton::clicked, this, [this] { OnButRun(); });
 
     LabelDiagram = MakeLabel(GroupBox_4, "LabelDiagram", QStringLiteral("Диаграмма:"), 520, 236, 90);
@@ -410,7 +402,7 @@ void TMainFrm::CreateResults()
     chart->addSeries(Series1);
     chartAxisX_ = new QBarCategoryAxis;
     chartAxisX_->setGridLineVisible(false);
-    chartAxisX_->setLabelsFont(Font(QStringLiteral("Arial"), true, false, 12));
+    chartAxisX_->setLabelsFont(PixelFont(QStringLiteral("Arial"), 12, true, false));
     chartAxisY_ = new QValueAxis;
     chartAxisY_->setVisible(false);
     chart->addAxis(chartAxisX_, Qt::AlignBottom);

@@ -13,6 +13,7 @@
 
 #include "frame/AppError.h"
 #include "frame/ComponentKind.h"
+#include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -37,15 +38,6 @@ namespace {
 constexpr int kNameLength = 20;
 const QColor kCultureComboColor(238, 255, 238);
 
-QFont ArialFont(int pixelSize, bool bold = false, bool italic = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
                         const QString &hint, const QString &glyph, const QRect &place)
 {
@@ -55,7 +47,7 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &captio
     button->setToolTip(hint);
     button->setIcon(QIcon(RenderPicture(glyph, 18)));
     button->setIconSize(QSize(18, 18));
-    button->setFont(ArialFont(12, true, true));
+    button->setFont(PixelFont(QStringLiteral("Arial"), 12, true, true));
     button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 6px; }"));
     button->setGeometry(place);
     return button;
@@ -65,7 +57,7 @@ QGroupBox *MakeGroup(QWidget *parent, const char *name, const QString &caption, 
 {
     auto *group = new QGroupBox(caption, parent);
     group->setObjectName(QLatin1String(name));
-    group->setFont(ArialFont(13, true));
+    group->setFont(PixelFont(QStringLiteral("Arial"), 13, true));
     group->setGeometry(place);
     return group;
 }
@@ -160,10 +152,10 @@ void THozFrm::BuildOrganisationGroup()
                                QStringLiteral("Tepl_Id"), QStringLiteral("Cult_Id")};
     for (int c = 1; c <= 6; ++c) {
         hoz_Grid->SetHeading(c, headings[c - 1]);
-        hoz_Grid->SetHeadingFont(c, ArialFont(13, true, true));
+        hoz_Grid->SetHeadingFont(c, PixelFont(QStringLiteral("Arial"), 13, true, true));
         hoz_Grid->SetHeadingTextColor(c, QColor(0, 0, 128));
         hoz_Grid->SetColReadOnly(c, true);
-        hoz_Grid->SetColFont(c, ArialFont(12));
+        hoz_Grid->SetColFont(c, PixelFont(QStringLiteral("Arial"), 12));
         if (c <= 3) {
             hoz_Grid->SetColWidth(c, 144);
             hoz_Grid->SetColMaxLength(c, kNameLength);
@@ -222,7 +214,7 @@ void THozFrm::BuildCultureGroup()
     cult_Grid->SetColWidth(1, 118); // the whole width beside the scroll bar
     cult_Grid->SetColReadOnly(1, true);
     cult_Grid->SetColMaxLength(1, kNameLength);
-    cult_Grid->SetColFont(1, ArialFont(12));
+    cult_Grid->SetColFont(1, PixelFont(QStringLiteral("Arial"), 12));
     cult_Grid->SetColVisible(2, false);
     cult_Grid->SetColReadOnly(2, true);
     cult_Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -263,7 +255,7 @@ void THozFrm::BuildFertilizerGroup()
         page->setObjectName(QLatin1String(pageNames[i]));
         page->setText(pageCaptions[i]);
         page->setGeometry(pageX[i], 16, 177, 22);
-        page->setFont(ArialFont(13, true));
+        page->setFont(PixelFont(QStringLiteral("Arial"), 13, true));
         page->setStyleSheet(QStringLiteral(
             "QToolButton { border: 1px solid #b8b8b8; color: #000080;"
             " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #fff8e6, stop:1 #c8c8c8); }"
@@ -305,7 +297,7 @@ void THozFrm::BuildFertilizerGroup()
                 .arg(ColorFromWin(swatchFrom[i]).name(), ColorFromWin(swatchTo[i]).name()));
         auto *label = new QLabel(labelTexts[i], gb3_fert);
         label->setObjectName(QLatin1String(labelNames[i]));
-        QFont font = ArialFont(12);
+        QFont font = PixelFont(QStringLiteral("Arial"), 12);
         font.setUnderline(true);
         label->setFont(font);
         label->setGeometry(56, 161 + 22 * i, 105, 17);
@@ -342,9 +334,9 @@ void THozFrm::BuildFertilizerGroup()
     for (int c = 1; c <= kColumns; ++c) {
         fert_Grid->SetHeading(c, QString::fromUtf8(headings[c - 1].text));
         fert_Grid->SetColWidth(c, headings[c - 1].width);
-        fert_Grid->SetColFont(c, ArialFont(12));
+        fert_Grid->SetColFont(c, PixelFont(QStringLiteral("Arial"), 12));
         if (c <= colEdin) {
-            fert_Grid->SetHeadingFont(c, ArialFont(13, true, true));
+            fert_Grid->SetHeadingFont(c, PixelFont(QStringLiteral("Arial"), 13, true, true));
             fert_Grid->SetHeadingTextColor(c, navy);
         } else if (c == colHco3) {
             QFont font = times;
@@ -367,7 +359,7 @@ void THozFrm::BuildFertilizerGroup()
     fert_Grid->SetColControlType(colBak, ctCombo);
     fert_Grid->SetColControlType(colEdin, ctCombo);
     fert_Grid->SetColTextColor(colBak, Qt::black);
-    fert_Grid->SetColFont(colEdin, ArialFont(11));
+    fert_Grid->SetColFont(colEdin, PixelFont(QStringLiteral("Arial"), 11));
     fert_Grid->SetColTextColor(colEdin, navy);
     fert_Grid->SetColVisible(colId, false);
     fert_Grid->SetColVisible(colTag, false);
@@ -518,13 +510,13 @@ void THozFrm::SetHozState(int col, int row, int state)
     switch (state) {
     case hsNew:
     case hsRenamed: {
-        QFont font = ArialFont(12, true);
+        QFont font = PixelFont(QStringLiteral("Arial"), 12, true);
         hoz_Grid->SetCellFont(col, row, font);
         hoz_Grid->SetCellTextColor(col, row, Qt::black);
         break;
     }
     case hsDeleted:
-        hoz_Grid->SetCellFont(col, row, ArialFont(12));
+        hoz_Grid->SetCellFont(col, row, PixelFont(QStringLiteral("Arial"), 12));
         hoz_Grid->SetCellTextColor(col, row, DeletedTextColor());
         break;
     default:

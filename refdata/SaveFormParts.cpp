@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Pictures.h"
 #include "refdata/TablesLogic.h"
@@ -12,22 +13,13 @@ namespace {
 const unsigned int kLabelColor = 7031302; // red 06, green 4A, blue 6B
 const QColor kInfoBk(0xFF, 0xFF, 0xE1);  // clInfoBk
 
-QFont Font(const char *family, int pixelSize, bool bold, bool italic)
-{
-    QFont font{QString::fromLatin1(family)};
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
 } // namespace
 
 QLabel *MakeSaveLabel(QWidget *parent, const char *name, const char *caption, int x, int y)
 {
     auto *label = new QLabel(QString::fromUtf8(caption), parent);
     label->setObjectName(QLatin1String(name));
-    label->setFont(Font("Arial", 13, true, true));
+    label->setFont(PixelFont("Arial", 13, true, true));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, ColorFromWin(kLabelColor));
     label->setPalette(palette);
@@ -44,7 +36,7 @@ QPushButton *MakeSaveButton(QWidget *parent, const char *name, const char *capti
     button->setToolTip(QStringLiteral("Сохранить анализ воды"));
     button->setIcon(QIcon(RenderPicture(QString::fromLatin1(picture), 18)));
     button->setIconSize(QSize(18, 18));
-    button->setFont(Font("Arial", 13, true, true));
+    button->setFont(PixelFont("Arial", 13, true, true));
     button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 8px;"));
     button->setGeometry(x, y, 110, 27);
     button->setAutoDefault(false);
@@ -62,11 +54,11 @@ void SetUpValueGrid(TsGrid *grid, const QStringList &headings, const QStringList
     grid->SetHeadingColor(kInfoBk);
     grid->SetDefaultRowHeight(20);
     grid->SetDefaultAlignment(Qt::AlignCenter);
-    grid->setFont(Font("Arial", 12, false, false));
+    grid->setFont(PixelFont("Arial", 12, false, false));
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
-    const QFont bold = Font("Times New Roman", 16, true, false);
+    const QFont bold = PixelFont("Times New Roman", 16, true, false);
     for (int c = 1; c <= headings.size(); ++c) {
         grid->SetHeading(c, headings[c - 1]);
         grid->SetHeadingFont(c, bold);

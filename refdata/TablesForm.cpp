@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "frame/Fonts.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Pictures.h"
@@ -29,15 +30,6 @@ const unsigned int kHeadingColor = 6422724;         // red C4, green 00, blue 62
 const unsigned int kCultureListColor = 15663086;    // red EE, green FF, blue EE
 constexpr int kStatusTime = 3000;                   // ms a status message stays
 constexpr int kRowsInView = 9;
-
-QFont Font(const char *family, int pixelSize, bool bold = false, bool italic = false)
-{
-    QFont font{QString::fromLatin1(family)};
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
 // One column of a grid: heading, its colour (invalid: the grid's), width and length limit.
 struct ColumnSpec {
@@ -81,7 +73,7 @@ TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->setGeometry(5, 5, 913, 263);
-    PageControl->tabBar()->setFont(Font("Times New Roman", 19));
+    PageControl->tabBar()->setFont(PixelFont("Times New Roman", 19));
     // Tabs as low as the pages' layout needs: the status line under each grid must fit.
     PageControl->setStyleSheet(QStringLiteral(
         "QTabBar::tab { height: 26px; padding: 0 10px; margin-right: 2px; background: #dfe8f3;"
@@ -129,7 +121,7 @@ TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
         b->setToolTip(QString::fromUtf8(hint));
         b->setIcon(QIcon(RenderPicture(QString::fromUtf8(picture), 18)));
         b->setIconSize(QSize(18, 18));
-        b->setFont(Font("Arial", 13, true, true));
+        b->setFont(PixelFont("Arial", 13, true, true));
         b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
         b->setGeometry(772, top, 133, 27);
         b->setFocusPolicy(Qt::NoFocus);
@@ -191,7 +183,7 @@ void TTablesFrm::BuildPage(TTablePage page)
     TsGrid *grid = PageGrid(page);
     QLabel *label = StatusLabel(page);
     label->setGeometry(16, 211, 750, 21);
-    label->setFont(Font("Times New Roman", 19));
+    label->setFont(PixelFont("Times New Roman", 19));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
     label->setPalette(palette);
@@ -231,7 +223,7 @@ void TTablesFrm::BuildPage(TTablePage page)
 
     grid->setGeometry(16, 16, 750, 197);
     grid->setFocusPolicy(Qt::ClickFocus); // no tab stop
-    grid->setFont(Font("Arial", 12));
+    grid->setFont(PixelFont("Arial", 12));
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->SetCols(columns.size());
@@ -240,7 +232,7 @@ void TTablesFrm::BuildPage(TTablePage page)
     grid->SetHeadingColor(kInfoBk);
     grid->SetDefaultRowHeight(19);
     grid->SetDefaultAlignment(Qt::AlignCenter);
-    const QFont headingFont = Font("Times New Roman", 16, true);
+    const QFont headingFont = PixelFont("Times New Roman", 16, true);
     for (int c = 1; c <= columns.size(); ++c) {
         const ColumnSpec &spec = columns[c - 1];
         const QString text = QString::fromUtf8(spec.heading);

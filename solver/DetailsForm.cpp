@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "frame/ComponentKind.h"
+#include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -55,21 +56,10 @@ constexpr int kElementWidth = 46;
 // Wider names than the figures: fertilizer names run to 25 letters.
 const int kDetailsWidths[] = {0, 192, 78, 78, 78, 78, 78, 78, 78, 80, 80, 80};
 
-QFont Font(const char *family, int pixelSize, bool bold = false, bool italic = false,
-           bool underline = false)
-{
-    QFont font{QString::fromLatin1(family)};
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    font.setUnderline(underline);
-    return font;
-}
-
 // Font sizes given in points, as the row table gives them, on a 96 dpi screen.
 QFont PointFont(const char *family, int points, bool bold = false, bool italic = false)
 {
-    return Font(family, (points * 96 + 36) / 72, bold, italic);
+    return PixelFont(family, (points * 96 + 36) / 72, bold, italic);
 }
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption, const QRect &place)
@@ -100,7 +90,7 @@ QPushButton *MakeBitmapButton(QWidget *parent, const char *name, const QString &
     button->setObjectName(QLatin1String(name));
     button->setIcon(QIcon(RenderPicture(picture, 20)));
     button->setIconSize(QSize(20, 20));
-    button->setFont(Font("Arial", 13, true));
+    button->setFont(PixelFont("Arial", 13, true));
     button->setGeometry(place);
     button->setAutoDefault(false);
     return button;
@@ -118,7 +108,7 @@ TDetailsFrm::TDetailsFrm() : TDialogForm(QStringLiteral("DetailsFrm")), solver_(
     setWindowTitle(QStringLiteral("Расчет питательного раствора "));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(Font("MS Sans Serif", 11));
+    setFont(PixelFont("MS Sans Serif", 11));
     // A screen smaller than the window shows it with scroll bars (the main window sizes it).
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -170,7 +160,7 @@ void TDetailsFrm::BuildCalcGrid()
     Calc_Grid->setFocusPolicy(Qt::NoFocus);
     Calc_Grid->SetColWidth(1, kCaptionWidth);
     Calc_Grid->SetColColor(1, ColorFromWin(kInfoBk));
-    Calc_Grid->SetColFont(1, Font("Arial", 11));
+    Calc_Grid->SetColFont(1, PixelFont("Arial", 11));
     static const char *const headings[] = {"HCO3", "NO3", "P",  "S",  "NH4", "K",  "Ca",
                                            "Mg",   "Fe",  "Mn", "Zn", "B",   "Cu", "Mo"};
     for (int c = 1; c <= kCalcCols; ++c) {
@@ -180,7 +170,7 @@ void TDetailsFrm::BuildCalcGrid()
         const int e = c - 1;
         Calc_Grid->SetColWidth(c, kElementWidth);
         Calc_Grid->SetHeading(c, QLatin1String(headings[e - 1]));
-        Calc_Grid->SetHeadingFont(c, Font("Times New Roman", 16, true));
+        Calc_Grid->SetHeadingFont(c, PixelFont("Times New Roman", 16, true));
         const unsigned colour = e == 1 ? 0u : e <= 4 ? kNitrogenHeading : e <= 8 ? kNavy : kTeal;
         Calc_Grid->SetHeadingTextColor(c, ColorFromWin(colour));
     }
@@ -215,7 +205,7 @@ void TDetailsFrm::BuildVariantPanel()
     ButRun->setAutoRaise(true);
     ButRun->setText(QStringLiteral("Расчёт"));
     ButRun->setToolTip(QStringLiteral("Произвести расчёт"));
-    ButRun->setFont(Font("Arial", 21, false, true));
+    ButRun->setFont(PixelFont("Arial", 21, false, true));
     ButRun->setIcon(QIcon(RenderPicture(QStringLiteral(":/pictures/run.svg"), 28)));
     ButRun->setIconSize(QSize(28, 28));
     ButRun->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -235,7 +225,7 @@ void TDetailsFrm::BuildVariantPanel()
     VariantGroup->setObjectName(QStringLiteral("VariantGroup"));
     SetComponentKind(VariantGroup, ckRadioGroup);
     VariantGroup->setGeometry(8, 20, width - 16, 56);
-    const QFont groupFont = Font("Arial", 13, true);
+    const QFont groupFont = PixelFont("Arial", 13, true);
     QPalette navy = VariantGroup->palette();
     navy.setColor(QPalette::WindowText, ColorFromWin(kNavy));
     navy.setColor(QPalette::ButtonText, ColorFromWin(kNavy));
@@ -261,16 +251,16 @@ void TDetailsFrm::BuildVariantPanel()
     LabelVariant = MakeLabel(gb_Variant_Sol, "LabelVariant", QStringLiteral("Варианты"),
                              QRect(36, 84, width - 72, 26));
     LabelVariant->setAlignment(Qt::AlignCenter);
-    LabelVariant->setFont(Font("Arial", 13, false, false, true));
+    LabelVariant->setFont(PixelFont("Arial", 13, false, false, true));
     LabelVariant->setPalette(navy);
 
-    const QFont valueFont = Font("Arial", 12, true, true);
+    const QFont valueFont = PixelFont("Arial", 12, true, true);
     QPalette valuePalette = gb_Variant_Sol->palette();
     valuePalette.setColor(QPalette::WindowText, ColorFromWin(kLabelColour));
     auto nameLabel = [&](const char *name, const QString &caption, int top) {
         QLabel *label = MakeLabel(gb_Variant_Sol, name, caption, QRect(8, top, 90, 36));
         label->setWordWrap(true);
-        label->setFont(Font("Arial", 11));
+        label->setFont(PixelFont("Arial", 11));
         return label;
     };
     auto valueLabel = [&](const char *name, int top) {
@@ -335,12 +325,12 @@ void TDetailsFrm::BuildDetailsGrids()
         Details_Grid->SetColWidth(c, kDetailsWidths[c]);
         Details_Grid->SetHeading(c, QString::fromUtf8(headings[c]));
         if (c >= rcTankA) {
-            Details_Grid->SetHeadingFont(c, Font("Georgia", 21, false, true, true));
+            Details_Grid->SetHeadingFont(c, PixelFont("Georgia", 21, false, true, true));
             Details_Grid->SetHeadingTextColor(c, ColorFromWin(kTeal));
             Details_Grid->SetHeadingAlignment(c, Qt::AlignCenter); // on one line
-            Details_Grid->SetColFont(c, Font("Arial", 12, true));
+            Details_Grid->SetColFont(c, PixelFont("Arial", 12, true));
         } else {
-            Details_Grid->SetHeadingFont(c, Font("Arial", 12, true));
+            Details_Grid->SetHeadingFont(c, PixelFont("Arial", 12, true));
         }
     }
     Details_Grid->SetColColor(rcName, ColorFromWin(kInfoBk));
@@ -360,7 +350,7 @@ void TDetailsFrm::BuildDetailsGrids()
     SumGrid->setFocusPolicy(Qt::NoFocus);
     for (int c = 1; c <= rcCount; ++c)
         SumGrid->SetColWidth(c, kDetailsWidths[c]);
-    SumGrid->SetRowFont(1, Font("Arial", 12, true));
+    SumGrid->SetRowFont(1, PixelFont("Arial", 12, true));
     SumGrid->SetRowColor(1, ColorFromWin(kInfoBk));
     SumGrid->SetColAlignment(rcName, Qt::AlignLeft | Qt::AlignVCenter);
     SumGrid->SetCell(rcName, 1, QStringLiteral("Итого масса:"));
