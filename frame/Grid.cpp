@@ -1,5 +1,6 @@
 #include "frame/Grid.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -146,6 +147,12 @@ public:
             auto *date = new QDateEdit(parent);
             date->setCalendarPopup(true);
             date->setDisplayFormat(QLatin1String(kDateFormat));
+            // The dates a farm's records can carry; the calendar reads as a Russian one does.
+            date->setDateRange(QDate(1900, 1, 1), QDate(2099, 12, 31));
+            QCalendarWidget *calendar = date->calendarWidget();
+            calendar->setFirstDayOfWeek(Qt::Monday);
+            calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+            calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
             editor = date;
             break;
         }

@@ -1,6 +1,8 @@
 #include <QtTest>
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 
 #include "frame/ComponentKind.h"
@@ -64,6 +66,7 @@ private slots:
     void comboPutsValueThenRollsUpThenEnds();
     void comboClosesUpWithOrWithoutPick();
     void listBoxSelectsWholeRows();
+    void dateCellsKeepToTheCalendarsYears();
     void shrinkingDropsRowSettings();
     void deletedRowTakesItsSettingsAlong();
     void languageFileReachesHeadingsAndCells();
@@ -369,6 +372,26 @@ void TestGrid::listBoxSelectsWholeRows()
     QVERIFY(f.grid.selectionModel()->isRowSelected(2, {}));
     QCOMPARE(f.grid.selectionModel()->selectedRows().size(), 1);
     QCOMPARE(changes, QList<int>({2, 3}));
+}
+
+void TestGrid::dateCellsKeepToTheCalendarsYears()
+{
+    GridFixture f;
+    f.grid.SetColControlType(2, ctDate);
+    f.grid.SetCell(2, 1, QStringLiteral("05.03.2024"));
+    QVERIFY(f.grid.StartEdit(2, 1));
+    auto *editor = f.grid.findChild<QDateEdit *>();
+    QVERIFY(editor);
+    QCOMPARE(editor->date(), QDate(2024, 3, 5));
+    QCOMPARE(editor->calendarWidget()->firstDayOfWeek(), Qt::Monday);
+    editor->setDate(QDate(1850, 6, 1)); // before the calendar's first year
+    f.grid.EndEdit();
+    QCOMPARE(f.grid.Cell(2, 1), QStringLiteral("01.01.1900"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
+    QVERIFY(f.grid.StartEdit(2, 1));
+    f.grid.findChild<QDateEdit *>()->setDate(QDate(2150, 1, 1));
+    f.grid.EndEdit();
+    QCOMPARE(f.grid.Cell(2, 1), QStringLiteral("31.12.2099"));
 }
 
 void TestGrid::shrinkingDropsRowSettings()
