@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "frame/Langs.h"
+#include "frame/MessageForm.h"
 #include "frame/Modal.h"
 #include "mainwindow/Report.h"
 
@@ -110,18 +111,18 @@ bool TPrintPreviewFrm::LoadFile(const QString &pdfPath)
     return true;
 }
 
-void TPrintPreviewFrm::PrintTo(QPrinter &printer)
+bool TPrintPreviewFrm::PrintTo(QPrinter &printer)
 {
     // Printed to a PDF file, every page: the report's own file, text and lines as they are.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
         && printer.printRange() != QPrinter::PageRange) {
         QFile::remove(printer.outputFileName());
         if (QFile::copy(file_, printer.outputFileName()))
-            return;
+            return true;
     }
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
+        return false;
     int first = 1;
     int last = document_.pageCount();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -141,7 +142,7 @@ void TPrintPreviewFrm::PrintTo(QPrinter &printer)
         const QImage image = document_.render(page - 1, (points * dpi / 72.0).toSize());
         painter.drawImage(QRect(target.topLeft(), place), image);
     }
-    painter.end();
+    return painter.end();
 }
 
 void TPrintPreviewFrm::ButPrintClick()
@@ -154,8 +155,10 @@ void TPrintPreviewFrm::ButPrintClick()
     printer.setDocName(name.trimmed());
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, document_.pageCount());
-    if (Modal::Exec(dialog) == QDialog::Accepted)
-        PrintTo(printer);
+    // A printer that refuses the job, or a file that cannot be written, is told: the grower must
+    // not walk away believing the report is on paper.
+    if (Modal::Exec(dialog) == QDialog::Accepted && !PrintTo(printer))
+        MessageFrm->ShowMsg(GetMessageText(QStringLiteral("PrintFailed")), MesErr, msgOk);
 }
 
 bool ShowPrintPreview(const QString &pdfPath, const QString &documentName)

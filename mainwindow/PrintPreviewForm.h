@@ -24,7 +24,8 @@ public:
 
     // Prints every page the printer's range asks for, each page scaled to the printer's page; to
     // a PDF file the whole report goes as it is.
-    void PrintTo(QPrinter &printer);
+    // False when the printer or the file could not be written to.
+    bool PrintTo(QPrinter &printer);
 
     // The printed document's name (the print dialog offers it as the file name); the window's
     // caption when empty.

@@ -2,13 +2,18 @@
 // one real conversion to pages by the spreadsheet program.
 #include <QtTest>
 
+#include <QPainter>
 #include <QPdfDocument>
+#include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QToolButton>
 
 #include "frame/MessageForm.h"
 #include "mainwindow/PrintPreviewForm.h"
 #include "mainwindow/Report.h"
 #include "mainwindow/ReportWorkbook.h"
+#include "resources/BuiltinTexts.h"
 #include "mainwindow/ShownCalc.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempDatabase.h"
@@ -106,7 +111,57 @@ private slots:
     void printStops();
     void reportBecomesPagesInThePreview();
     void templateSavedBySpreadsheetProgramStillFills();
+    void printThatFailsIsTold_data();
+    void printThatFailsIsTold();
 };
+
+void TestReport::printThatFailsIsTold_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("wholeReport"); // the report's own file, or pages drawn one by one
+    QTest::newRow("to a file") << true << true;
+    QTest::newRow("pages to a file") << true << false;
+    QTest::newRow("to a folder that is not there") << false << true;
+    QTest::newRow("pages to a folder that is not there") << false << false;
+}
+
+void TestReport::printThatFailsIsTold()
+{
+    QFETCH(bool, writable);
+    QFETCH(bool, wholeReport);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("Отчет"));
+    }
+    TPrintPreviewFrm window;
+    QVERIFY(window.LoadFile(pdf));
+    const QString target = writable ? dir.filePath("printed.pdf") : dir.filePath("missing/printed.pdf");
+    ModalAnswers answers;
+    answers.respond = [&](QDialog &dialog) {
+        if (auto *print = qobject_cast<QPrintDialog *>(&dialog)) {
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(target);
+            if (!wholeReport) {
+                print->printer()->setPrintRange(QPrinter::PageRange);
+                print->printer()->setFromTo(1, 1);
+            }
+            return int(QDialog::Accepted);
+        }
+        return 1;
+    };
+    window.ButPrint->click();
+    QCOMPARE(QFileInfo(target).isFile(), writable);
+    if (writable) {
+        QCOMPARE(answers.shown.size(), 1); // the print dialog alone
+    } else {
+        QCOMPARE(answers.shown.size(), 2);
+        QCOMPARE(answers.shown.at(1).objectName, QStringLiteral("MessageFrm"));
+        QCOMPARE(answers.shown.at(1).text, BuiltinMessageText(QStringLiteral("PrintFailed")));
+    }
+}
 
 void TestReport::initTestCase()
 {
