@@ -77,6 +77,7 @@ void TMainFrm::OnClickMenuParams()
     if (changes.Language) {
         if (ChangeLanguage(choice.LangIndex)) {
             Param->LangName = choice.LangName;
+            SetTitleText();
             NewCalc(true);
         } else {
             // The language in use stays, and so does whatever the grower has on the screen.

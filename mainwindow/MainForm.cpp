@@ -119,13 +119,18 @@ void TMainFrm::ShowLogo()
 
 void TMainFrm::InitProgram()
 {
-    TitleText = GetDynText(QStringLiteral("ProgramTitle")) + QLatin1Char(' ') + kProgramVersion;
+    SetTitleText();
     YearText = QStringLiteral("2006");
     Param = new TParam;
     CalcData = new TCalc;
     ConfigFile = ProgramPath + QStringLiteral("/config.ini");
     LoadSettings();
     NewCalc(true);
+}
+
+void TMainFrm::SetTitleText()
+{
+    TitleText = GetDynText(QStringLiteral("ProgramTitle")) + QLatin1Char(' ') + kProgramVersion;
 }
 
 bool TMainFrm::HeaderStateToBool(THeaderState state)

@@ -50,6 +50,9 @@ public:
 
     // Second start-up step, once every window exists and the language is loaded.
     void InitProgram();
+    // The about box's title in the language in use: taken at start-up and after a change of
+    // language, so that the box never shows the title of the language left behind.
+    void SetTitleText();
     QString GetProgramPath();
     void ShowLogo();
     void OnCloseForm();

@@ -21,6 +21,10 @@ void TMainFrm::ReloadAfterHoz(bool hozCommitted, bool cultureCommitted, bool fer
     if (hozCommitted || fertCommitted)
         SaveFertChecks();
     if (hozCommitted) {
+        // The greenhouse and culture shown may have gone with their department: all three lists
+        // are read again, and only what still exists is chosen again.
+        combo_teplic->clear();
+        combo_culture->clear();
         FillCehAndFerts(false);
         if (SelectByKey(combo_ceh, ceh)) {
             OnClickCeh();

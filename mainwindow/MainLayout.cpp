@@ -158,7 +158,7 @@ void TMainFrm::CreateSelectionPanel()
     const QFont plain = PixelFont(font().family(), 13, false, false);
     gb1_label2 = MakeLabel(GroupBox_1, "gb1_label2", QStringLiteral("Подразделение"), 10, 22, 110);
     combo_ceh = Make<QComboBox>(GroupBox_1, "combo_ceh", 122, 21, 144, 24);
-    gb1_label3 = MakeLabel(GroupBox_1, "gb1_label3", QStringLiteral("Теплица"), 272, 22, 76);
+    gb1_label3 = MakeLabel(GroupBox_1, "gb1_label3", QStringLiteral("Теплица"), 269, 22, 82);
     combo_teplic = Make<QComboBox>(GroupBox_1, "combo_teplic", 352, 21, 146, 24);
     gb1_label4 = MakeLabel(GroupBox_1, "gb1_label4", QStringLiteral("Культура"), 510, 22, 70);
     combo_culture = Make<QComboBox>(GroupBox_1, "combo_culture", 582, 21, 190, 24);

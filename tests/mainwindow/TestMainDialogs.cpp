@@ -241,6 +241,7 @@ void TestMainDialogs::switchingTheLanguage()
         QCOMPARE(shown, QStringList{QString()});
         QCOMPARE(Param->LangName, QStringLiteral("English"));
         QCOMPARE(MainFrm->windowTitle(), QStringLiteral("VAMO Hortena"));
+        QCOMPARE(MainFrm->TitleText, QStringLiteral("VAMO Hortena 1.3")); // the about box's title
         QVERIFY(MainFrm->GroupBox_4->title().startsWith(QStringLiteral(" Distribution over the tanks")));
         QVERIFY(!MainFrm->CalcDone); // a new calculation in the new language
     } else {
@@ -250,6 +251,7 @@ void TestMainDialogs::switchingTheLanguage()
                                           "Программа продолжит работу на прежнем языке."));
         QCOMPARE(Param->LangName, QStringLiteral("Русский"));
         QCOMPARE(MainFrm->windowTitle(), QStringLiteral("ВАМО Хортена"));
+        QCOMPARE(MainFrm->TitleText, QStringLiteral("ВАМО Хортена 1.3"));
         QCOMPARE(ParamsFrm->windowTitle(), QStringLiteral(" Индивидуальные параметры"));
         // Nothing the grower had on the screen is lost.
         QVERIFY(ResultShown());

@@ -794,6 +794,27 @@ void TestHozForm::mainListsKeepTheChoiceAfterClosing()
     QCOMPARE(m.combo_teplic->currentIndex(), -1);
     QCOMPARE(m.combo_culture->count(), 0);
     QVERIFY(m.gb3_Grid->Checked(1, FertRow(QStringLiteral("Бура"))));
+
+    // The chosen department deleted: neither its greenhouse nor its culture stays on offer.
+    Choose(m.combo_teplic, QStringLiteral("Теплица 1"));
+    QVERIFY(m.combo_culture->count() > 0);
+    h.modal.respond = [&](QDialog &dialog) {
+        if (&dialog == HozFrm) {
+            HozFrm->OnActivateHozForm();
+            h.Click(1, QStringLiteral("Овощи"));
+            HozFrm->OnClickDelHoz();
+            HozFrm->OnClickCommitHoz();
+            return 2;
+        }
+        return 1;
+    };
+    m.OnClickMenuHoz();
+    QCOMPARE(m.combo_ceh->count(), 2);
+    QCOMPARE(m.combo_ceh->currentIndex(), -1);
+    QCOMPARE(m.combo_teplic->count(), 0);
+    QCOMPARE(m.combo_teplic->currentIndex(), -1);
+    QCOMPARE(m.combo_culture->count(), 0);
+    QCOMPARE(m.combo_culture->currentIndex(), -1);
 }
 
 QTEST_MAIN(TestHozForm)
