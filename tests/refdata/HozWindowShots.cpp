@@ -20,14 +20,12 @@
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/Modal.h"
-#include "frame/params.h"
 #include "mainwindow/MainForm.h"
 #include "platform/InputBox.h"
 #include "refdata/FertSet.h"
 #include "refdata/HintForm.h"
 #include "refdata/HozForm.h"
 #include "solver/DetailsForm.h"
-#include "solver/Solver.h"
 #include "tests/support/LanguageFolder.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -209,19 +207,6 @@ int main(int argc, char **argv)
     Modal::SetResponder([](QDialog &dialog) {
         dialog.show();
         QApplication::processEvents();
-        if (&dialog == DetailsFrm && DetailsFrm->Details_Grid->Rows() == 0) {
-            // A calculation window that does not solve by itself yet: the solver's own result.
-            TSolver solver(MainFrm->CalcData, Param);
-            solver.DynText = [](const QString &key, const QString &builtIn) {
-                return GetDynText(key, builtIn);
-            };
-            solver.Activate();
-            TsGrid *grid = DetailsFrm->Details_Grid;
-            grid->SetRows(solver.EntryCount);
-            for (int r = 1; r <= solver.EntryCount; ++r)
-                for (int c = 1; c <= rcCount; ++c)
-                    grid->SetCell(c, r, solver.View.DetailsCell[c][r]);
-        }
         Save(&dialog, QStringLiteral("details.png"));
         dialog.hide();
         return 1;
