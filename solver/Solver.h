@@ -117,6 +117,11 @@ public:
     // Pivots one run to the end may take. A real solve needs a few dozen; more means the
     // most-negative rule is cycling on a degenerate tableau.
     static constexpr int kMaxPivots = 10000;
+    // An entry that elimination leaves at most this far from 0 is dust and becomes exactly 0: the
+    // values that round to 0 at five decimal places. It is the double nearest to 0.000005, whose
+    // quotient by 0.00001 is exactly one half and rounds to even, to 0; the next double up
+    // already rounds to 0.00001.
+    static constexpr double kSnapLimit = 5.000000000000000409e-06;
     // Progress bar colours (Windows colour numbers) and bar numbers.
     static constexpr int kBarSolve = 1;
     static constexpr int kBarVariants = 2;
