@@ -1,5 +1,5 @@
-// The printed report: the filled workbook against the cell map, the messages of every stop, and
-// one real conversion to pages by the spreadsheet program.
+// The printed report: the filled workbook against the cell map, damaged templates, the messages of
+// every stop, and one real conversion to pages by the spreadsheet program.
 #include <QtTest>
 
 #include <QPainter>
@@ -8,6 +8,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QToolButton>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 #include "frame/MessageForm.h"
 #include "mainwindow/PrintPreviewForm.h"
@@ -87,7 +91,7 @@ TCells ReadBack(const QString &path)
 {
     TCells cells;
     QString error;
-    if (!ReadFirstSheet(path, &cells, &error))
+    if (!ReadActiveSheet(path, &cells, &error))
         qWarning() << error;
     return cells;
 }
@@ -95,6 +99,51 @@ TCells ReadBack(const QString &path)
 QString Name(const QPair<int, int> &cell)
 {
     return CellName(cell.first, cell.second);
+}
+
+// A workbook's parts, in order.
+using TParts = QList<QPair<QString, QByteArray>>;
+
+TParts ReadParts(const QString &path)
+{
+    TParts parts;
+    QuaZip zip(path);
+    zip.open(QuaZip::mdUnzip);
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile file(&zip);
+        file.open(QIODevice::ReadOnly);
+        parts.append({zip.getCurrentFileName(), file.readAll()});
+    }
+    return parts;
+}
+
+void WriteParts(const QString &path, const TParts &parts)
+{
+    QuaZip zip(path);
+    zip.open(QuaZip::mdCreate);
+    for (const auto &part : parts) {
+        QuaZipFile file(&zip);
+        file.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first));
+        file.write(part.second);
+    }
+}
+
+QByteArray &Part(TParts &parts, const QString &name)
+{
+    for (auto &part : parts)
+        if (part.first == name)
+            return part.second;
+    parts.append({name, QByteArray()});
+    return parts.last().second;
+}
+
+const QString kSheet = QStringLiteral("xl/worksheets/sheet1.xml");
+
+// The template message for the template at `path`, in the built-in words.
+QString TemplateMessage(const QString &path)
+{
+    return BuiltinMessageText(QStringLiteral("TemplateError1")) + QLatin1Char(' ') + path
+        + QLatin1Char('\n') + BuiltinMessageText(QStringLiteral("TemplateError2"));
 }
 
 } // namespace
@@ -113,6 +162,10 @@ private slots:
     void templateSavedBySpreadsheetProgramStillFills();
     void printThatFailsIsTold_data();
     void printThatFailsIsTold();
+    void damagedTemplateIsRefused_data();
+    void damagedTemplateIsRefused();
+    void fillsTheActiveSheet_data();
+    void fillsTheActiveSheet();
 };
 
 void TestReport::printThatFailsIsTold_data()
@@ -437,6 +490,116 @@ void TestReport::templateSavedBySpreadsheetProgramStillFills()
         QVERIFY(before.value(cell).style != 0);
         QCOMPARE(after.value(cell).style, before.value(cell).style);
     }
+}
+
+void TestReport::damagedTemplateIsRefused_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QByteArray>("content"); // put in place of the part, or added
+    TParts shipped = ReadParts(TemplateFile());
+    const QByteArray sheet = Part(shipped, kSheet);
+
+    // A few kilobytes packed, and read recursively it overflowed the stack.
+    QByteArray nested = sheet;
+    nested.replace("<sheetData>", "<sheetData><row r=\"50\"><c r=\"A50\" t=\"inlineStr\"><is>"
+                                      + QByteArray("<r>").repeated(20000)
+                                      + QByteArray("</r>").repeated(20000) + "</is></c></row>");
+    QTest::newRow("20 000 elements nested in a cell") << kSheet << nested;
+    QTest::newRow("a part unpacking to 40 MB")
+        << "xl/media/image1.png" << QByteArray(40 * 1024 * 1024, '\0');
+    QByteArray large = sheet;
+    large.replace("<sheetData>", "<!--" + QByteArray(5 * 1024 * 1024, ' ') + "--><sheetData>");
+    QTest::newRow("a sheet of 5 MB") << kSheet << large;
+    QByteArray cut = sheet;
+    cut.chop(40);
+    QTest::newRow("a sheet cut short") << kSheet << cut;
+    QByteArray chart = sheet; // a chart sheet, for one, has no cells
+    const int data = chart.indexOf("<sheetData>");
+    chart.remove(data, chart.indexOf("</sheetData>") + int(strlen("</sheetData>")) - data);
+    QTest::newRow("a sheet without cells") << kSheet << chart;
+}
+
+void TestReport::damagedTemplateIsRefused()
+{
+    QFETCH(QString, part);
+    QFETCH(QByteArray, content);
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("Reports");
+    const QString path = folder.path() + "/Reports/Template.xlsx";
+    TParts parts = ReadParts(TemplateFile());
+    Part(parts, part) = content;
+    WriteParts(path, parts);
+    QVERIFY(QFileInfo(path).size() < 200 * 1024);
+
+    bool templateFailed = false;
+    QString error;
+    QVERIFY(!TReport::Fill(FullCalc(), path, folder.filePath("Report.xlsx"), {}, &templateFailed,
+                           &error));
+    QVERIFY2(templateFailed, qPrintable(error));
+    QVERIFY(!QFileInfo::exists(folder.filePath("Report.xlsx")));
+
+    // The print command says which template it could not use, and stops there.
+    ModalAnswers answers;
+    TReport report;
+    report.ProgramPath = folder.path();
+    report.SpreadsheetProgram = "/bin/true";
+    report.Preview = [](const QString &) { return true; };
+    QVERIFY(!report.Print(FullCalc(), true));
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown.at(0).text, TemplateMessage(path));
+}
+
+void TestReport::fillsTheActiveSheet_data()
+{
+    // The shipped template with a second sheet, of notes, marked as the one it opens on or not.
+    QTest::addColumn<bool>("notesFirst");
+    QTest::newRow("notes first, the report sheet active") << true;
+    QTest::newRow("the report sheet first, notes active") << false;
+}
+
+void TestReport::fillsTheActiveSheet()
+{
+    QFETCH(bool, notesFirst);
+    TParts parts = ReadParts(TemplateFile());
+    Part(parts, "xl/worksheets/notes.xml") =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Заметки</t></is></c>"
+        "</row></sheetData></worksheet>";
+    QByteArray &book = Part(parts, "xl/workbook.xml");
+    const QByteArray notesSheet = "<sheet name=\"Notes\" sheetId=\"9\" r:id=\"rId9\"/>";
+    if (notesFirst) {
+        book.replace("<sheets>", "<sheets>" + notesSheet);
+        book.replace("localSheetId=\"0\"", "localSheetId=\"1\"");
+    } else {
+        book.replace("</sheets>", notesSheet + "</sheets>");
+    }
+    book.replace("<workbookView ", "<workbookView activeTab=\"1\" "); // the second sheet
+    QByteArray &rels = Part(parts, "xl/_rels/workbook.xml.rels");
+    rels.replace("</Relationships>",
+                 "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+                 "2006/relationships/worksheet\" Target=\"worksheets/notes.xml\"/></Relationships>");
+    QByteArray &types = Part(parts, "[Content_Types].xml");
+    types.replace("</Types>", "<Override PartName=\"/xl/worksheets/notes.xml\" ContentType=\""
+                              "application/vnd.openxmlformats-officedocument.spreadsheetml."
+                              "worksheet+xml\"/></Types>");
+    const QString notes = QStringLiteral("xl/worksheets/notes.xml");
+    const QString active = notesFirst ? kSheet : notes;
+    const QString other = notesFirst ? notes : kSheet;
+    QTemporaryDir dir;
+    const QString templatePath = dir.filePath("Template.xlsx");
+    WriteParts(templatePath, parts);
+
+    const QString filled = dir.filePath("Report.xlsx");
+    bool templateFailed = true;
+    QString error;
+    QVERIFY2(TReport::Fill(FullCalc(), templatePath, filled, {}, &templateFailed, &error), qPrintable(error));
+    TParts after = ReadParts(filled);
+    QCOMPARE(Part(after, other), Part(parts, other)); // untouched
+    QVERIFY(Part(after, active) != Part(parts, active));
+    const TCells cells = ReadBack(filled);
+    QCOMPARE(cells.value({1, 1}).text, QStringLiteral("ООО «Тепличный комбинат»"));
+    QCOMPARE(cells.value({26, 2}).text, QStringLiteral("Кальциевая селитра"));
 }
 
 QTEST_MAIN(TestReport)
