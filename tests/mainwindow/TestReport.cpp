@@ -1,5 +1,6 @@
 // The printed report: the filled workbook against the cell map, damaged templates, the messages of
-// every stop, and one real conversion to pages by the spreadsheet program.
+// every stop, the conversion's end in every way with a stand-in spreadsheet program (shell
+// scripts), and one real conversion to pages by LibreOffice.
 #include <QtTest>
 
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <quazip/quazip.h>
@@ -19,6 +21,7 @@
 #include "mainwindow/ReportWorkbook.h"
 #include "resources/BuiltinTexts.h"
 #include "mainwindow/ShownCalc.h"
+#include "tests/support/Environment.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempDatabase.h"
 
@@ -146,6 +149,17 @@ QString TemplateMessage(const QString &path)
         + QLatin1Char('\n') + BuiltinMessageText(QStringLiteral("TemplateError2"));
 }
 
+// Whether a process still runs (one gone, or left only to be collected, does not).
+bool Runs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) != "Z";
+}
+
 } // namespace
 
 class TestReport : public QObject
@@ -166,6 +180,8 @@ private slots:
     void damagedTemplateIsRefused();
     void fillsTheActiveSheet_data();
     void fillsTheActiveSheet();
+    void conversionEnds_data();
+    void conversionEnds();
 };
 
 void TestReport::printThatFailsIsTold_data()
@@ -384,8 +400,12 @@ void TestReport::printStops()
     report.Preview = [&](const QString &) { return previewed = true; };
     QVERIFY(!report.Print(FullCalc(), calcDone));
     QVERIFY(!previewed);
-    QCOMPARE(answers.shown.size(), 1);
-    QCOMPARE(answers.shown.at(0).text, QString(message).replace("%1", folder.path() + "/Reports/Template.xlsx"));
+    // The progress box is up while the spreadsheet program runs, and only then.
+    const bool started = calcDone && withTemplate && !TReport::FindProgram(program).isEmpty();
+    QCOMPARE(answers.shown.size(), started ? 2 : 1);
+    if (started)
+        QCOMPARE(answers.shown.at(0).objectName, QStringLiteral("ReportProgressFrm"));
+    QCOMPARE(answers.shown.last().text, QString(message).replace("%1", folder.path() + "/Reports/Template.xlsx"));
 }
 
 void TestReport::reportBecomesPagesInThePreview()
@@ -428,10 +448,12 @@ void TestReport::reportBecomesPagesInThePreview()
         return true;
     };
     QVERIFY(report.Print(calc, true));
-    QCOMPARE(answers.shown.size(), 1); // the tank warning, once
+    QCOMPARE(answers.shown.size(), 2); // the tank warning, once, then the progress box
     QCOMPARE(answers.shown.at(0).text,
              "Шаблонный документ не предназначен для такого большого количества удобрений.\n"
              "Допишите не поместившиеся удобрения самостоятельно.");
+    QCOMPARE(answers.shown.at(1).objectName, QStringLiteral("ReportProgressFrm"));
+    QCOMPARE(answers.shown.at(1).title, QStringLiteral("Отчет для печати"));
     QCOMPARE(pages, 1);
     QVERIFY2(text.contains("ООО «Тепличный комбинат»"), qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression("Кальциевая селитра\\s+45,2 кг")), qPrintable(text));
@@ -600,6 +622,114 @@ void TestReport::fillsTheActiveSheet()
     const TCells cells = ReadBack(filled);
     QCOMPARE(cells.value({1, 1}).text, QStringLiteral("ООО «Тепличный комбинат»"));
     QCOMPARE(cells.value({26, 2}).text, QStringLiteral("Кальциевая селитра"));
+}
+
+void TestReport::conversionEnds_data()
+{
+    // What the spreadsheet program does: "pdf" makes the file and ends, "none" ends without it,
+    // "hang" never ends. Each starts a helper process first, as LibreOffice does.
+    QTest::addColumn<QString>("program");
+    // How the progress box is answered: "shown" (it stays until the conversion ends), "at once"
+    // (answered OK before the end), "cancel" (its Cancel clicked while the program runs).
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("limit"); // ms
+    QTest::addColumn<bool>("previewed");
+    QTest::addColumn<bool>("excelError");
+    QTest::newRow("pages made, box shown") << "pdf" << "shown" << 60000 << true << false;
+    QTest::newRow("pages made, box answered at once") << "pdf" << "at once" << 60000 << true << false;
+    QTest::newRow("no pages made") << "none" << "shown" << 60000 << false << true;
+    QTest::newRow("hangs until the time limit, box shown") << "hang" << "shown" << 500 << false << true;
+    QTest::newRow("hangs until the time limit, box answered at once")
+        << "hang" << "at once" << 500 << false << true;
+    QTest::newRow("hangs, Cancel") << "hang" << "cancel" << 60000 << false << false;
+}
+
+void TestReport::conversionEnds()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, box);
+    QFETCH(int, limit);
+    QFETCH(bool, previewed);
+    QFETCH(bool, excelError);
+
+    // A server password in the program's environment must not reach the spreadsheet program.
+    EnvironmentValue password("HORTENA_DB_PASSWORD", "secret-server-password");
+    EnvironmentValue clientPassword("ISC_PASSWORD", "secret-client-password");
+    QTemporaryDir bin;
+    {
+        QPdfWriter writer(bin.filePath("pages.pdf"));
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("Отчет"));
+    }
+    const QByteArray dir = QFile::encodeName(bin.path());
+    QByteArray script = "#!/bin/sh\nfor last; do :; done\nenv > " + dir + "/env\n"
+                        "sleep 600 >/dev/null 2>&1 &\n"
+                        "echo $$ $! \"$last\" > " + dir + "/started.tmp\n"
+                        "mv " + dir + "/started.tmp " + dir + "/started\n";
+    if (program == "pdf")
+        script += "cp " + dir + "/pages.pdf \"$(dirname \"$last\")/Report.pdf\"\n";
+    else if (program == "hang")
+        script += "wait\n";
+    const QString soffice = bin.filePath("soffice");
+    {
+        QFile file(soffice);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.close();
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+    }
+
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("Reports");
+    QVERIFY(QFile::copy(TemplateFile(), folder.path() + "/Reports/Template.xlsx"));
+    const QString startedFile = bin.filePath("started");
+    ModalAnswers answers;
+    answers.respond = [&](QDialog &dialog) {
+        if (dialog.objectName() != QLatin1String("ReportProgressFrm") || box == "at once")
+            return 1;
+        if (box == "cancel") {
+            auto *poll = new QTimer(&dialog);
+            connect(poll, &QTimer::timeout, &dialog, [&dialog, poll, startedFile] {
+                if (!QFileInfo::exists(startedFile))
+                    return;
+                poll->stop();
+                dialog.findChild<QPushButton *>("ButCancel")->click();
+            });
+            poll->start(20);
+        }
+        return dialog.exec();
+    };
+    TReport report;
+    report.ProgramPath = folder.path();
+    report.SpreadsheetProgram = soffice;
+    report.ConversionTimeLimit = limit;
+    QString shownPdf;
+    report.Preview = [&](const QString &pdf) {
+        shownPdf = pdf;
+        return QPdfDocument().load(pdf) == QPdfDocument::Error::None;
+    };
+    QCOMPARE(report.Print(FullCalc(), true), previewed);
+    QCOMPARE(!shownPdf.isEmpty(), previewed);
+    QCOMPARE(answers.shown.size(), excelError ? 2 : 1);
+    QCOMPARE(answers.shown.at(0).objectName, QStringLiteral("ReportProgressFrm"));
+    if (excelError)
+        QCOMPARE(answers.shown.at(1).text, BuiltinMessageText(QStringLiteral("ExcelError")).replace('\r', '\n'));
+
+    // The program, its helper and the report's folder are gone, whichever way it ended.
+    QFile started(bin.filePath("started"));
+    QVERIFY(started.open(QIODevice::ReadOnly));
+    const QList<QByteArray> noted = started.readAll().simplified().split(' ');
+    QCOMPARE(noted.size(), 3);
+    QVERIFY(!Runs(noted.at(0).toLongLong()));
+    QTRY_VERIFY_WITH_TIMEOUT(!Runs(noted.at(1).toLongLong()), 1000);
+    QVERIFY(!QFileInfo::exists(QFileInfo(QFile::decodeName(noted.at(2))).absolutePath()));
+
+    QFile env(bin.filePath("env"));
+    QVERIFY(env.open(QIODevice::ReadOnly));
+    const QByteArray environment = env.readAll();
+    QVERIFY(environment.contains("\nPATH=") || environment.startsWith("PATH="));
+    QVERIFY(!environment.contains("HORTENA_DB_PASSWORD"));
+    QVERIFY(!environment.contains("secret-"));
 }
 
 QTEST_MAIN(TestReport)
