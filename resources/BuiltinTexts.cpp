@@ -86,6 +86,9 @@ const TTextRow kDynTextRows[] = {
     {"PreviewPrintHint", "Напечатать отчет"},
     {"PreviewClose", "&Закрыть"},
     {"PreviewCloseHint", "Закрыть просмотр"},
+    {"ReportProgressCaption", "Отчет для печати"},
+    {"ReportProgressLabel", "Готовятся страницы отчета..."},
+    {"ReportProgressCancel", "&Отмена"},
 };
 
 // Message texts. "ChooseCulture" and "NoCulture" have a second wording in some windows

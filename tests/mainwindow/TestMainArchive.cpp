@@ -218,8 +218,9 @@ void TestMainArchive::printShowsThePreview()
     ShowCalculation("Печать");
     answers.shown.clear();
     MainFrm->OnToolPrint();
-    QCOMPARE(answers.shown.size(), 1);
-    QCOMPARE(answers.shown.at(0).objectName, "PrintPreviewFrm");
+    QCOMPARE(answers.shown.size(), 2);
+    QCOMPARE(answers.shown.at(0).objectName, "ReportProgressFrm");
+    QCOMPARE(answers.shown.at(1).objectName, "PrintPreviewFrm");
 }
 
 void TestMainArchive::reportFollowsTheLanguage()
