@@ -265,7 +265,8 @@ public:
 
     // ---- Showing a solution ---------------------------------------------------------------------
     // Resets what a new showing replaces: mode 0 only the results' validity, 1 the solution cells
-    // and result grids, 3 and more also the tolerances and the variant panel.
+    // and result grids, 3 (after a change of hand-set doses) also the variant panel, 5 (opening
+    // the window) also every tolerance to its default.
     void LayoutCalcGrid(int Mode);
     void ResetVariantPanel();
     // The solution in the tableau into the calculation grid's fertilizer and error rows.

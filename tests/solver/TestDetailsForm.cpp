@@ -34,6 +34,7 @@ private slots:
     void manualDialogRefusals_data();
     void manualDialogRefusals();
     void manualDosesSolveAgain();
+    void manualDosesKeepTheTolerances();
     void manualDialogWithoutChangeKeepsTheSolution();
     void manualDialogReopensWithStoredAmounts();
     void okAndCancel_data();
@@ -338,6 +339,37 @@ void TestDetailsForm::manualDosesSolveAgain()
     QCOMPARE(DetailsFrm->LabelCelFunc->text(), QStringLiteral("1,5"));
     QCOMPARE(DetailsFrm->Details_Grid->Cell(1, 1), QStringLiteral("KNO3"));
     QCOMPARE(DetailsFrm->Details_Grid->Cell(1, 2), QStringLiteral("Ca(NO3)2"));
+}
+
+// The grower made Mg a minimum, then sets potassium nitrate by hand as above: Mg stays a minimum,
+// so its shortfall of 0,5 is shown but not counted, and the conditional error is the overshoot
+// of 1 alone.
+void TestDetailsForm::manualDosesKeepTheTolerances()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    PickTolerance(Mg, 1);
+    answers.respond = [&](QDialog &dialog) {
+        if (&dialog != ManualCalcFrm)
+            return 1;
+        TsGrid *g = ManualCalcFrm->FertGrid;
+        g->SetChecked(1, 1, true);
+        ManualCalcFrm->SetRowMode(1, 1);
+        g->SetCell(3, 1, QStringLiteral("20,22"));
+        ManualCalcFrm->ButOK->click();
+        return dialog.result();
+    };
+    DetailsFrm->MenuManualEdit->trigger();
+    TsGrid *grid = DetailsFrm->Calc_Grid;
+    const int tolerances = DetailsFrm->Solver().RowTolerance;
+    QCOMPARE(tolerances, 4);
+    QCOMPARE(Row(grid, tolerances), QStringList({"Допуски", "=", "=", "=", "<=", "=", "=", "=", "<=",
+                                                 "=", "=", "=", "=", "=", "="}));
+    QCOMPARE(DetailsFrm->Solver().Tolerance[Mg], QStringLiteral("<="));
+    QCOMPARE(grid->Cell(Mg + 1, tolerances + 1), QStringLiteral("-0,5"));
+    QCOMPARE(grid->CellTextColor(Mg + 1, tolerances + 1), kTeal);
+    QCOMPARE(DetailsFrm->LabelCelFunc->text(), QStringLiteral("1"));
+    QVERIFY(DetailsFrm->ButOk->isEnabled());
 }
 
 // Confirming the dialog as it was opened, or cancelling it, keeps the solution shown.
