@@ -234,6 +234,9 @@ public:
     double ManualAmountToDose(int Index, double Amount) const;
     // Rebuilds Count, FertFields and Need from the full set and the hand-set flags.
     void SplitManualFerts();
+    // Whether chosen fertilizer r (of AllFertFields) can be poured at all; one whose mass,
+    // concentration or density is not positive is left out, hand-set or not.
+    bool TakesPart(int r) const { return ExclusionReason(r).isEmpty(); }
     // Lists the elements the hand-set fertilizers alone overshoot, sets their need to 0 and
     // warns the grower.
     void ReportManualOvershoot();

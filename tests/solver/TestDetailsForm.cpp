@@ -247,26 +247,38 @@ void TestDetailsForm::clickOnFertilizerRowForcesItIn()
 
 void TestDetailsForm::manualDialogRefusals_data()
 {
+    QTest::addColumn<bool>("leftOut");        // potassium chloride cannot be poured
     QTest::addColumn<QStringList>("amounts"); // typed per fertilizer; "" leaves it automatic
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QStringList>("shownAfter"); // the amount cells after the confirmation
-    QTest::newRow("every fertilizer by hand") << QStringList{"1", "2", "3"} << false
+    QTest::newRow("every fertilizer by hand") << false << QStringList{"1", "2", "3"} << false
                                               << QStringList{"1", "2", "3"};
     QTest::newRow("without a valid amount it stays automatic")
-        << QStringList{"0", "1000,5", "-1"} << true << QStringList{"авто", "авто", "авто"};
-    QTest::newRow("upper limit and a point") << QStringList{"1000", "12.5", ""} << true
+        << false << QStringList{"0", "1000,5", "-1"} << true
+        << QStringList{"авто", "авто", "авто"};
+    QTest::newRow("upper limit and a point") << false << QStringList{"1000", "12.5", ""} << true
                                              << QStringList{"1000", "12,5", "авто"};
+    // A fertilizer left out of the calculation is no automatic one.
+    QTest::newRow("every fertilizer that is poured by hand")
+        << true << QStringList{"1", "2", ""} << false << QStringList{"1", "2", "авто"};
+    QTest::newRow("one that is poured stays automatic")
+        << true << QStringList{"1", "", ""} << true << QStringList{"1", "авто", "авто"};
 }
 
 // The dialog's own checks: a ticked row opens its amount, each typed amount is checked as the
 // edit ends, OK unticks rows without a valid amount and refuses to leave nothing automatic.
 void TestDetailsForm::manualDialogRefusals()
 {
+    QFETCH(bool, leftOut);
     QFETCH(QStringList, amounts);
     QFETCH(bool, accepted);
     QFETCH(QStringList, shownAfter);
     ModalAnswers answers;
-    OpenDetailsWindow(SmallSet(), param_);
+    TCalc &calc = SmallSet();
+    if (leftOut)
+        calc.FertFields[colPercent][3] = QStringLiteral("0,0001"); // rounds to no concentration
+    OpenDetailsWindow(calc, param_);
+    QCOMPARE(DetailsFrm->CalcData->Count, leftOut ? 2 : 3);
     int result = 0;
     answers.respond = [&](QDialog &dialog) {
         if (&dialog != ManualCalcFrm)
