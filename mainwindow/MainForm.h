@@ -125,6 +125,9 @@ public:
     int FillCalcInput();
     void OnToolNew();
     void gb4_Grid3EndCellEdit(int DataCol, int DataRow, bool &Cancel);
+    // An amount the grower edited in the list of tank A or B keeps only what a saved calculation
+    // can carry.
+    void gb4_TankEndCellEdit(TsGrid *tank, int DataCol, int DataRow);
     void EnableCalcActions(bool Value);
 
     // ---- settings and extended input ---------------------------------------------------------

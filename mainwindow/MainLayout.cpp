@@ -325,6 +325,8 @@ void TMainFrm::CreateResults()
     gb4_tankC = MakeLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак C"), 506, 18, 120, 20, Qt::AlignCenter);
     gb4_Grid1 = tankGrid("gb4_Grid1", 10);
     gb4_Grid2 = tankGrid("gb4_Grid2", 258);
+    for (TsGrid *tank : {gb4_Grid1, gb4_Grid2})
+        tank->OnEndCellEdit = [this, tank](int c, int r, bool &) { gb4_TankEndCellEdit(tank, c, r); };
 
     gb4_Grid3 = Make<TsGrid>(GroupBox_4, "gb4_Grid3", 506, 40, 120, 62);
     gb4_Grid3->setFont(plain);

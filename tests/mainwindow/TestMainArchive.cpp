@@ -34,6 +34,8 @@ private slots:
     void loadIsRefusedWhileAResultIsShownAndCancelled();
     void loadedResultOutlivesACancelledRun_data();
     void loadedResultOutlivesACancelledRun();
+    void editedTankAmountsSaveAsShown_data();
+    void editedTankAmountsSaveAsShown();
     void printShowsThePreview();
     void reportFollowsTheLanguage();
 };
@@ -250,6 +252,47 @@ void TestMainArchive::loadedResultOutlivesACancelledRun()
     CompareShown(MainFrm->ShownCalc(), loaded);
     QVERIFY(MainFrm->ToolButton3->isEnabled());
     QVERIFY(MainFrm->ToolButton4->isEnabled());
+}
+
+void TestMainArchive::editedTankAmountsSaveAsShown_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // the amount after the edit, saved and loaded back
+    QTest::newRow("separators") << "1,4 kg$#Evil@9" << "1,4 kgEvil9";
+    QTest::newRow("only separators") << "#@$" << "";
+    QTest::newRow("emptied") << "" << "";
+    QTest::newRow("another amount") << "50 кг" << "50 кг";
+}
+
+// An amount the grower edits in tank A comes back from the archive as the list showed it, in its
+// own row: no row made up from its text, no fertilizer lost for an emptied amount.
+void TestMainArchive::editedTankAmountsSaveAsShown()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    ShowCalculation("Правка");
+    TsGrid *tankA = MainFrm->gb4_Grid1;
+    QVERIFY(tankA->StartEdit(2, 1));
+    auto *editor = tankA->findChild<QLineEdit *>();
+    editor->selectAll();
+    editor->del();
+    editor->insert(typed);
+    tankA->EndEdit();
+    QCOMPARE(tankA->Cell(2, 1), shown);
+    const TShownCalc before = MainFrm->ShownCalc();
+    MainFrm->OnToolSave();
+    QCOMPARE(answers.shown.last().text, "Расчет успешно сохранен.");
+
+    MainFrm->NewCalc(false);
+    ChooseInArchive(answers, "Правка");
+    MainFrm->OnToolLoad();
+    const QList<TTankRow> expected{{"Кальциевая селитра", shown}, {"KNO3", "12,5 кг"}, {}, {},
+                                   {}, {}, {}, {}};
+    QCOMPARE(MainFrm->ShownCalc().tankA, expected);
+    QCOMPARE(MainFrm->ShownCalc().tankB, before.tankB);
 }
 
 void TestMainArchive::printShowsThePreview()
