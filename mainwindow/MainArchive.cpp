@@ -56,6 +56,9 @@ TShownCalc TMainFrm::ShownCalc() const
     c.ceh = ChosenText(combo_ceh);
     c.teplic = ChosenText(combo_teplic);
     c.culture = ChosenText(combo_culture);
+    c.cehKey = CehKey();
+    c.teplicKey = TeplicKey();
+    c.cultureKey = CultureKey();
     c.labelTeplic = gb1_label3->text();
     c.labelCulture = gb1_label4->text();
     c.labelDate = gb1_label5->text();
