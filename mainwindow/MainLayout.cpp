@@ -20,6 +20,7 @@
 #include "frame/ComponentKind.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
+#include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
 
 namespace {
@@ -164,6 +165,8 @@ void TMainFrm::CreateSelectionPanel()
     combo_culture = Make<QComboBox>(GroupBox_1, "combo_culture", 582, 21, 190, 24);
     gb1_label1 = MakeLabel(GroupBox_1, "gb1_label1", QStringLiteral("Название расчета"), 10, 50, 140);
     gb1_name = Make<QLineEdit>(GroupBox_1, "gb1_name", 152, 49, 346, 24);
+    // No longer than the archive keeps: a longer name could never be saved.
+    gb1_name->setMaxLength(Sql::kArchNameWidth);
     gb1_label5 = MakeLabel(GroupBox_1, "gb1_label5", QStringLiteral("Дата"), 510, 50, 70);
     gb1_date = Make<QDateEdit>(GroupBox_1, "gb1_date", 582, 49, 120, 24);
     gb1_date->setCalendarPopup(true);

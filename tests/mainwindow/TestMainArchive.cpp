@@ -36,6 +36,7 @@ private slots:
     void loadedResultOutlivesACancelledRun();
     void editedTankAmountsSaveAsShown_data();
     void editedTankAmountsSaveAsShown();
+    void nameIsNoLongerThanTheArchiveKeeps();
     void printShowsThePreview();
     void reportFollowsTheLanguage();
 };
@@ -293,6 +294,26 @@ void TestMainArchive::editedTankAmountsSaveAsShown()
                                    {}, {}, {}, {}};
     QCOMPARE(MainFrm->ShownCalc().tankA, expected);
     QCOMPARE(MainFrm->ShownCalc().tankB, before.tankB);
+}
+
+// The name field takes no more than the archive's column holds, so a long name is saved.
+void TestMainArchive::nameIsNoLongerThanTheArchiveKeeps()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    ShowCalculation(QString());
+    MainFrm->gb1_name->insert(QString(Sql::kArchNameWidth + 10, QChar(0x0416))); // pasted
+    QCOMPARE(MainFrm->gb1_name->text().size(), Sql::kArchNameWidth);
+    const QString name = MainFrm->gb1_name->text();
+    MainFrm->OnToolSave();
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown.at(0).text, "Расчет успешно сохранен.");
+
+    MainFrm->NewCalc(false);
+    ChooseInArchive(answers, name);
+    MainFrm->OnToolLoad();
+    QCOMPARE(MainFrm->gb1_name->text(), name);
 }
 
 void TestMainArchive::printShowsThePreview()
