@@ -83,6 +83,10 @@ public:
     QString CultureKey() const;
     // Chooses the item with the key; false (and nothing chosen) when the list has no such item.
     static bool SelectByKey(QComboBox *combo, const QString &key);
+    // Chooses the department, greenhouse and culture of these keys again, each list filled as a
+    // click on the one above fills it; an empty or vanished key leaves its list and those below
+    // as that click left them.
+    void SelectChoice(const QString &cehKey, const QString &teplicKey, const QString &cultureKey);
     // The command "Организация и набор удобрений": the organisation window over the main window.
     void OnClickMenuHoz();
     // After the organisation window committed: the lists it changed are read again, keeping the
