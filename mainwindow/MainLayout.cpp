@@ -323,9 +323,9 @@ void TMainFrm::CreateResults()
         grid->SetRows(8);
         return grid;
     };
-    gb4_tankA = MakeLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак A"), 10, 18, 240, 20, Qt::AlignCenter);
+    gb4_tankA = MakeLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак А"), 10, 18, 240, 20, Qt::AlignCenter);
     gb4_tankB = MakeLabel(GroupBox_4, "gb4_tankB", QStringLiteral("Бак Б"), 258, 18, 240, 20, Qt::AlignCenter);
-    gb4_tankC = MakeLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак C"), 506, 18, 120, 20, Qt::AlignCenter);
+    gb4_tankC = MakeLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак С"), 506, 18, 120, 20, Qt::AlignCenter);
     gb4_Grid1 = tankGrid("gb4_Grid1", 10);
     gb4_Grid2 = tankGrid("gb4_Grid2", 258);
     for (TsGrid *tank : {gb4_Grid1, gb4_Grid2})
@@ -382,7 +382,7 @@ void TMainFrm::CreateResults()
 
     gb4_ButRun = Make<QPushButton>(GroupBox_4, "gb4_ButRun", 640, 40, 130, 62);
     gb4_ButRun->setText(QStringLiteral("Расчёт"));
-    gb4_ButRun->setToolTip(QStringLiteral("Рассчитать питательный раствор"));
+    gb4_ButRun->setToolTip(QStringLiteral("Произвести расчёт"));
     gb4_ButRun->setFont(PixelFont(font().family(), 15, true, false));
     connect(gb4_ButRun, &QPushButton::clicked, this, [this] { OnButRun(); });
 
