@@ -37,6 +37,7 @@ TShownCalc Calc(int i)
     c.ceh = QStringLiteral("Цех 1");
     c.teplic = QStringLiteral("Теплица 1");
     c.culture = QStringLiteral("Томат");
+    c.cehKey = c.teplicKey = c.cultureKey = QStringLiteral("1");
     c.labelTeplic = QStringLiteral("Теплица");
     c.labelCulture = QStringLiteral("Культура");
     c.labelDate = QStringLiteral("Дата");

@@ -601,6 +601,23 @@ void SelectCultureList(TDataSet &ds, const QString &teplicKey)
               {Integer(teplicKey)});
 }
 
+void SelectCehKey(TDataSet &ds, const QString &key)
+{
+    SetSelect(ds, {QStringLiteral("select id_ceh from t_ceh where id_ceh=?")}, {Integer(key)});
+}
+
+void SelectTeplicKey(TDataSet &ds, const QString &key, const QString &cehKey)
+{
+    SetSelect(ds, {QStringLiteral("select id_teplic from t_teplic where id_teplic=? and id_ceh=?")},
+              {Integer(key), Integer(cehKey)});
+}
+
+void SelectCultureKey(TDataSet &ds, const QString &key)
+{
+    SetSelect(ds, {QStringLiteral("select id_culture from t_culture where id_culture=?")},
+              {Integer(key)});
+}
+
 } // namespace Sql
 
 QString GetCultureId(TDataSet &ds, const QString &Name)

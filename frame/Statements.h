@@ -140,6 +140,11 @@ void SelectArchRows(TDataSet &ds, const QList<int> &packedWidths);
 void SelectCehList(TDataSet &ds);                              // id_ceh, name_ceh, by name
 void SelectTeplicList(TDataSet &ds, const QString &cehKey);    // id_teplic, name_teplic
 void SelectCultureList(TDataSet &ds, const QString &teplicKey); // id_culture, name_culture
+// The key of a chosen item while it still exists (no row when it is gone); a greenhouse only
+// within its department.
+void SelectCehKey(TDataSet &ds, const QString &key);
+void SelectTeplicKey(TDataSet &ds, const QString &key, const QString &cehKey);
+void SelectCultureKey(TDataSet &ds, const QString &key);
 
 } // namespace Sql
 

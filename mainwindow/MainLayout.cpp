@@ -20,6 +20,7 @@
 #include "frame/ComponentKind.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
+#include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
 
 namespace {
@@ -164,6 +165,8 @@ void TMainFrm::CreateSelectionPanel()
     combo_culture = Make<QComboBox>(GroupBox_1, "combo_culture", 582, 21, 190, 24);
     gb1_label1 = MakeLabel(GroupBox_1, "gb1_label1", QStringLiteral("Название расчета"), 10, 50, 140);
     gb1_name = Make<QLineEdit>(GroupBox_1, "gb1_name", 152, 49, 346, 24);
+    // No longer than the archive keeps: a longer name could never be saved.
+    gb1_name->setMaxLength(Sql::kArchNameWidth);
     gb1_label5 = MakeLabel(GroupBox_1, "gb1_label5", QStringLiteral("Дата"), 510, 50, 70);
     gb1_date = Make<QDateEdit>(GroupBox_1, "gb1_date", 582, 49, 120, 24);
     gb1_date->setCalendarPopup(true);
@@ -320,11 +323,13 @@ void TMainFrm::CreateResults()
         grid->SetRows(8);
         return grid;
     };
-    gb4_tankA = MakeLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак A"), 10, 18, 240, 20, Qt::AlignCenter);
+    gb4_tankA = MakeLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак А"), 10, 18, 240, 20, Qt::AlignCenter);
     gb4_tankB = MakeLabel(GroupBox_4, "gb4_tankB", QStringLiteral("Бак Б"), 258, 18, 240, 20, Qt::AlignCenter);
-    gb4_tankC = MakeLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак C"), 506, 18, 120, 20, Qt::AlignCenter);
+    gb4_tankC = MakeLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак С"), 506, 18, 120, 20, Qt::AlignCenter);
     gb4_Grid1 = tankGrid("gb4_Grid1", 10);
     gb4_Grid2 = tankGrid("gb4_Grid2", 258);
+    for (TsGrid *tank : {gb4_Grid1, gb4_Grid2})
+        tank->OnEndCellEdit = [this, tank](int c, int r, bool &) { gb4_TankEndCellEdit(tank, c, r); };
 
     gb4_Grid3 = Make<TsGrid>(GroupBox_4, "gb4_Grid3", 506, 40, 120, 62);
     gb4_Grid3->setFont(plain);
@@ -377,7 +382,7 @@ void TMainFrm::CreateResults()
 
     gb4_ButRun = Make<QPushButton>(GroupBox_4, "gb4_ButRun", 640, 40, 130, 62);
     gb4_ButRun->setText(QStringLiteral("Расчёт"));
-    gb4_ButRun->setToolTip(QStringLiteral("Рассчитать питательный раствор"));
+    gb4_ButRun->setToolTip(QStringLiteral("Произвести расчёт"));
     gb4_ButRun->setFont(PixelFont(font().family(), 15, true, false));
     connect(gb4_ButRun, &QPushButton::clicked, this, [this] { OnButRun(); });
 

@@ -377,7 +377,8 @@ void TestReport::printStops_data()
            "компьютер.";
     QTest::newRow("missing template")
         << true << "/bin/false" << false
-        << "Не удалось открыть шаблон %1\nФайл не существует или произошла ошибка вызова Excel.";
+        << "Не удалось открыть шаблон %1\nФайл не существует или произошла ошибка вызова "
+           "LibreOffice Calc.";
 }
 
 void TestReport::printStops()
