@@ -43,7 +43,8 @@ private:
     TsGrid *macro = nullptr, *ec = nullptr, *micro = nullptr;
     TTablesExchange *exchange = nullptr;
     QStringList writes; // what went through the entry point, in order
-    QString culture;
+    QString culture;    // the main window's culture, and its key
+    QString cultureKey;
 };
 
 namespace {
@@ -98,6 +99,7 @@ void TestTablesExchange::init()
     micro = MakeGrid(7, 1);
     writes.clear();
     culture.clear();
+    cultureKey.clear();
     TInputGrids inputs;
     inputs.Macro = macro;
     inputs.Ec = ec;
@@ -113,6 +115,7 @@ void TestTablesExchange::init()
         }
     };
     inputs.Culture = [this] { return culture; };
+    inputs.CultureKey = [this] { return cultureKey; };
     inputs.Date = [] { return QDate(2024, 5, 6); };
     exchange = new TTablesExchange(nullptr, t->ds, t->q, inputs);
     exchange->Attach();
@@ -284,6 +287,7 @@ void TestTablesExchange::storeCommandsInsertOneRowAndWriteBack()
     QFETCH(QString, name);
     QFETCH(QString, select);
     culture = QStringLiteral("Огурец");
+    cultureKey = QStringLiteral("2");
     const QStringList values{"1", "10", "", "1,5", "1", "7", "4", "2,5"};
     for (int c = 2; c <= 9; ++c) {
         macro->SetCell(c, 1, values[c - 2]);

@@ -406,15 +406,18 @@ void TestHozForm::deletesCascadeInTheDatabase()
     h.f().cult_Grid->SetCurrentCell(1, row);
     h.f().OnDeleteCulture();
     QCOMPARE(h.messages.size(), 1);
-    QVERIFY(h.messages[0].startsWith(QStringLiteral("После удаления культуры \"Огурец\" и нажатия кнопки \"Подтвердить\"\nбудут удалены все зависимые от данной культуры уровни, анализы воды и расчеты.")));
+    // The question names what goes, and that the water analyses stay.
+    QCOMPARE(h.messages[0], QStringLiteral("После удаления культуры \"Огурец\" и нажатия кнопки \"Подтвердить\"\nбудут удалены и ее уровни макро- и микроэлементов, ее место в теплицах и сохраненные с ней расчеты;\nанализы воды не изменятся.\nВы уверены, что хотите продолжить?"));
     h.f().OnCommitCulture();
     QVERIFY(h.f().CultureCommitted);
     QCOMPARE(h.Count("select count(*) from t_culture where name_culture = 'Огурец'"), 0);
     QCOMPARE(h.Count("select count(*) from t_level"), levels - 1);
     QCOMPARE(h.Count("select count(*) from t_micro m where not exists (select 1 from t_culture c where c.id_culture = m.id_culture)"), 0);
     QCOMPARE(h.Count("select count(*) from t_arch"), 0);
+    QCOMPARE(h.Count("select count(*) from t_water"), waters);
 
-    // A department: its greenhouses and their links go, the others stay.
+    // A department: its greenhouses, their links and calculations go; levels and analyses stay.
+    const int levelsLeft = h.Count("select count(*) from t_level");
     h.Exec(QStringLiteral(
         "insert into t_arch (name_arch, id_ceh, id_teplic, id_culture) select 'Томат, июнь', t.id_ceh,"
         " t.id_teplic, c.id_culture from t_teplic t, t_culture c where t.name_teplic = 'Теплица 1'"
@@ -427,7 +430,7 @@ void TestHozForm::deletesCascadeInTheDatabase()
     QVERIFY(h.grid().ColVisible(2));
     h.f().OnClickDelHoz();
     QCOMPARE(h.messages.size(), 3);
-    QCOMPARE(h.messages[2], QStringLiteral("После удаления \"Овощной цех\" и нажатия кнопки \"Подтвердить\"\nбудут удалены все зависимые расчеты, уровни и анализы воды.\nВы уверены, что хотите продолжить?"));
+    QCOMPARE(h.messages[2], QStringLiteral("После удаления \"Овощной цех\" и нажатия кнопки \"Подтвердить\"\nбудут удалены и все зависящие от него теплицы, культуры теплиц и сохраненные расчеты;\nсписок культур, уровни и анализы воды не изменятся.\nВы уверены, что хотите продолжить?"));
     h.f().OnClickCommitHoz();
     QCOMPARE(h.Column(1), (QStringList{"Рассадный цех", "Цветочный цех"}));
     QCOMPARE(h.Count("select count(*) from t_teplic where name_teplic starting with 'Теплица '"), 2);
@@ -435,6 +438,8 @@ void TestHozForm::deletesCascadeInTheDatabase()
     QCOMPARE(h.Count("select count(*) from t_arch"), 0);
     QCOMPARE(h.Count("select count(*) from t_tepl_cult"), 6);
     QCOMPARE(h.Count("select count(*) from t_water"), waters);
+    QCOMPARE(h.Count("select count(*) from t_level"), levelsLeft);
+    QCOMPARE(h.Count("select count(*) from t_culture"), h.f().cult_Grid->Rows());
 }
 
 void TestHozForm::duplicatesAreRefused_data()
@@ -457,7 +462,7 @@ void TestHozForm::duplicatesAreRefused()
     QList<THozEntry> list;
     for (const QString &entry : entries) {
         const QStringList parts = entry.split(QLatin1Char(':'));
-        list.append({parts[0].toInt(), parts[1], parts[2], int(list.size()) + 1});
+        list.append({parts[0].toInt(), parts[1], parts[2], int(list.size()) + 1, QString()});
     }
     QTEST(FindDuplicateHozEntry(list, col), "duplicate");
 
