@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "frame/AppError.h"
+#include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "mainwindow/Archive.h"
 #include "tests/support/ModalAnswers.h"
@@ -79,6 +80,8 @@ private slots:
     void savedCalculationLoadsBackAsShown();
     void saveRefusesWhatItCannotPlace_data();
     void saveRefusesWhatItCannotPlace();
+    void nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords_data();
+    void nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords();
     void errorLabelWithoutNumberIsStoredAsNull();
     void sameNameIsReplacedOnlyWhenAgreed();
     void replaceThatFailsHalfwayKeepsTheOldRow();
@@ -175,6 +178,40 @@ void TestArchive::saveRefusesWhatItCannotPlace()
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown.at(0).text, message);
     QCOMPARE(t.Count("t_arch"), 0);
+}
+
+void TestArchive::nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("named"); // what the message names
+    QTest::newRow("longer than its column") << QString(10000, QLatin1Char('x')) << "250";
+    QTest::newRow("letters of other scripts") << "Jalapeño 辣椒" << "«ñ», «辣», «椒»";
+}
+
+void TestArchive::nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, named);
+    TempDatabase t;
+    AddFarms(t);
+    ModalAnswers answers;
+    TArchive archive(t.ds, t.q);
+    TShownCalc calc = FullCalc();
+    calc.name = name;
+    // Told in a message box, or by the error the save ends with.
+    QString told;
+    try {
+        QVERIFY(!archive.Save(calc, 1000, 100));
+    } catch (const AppError &e) {
+        told = GetErrorText(e);
+    }
+    if (told.isEmpty() && !answers.shown.isEmpty())
+        told = answers.shown.last().text;
+    QVERIFY2(told.contains(named), qPrintable(told));
+    QVERIFY2(!told.contains(QLatin1String("truncation")) && !told.contains(QLatin1String("expected length")),
+             qPrintable(told));
+    QCOMPARE(t.Count("t_arch"), 0);
+    QVERIFY(!t.tr.InTransaction());
 }
 
 void TestArchive::errorLabelWithoutNumberIsStoredAsNull()
