@@ -54,7 +54,8 @@ struct Table {
 };
 
 const QList<Column> kCehColumns = {{"name_ceh", Kind::Text, kNameWidth}};
-const QList<Column> kTeplicColumns = {{"id_ceh", Kind::Key}, {"name_teplic", Kind::Text, kNameWidth}};
+const QList<Column> kTeplicColumns = {{"id_ceh", Kind::Key},
+                                      {"name_teplic", Kind::Text, kNameWidth}};
 
 const Table kCeh{"t_ceh", "id_ceh", kCehColumns};
 const Table kTeplic{"t_teplic", "id_teplic", kTeplicColumns};
@@ -183,7 +184,8 @@ void SetDelete(TQuery &q, const char *table, const char *keyColumn, const QStrin
 {
     QVariantList params;
     const QString where = WhereRow(keyColumn, key, version, params);
-    SetStatement(q, {QStringLiteral("delete from %1 ").arg(QLatin1String(table)) + where}, params, 1);
+    SetStatement(q, {QStringLiteral("delete from %1 ").arg(QLatin1String(table)) + where}, params,
+                 1);
 }
 
 } // namespace

@@ -889,7 +889,8 @@ void THozFrm::OnClickAddHoz()
             continue;
         }
         if (const std::optional<MessageError> refusal = Sql::TextRefusal(name, kNameLength)) {
-            prompt = GetErrorText(*refusal) + QLatin1Char('\r') + inputName + QLatin1Char(' ') + target;
+            prompt = GetErrorText(*refusal) + QLatin1Char('\r') + inputName + QLatin1Char(' ')
+                     + target;
             continue;
         }
         if (ColumnHasText(col, name)) {

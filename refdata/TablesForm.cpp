@@ -270,8 +270,12 @@ void TTablesFrm::BuildPage(TTablePage page)
     grid->SetSelectionColors(kInactiveCaptionText, Qt::black);
 
     // An edit belongs to its own grid's page, whichever page is shown when it ends.
-    grid->OnStartCellEdit = [this, grid](int col, int row, bool &) { OnCellToChange(grid, col, row); };
-    grid->OnEndCellEdit = [this, grid](int col, int row, bool &) { CellInGridChanged(grid, col, row); };
+    grid->OnStartCellEdit = [this, grid](int col, int row, bool &) {
+        OnCellToChange(grid, col, row);
+    };
+    grid->OnEndCellEdit = [this, grid](int col, int row, bool &) {
+        CellInGridChanged(grid, col, row);
+    };
     grid->OnDblClickCell = [this, grid, page](int, int row) {
         if (grid->GridMode() == gmListBox && row == grid->CurrentRow())
             PastePage(page);

@@ -348,7 +348,8 @@ void TestStatements::getCultureId()
     // "Томат " is "Томат" to the database: a lookup that would find both finds none.
     t.Exec("insert into t_culture (name_culture) values ('Томат ')");
     QCOMPARE(GetCultureId(t.ds, "Томат"), QString());
-    QCOMPARE(GetCultureId(t.ds, "Огурец"), t.Rows("select id_culture from t_culture where name_culture = 'Огурец'").at(0).at(0));
+    QCOMPARE(GetCultureId(t.ds, "Огурец"),
+             t.Rows("select id_culture from t_culture where name_culture = 'Огурец'").at(0).at(0));
 }
 
 void TestStatements::numberTexts_data()
@@ -575,7 +576,8 @@ void TestStatements::updatesNameOnlyKnownColumns()
     QVERIFY_THROWS_EXCEPTION(AppError, Sql::UpdateFert(t.q, "1", version, {{"id_fert", "2"}}));
     // Every update names the row as it was read.
     QVERIFY_THROWS_EXCEPTION(AppError, Sql::UpdateLevel(t.q, level, QString(), {{"NO3", "1"}}));
-    QVERIFY_THROWS_EXCEPTION(AppError, Sql::UpdateLevel(t.q, level, version + " or 1=1", {{"NO3", "1"}}));
+    QVERIFY_THROWS_EXCEPTION(AppError,
+                             Sql::UpdateLevel(t.q, level, version + " or 1=1", {{"NO3", "1"}}));
     QVERIFY(t.q.SQL.isEmpty());
 }
 

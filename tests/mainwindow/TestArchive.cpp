@@ -208,7 +208,8 @@ void TestArchive::nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords()
     if (told.isEmpty() && !answers.shown.isEmpty())
         told = answers.shown.last().text;
     QVERIFY2(told.contains(named), qPrintable(told));
-    QVERIFY2(!told.contains(QLatin1String("truncation")) && !told.contains(QLatin1String("expected length")),
+    QVERIFY2(!told.contains(QLatin1String("truncation"))
+                 && !told.contains(QLatin1String("expected length")),
              qPrintable(told));
     QCOMPARE(t.Count("t_arch"), 0);
     QVERIFY(!t.tr.InTransaction());
