@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "frame/AppError.h"
+#include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "mainwindow/Archive.h"
 #include "tests/support/ModalAnswers.h"
@@ -83,6 +84,8 @@ private slots:
     void saveRefusesWhatItCannotPlace_data();
     void saveRefusesWhatItCannotPlace();
     void saveFilesTheRowUnderTheChosenKeys();
+    void nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords_data();
+    void nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords();
     void errorLabelWithoutNumberIsStoredAsNull();
     void sameNameIsReplacedOnlyWhenAgreed();
     void replaceThatFailsHalfwayKeepsTheOldRow();
@@ -211,6 +214,41 @@ void TestArchive::saveFilesTheRowUnderTheChosenKeys()
     const QList<QStringList> rows = archive.List(Sql::ArchOrders().first());
     QCOMPARE(Names(rows), QStringList{calc.name});
     QCOMPARE(rows.at(0).at(acTeplic), "Теплица Б");
+}
+
+void TestArchive::nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("named"); // what the message names
+    QTest::newRow("longer than its column") << QString(10000, QLatin1Char('x')) << "250";
+    QTest::newRow("letters of other scripts") << "Jalapeño 辣椒" << "«ñ», «辣», «椒»";
+}
+
+void TestArchive::nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, named);
+    TempDatabase t;
+    AddFarms(t);
+    ModalAnswers answers;
+    TArchive archive(t.ds, t.q);
+    TShownCalc calc = FullCalc();
+    calc.name = name;
+    // Told in a message box, or by the error the save ends with.
+    QString told;
+    try {
+        QVERIFY(!archive.Save(calc, 1000, 100));
+    } catch (const AppError &e) {
+        told = GetErrorText(e);
+    }
+    if (told.isEmpty() && !answers.shown.isEmpty())
+        told = answers.shown.last().text;
+    QVERIFY2(told.contains(named), qPrintable(told));
+    QVERIFY2(!told.contains(QLatin1String("truncation"))
+                 && !told.contains(QLatin1String("expected length")),
+             qPrintable(told));
+    QCOMPARE(t.Count("t_arch"), 0);
+    QVERIFY(!t.tr.InTransaction());
 }
 
 void TestArchive::errorLabelWithoutNumberIsStoredAsNull()
