@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -284,11 +285,19 @@ void TsGrid::SetRows(int rows)
     const int old = rowCount();
     ++m_updating;
     setRowCount(rows);
-    for (int r = old; r < rows; ++r) {
-        setVerticalHeaderItem(r, new QTableWidgetItem());
+    if (rows > old) {
+        // The view has heard of the new rows; it reads their empty marks and ticks when it
+        // paints. A word for each one would cost a long list more than making it.
+        const QSignalBlocker quiet(model());
+        QList<int> ticks; // a new row's cells have no settings of their own yet
         for (int c = 1; c <= columnCount(); ++c)
-            if (CellControlType(c, r + 1) == ctCheckBox)
+            if (m_cols[c - 1].control == ctCheckBox)
+                ticks << c;
+        for (int r = old; r < rows; ++r) {
+            setVerticalHeaderItem(r, new QTableWidgetItem());
+            for (int c : std::as_const(ticks))
                 Item(c, r + 1, true);
+        }
     }
     --m_updating;
     for (auto it = m_rows.begin(); it != m_rows.end();) {
@@ -316,6 +325,48 @@ void TsGrid::DeleteRow(int row)
             moved.insert(it.key() - 1, it.value());
     }
     m_rows = moved;
+}
+
+void TsGrid::FillRows(const QList<QStringList> &rows)
+{
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    SetRows(0);
+    SetRows(int(rows.size()));
+    ++m_updating;
+    {
+        // The view learnt of the rows above and reads the cells when it paints; telling it of
+        // each one would cost as much again as writing them.
+        const QSignalBlocker quiet(model());
+        const int cols = columnCount();
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList &texts = rows.at(r);
+            const int n = qMin(cols, int(texts.size()));
+            for (int c = 0; c < n; ++c) {
+                const QString &text = texts.at(c);
+                if (text.isEmpty())
+                    continue;
+                if (QTableWidgetItem *it = item(r, c)) // a tick cell, made with its row
+                    it->setText(text);
+                else
+                    setItem(r, c, new QTableWidgetItem(text));
+            }
+        }
+    }
+    --m_updating;
+    setUpdatesEnabled(updates);
+    viewport()->update();
+}
+
+void TsGrid::FreeRows()
+{
+    SetRows(0);
+    // Qt's table of cells keeps its room for the most rows it held; sorting the empty table
+    // makes it start a new one of no size. Nothing is shown sorted, so no sort mark stays.
+    if (columnCount() > 0) {
+        sortItems(0);
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
 }
 
 // ---- cells ----------------------------------------------------------------------------------

@@ -72,6 +72,14 @@ public:
     void SetRows(int rows);
     // Removes one row; the rows below move up with their cells and row settings.
     void DeleteRow(int row);
+    // Replaces the rows by `rows`, one list of texts per row from column 1 on (a shorter list
+    // leaves the rest of its row empty; texts beyond the last column are dropped). The rows held
+    // before go with their cells and row settings, as with SetRows(0). Made for long lists: the
+    // view hears of the new rows once instead of every cell; no callback runs.
+    void FillRows(const QList<QStringList> &rows);
+    // Takes every row away, as SetRows(0), and also gives back the memory the grid kept for as
+    // many rows as it last held: for a long list whose window closes.
+    void FreeRows();
 
     // ---- cell content -----------------------------------------------------------------------
     QString Cell(int col, int row) const;

@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 
 #include "frame/ComponentKind.h"
@@ -69,6 +70,8 @@ private slots:
     void dateCellsKeepToTheCalendarsYears();
     void shrinkingDropsRowSettings();
     void deletedRowTakesItsSettingsAlong();
+    void filledRowsReplaceTheRowsHeld();
+    void freedGridFillsAgain();
     void languageFileReachesHeadingsAndCells();
 };
 
@@ -429,6 +432,61 @@ void TestGrid::deletedRowTakesItsSettingsAlong()
     g.SetHeadingColor(2, Qt::green);
     QCOMPARE(g.HeadingColor(2), QColor(Qt::green));
     QCOMPARE(g.HeadingColor(1), QColor(Qt::yellow));
+}
+
+void TestGrid::filledRowsReplaceTheRowsHeld()
+{
+    GridFixture f;
+    TsGrid &g = f.grid;
+    g.SetColControlType(4, ctCheckBox);
+    g.SetCell(2, 3, QStringLiteral("old"));
+    g.SetCellTag(2, 3, 7);
+    g.SetRowColor(1, Qt::red);
+    g.SetRowVisible(2, false);
+    g.FillRows({{"1", "Томат", "16", "", "beyond the last column"},
+                {"2"},
+                {"3", "", "15,5"},
+                {},
+                {"5", "Огурец"}});
+    QVERIFY(f.events.isEmpty());
+    QCOMPARE(g.Rows(), 5);
+    QCOMPARE(g.model()->rowCount(), 5);
+    QCOMPARE(g.verticalHeader()->count(), 5);
+    const QStringList expected[] = {{"1", "Томат", "16", ""}, {"2", "", "", ""},
+                                    {"3", "", "15,5", ""}, {"", "", "", ""},
+                                    {"5", "Огурец", "", ""}};
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 4; ++c)
+            QCOMPARE(g.Cell(c, r), expected[r - 1].at(c - 1));
+    // The rows held before went with their settings; the tick column has its ticks.
+    QCOMPARE(g.CellTag(2, 3), 0);
+    QCOMPARE(g.CellColor(1, 1), QColor());
+    QVERIFY(g.RowVisible(2));
+    QVERIFY(g.model()->index(4, 3).data(Qt::CheckStateRole).isValid());
+    QVERIFY(!g.Checked(4, 5));
+    // The view shows the texts and the rows edit as any others.
+    QCOMPARE(g.model()->index(0, 1).data().toString(), QStringLiteral("Томат"));
+    QVERIFY(g.visualRect(g.model()->index(4, 1)).isValid());
+    QVERIFY(g.StartEdit(2, 4));
+    f.Editor()->insert(QStringLiteral("Перец"));
+    g.EndEdit();
+    QCOMPARE(f.events, (QStringList{"start 2,4", "edit 2,4 Перец", "end 2,4 Перец"}));
+}
+
+void TestGrid::freedGridFillsAgain()
+{
+    GridFixture f;
+    TsGrid &g = f.grid;
+    g.FillRows(QList<QStringList>(1000, QStringList{"1", "a", "b", "c"}));
+    g.SetCurrentRow(500);
+    g.FreeRows();
+    QCOMPARE(g.Rows(), 0);
+    QCOMPARE(g.Cell(1, 1), QString());
+    QCOMPARE(g.CurrentRow(), 0);
+    g.FillRows({{"1", "x"}});
+    QCOMPARE(g.Rows(), 1);
+    QCOMPARE(g.Cell(2, 1), QStringLiteral("x"));
+    QVERIFY(f.events.isEmpty());
 }
 
 void TestGrid::languageFileReachesHeadingsAndCells()
