@@ -41,8 +41,11 @@ class TMainFrm : public QMainWindow
 {
     Q_OBJECT
 public:
+    // The whole window, menu and tool bar included.
     static constexpr int kDesignWidth = 1024;
     static constexpr int kDesignHeight = 740;
+    // The panel below the menu and the tool bar: what the design size leaves for it.
+    static constexpr int kPanelHeight = 672;
     static constexpr int kNavigationGroups = 3;
 
     TMainFrm();

@@ -21,6 +21,7 @@
 #include "frame/Pictures.h"
 #include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/WindowPlacement.h"
 #include "platform/InputBox.h"
 #include "refdata/FertSet.h"
 #include "refdata/HintForm.h"
@@ -482,15 +483,8 @@ void THozFrm::ShowOverMainWindow()
 {
     if (!MainFrm->CheckDBConnected())
         return;
-    QRect place(MainFrm->geometry().topLeft(), QSize(1024, 740));
-    if (QScreen *screen = MainFrm->screen()) {
-        const QRect area = screen->availableGeometry();
-        if (area.height() < place.height())
-            place = QRect(place.left(), area.top(), place.width(), area.height());
-        if (area.width() < place.width())
-            place = QRect(area.left(), place.top(), area.width(), place.height());
-    }
-    setGeometry(place);
+    // Over the main window; the whole window, frame included, stays in the work area.
+    PlaceInWorkArea(*this, MainFrm->pos(), QSize(1024, 740));
     setWindowState(MainFrm->isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState);
     Modal::Exec(*this);
     if ((HozCommitted || CultureCommitted || FertCommitted) && ReloadMainLists)

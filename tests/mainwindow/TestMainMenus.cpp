@@ -202,7 +202,10 @@ void TestMainMenus::itemTexts()
             QCOMPARE(bar->ButtonCaption(h, b), text(header + QStringLiteral(".Button.%1").arg(b)));
     }
     QCOMPARE(MainFrm->Mascot->Shown()->toolTip(), text(QStringLiteral("tomato_ru.Hint")));
-    // The selection panel's captions are not cut off by the lists beside them.
+    // The selection panel's captions are not cut off by the lists beside them, as the window
+    // shows them.
+    MainFrm->show();
+    QCoreApplication::processEvents();
     for (QLabel *label : {MainFrm->gb1_label1, MainFrm->gb1_label2, MainFrm->gb1_label3,
                           MainFrm->gb1_label4, MainFrm->gb1_label5})
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text())
