@@ -540,6 +540,14 @@ void TsGrid::SetColWidthForName(int col, int chars)
     SetColWidth(col, NameTextWidth(font, chars) + CellTextOverhead(*this));
 }
 
+void TsGrid::SetColWidthForText(int col, const QString &sample)
+{
+    if (col < 1 || col > Cols())
+        return;
+    const QFont font = m_cols[col - 1].hasFont ? m_cols[col - 1].font : this->font();
+    SetColWidth(col, QFontMetrics(font).horizontalAdvance(sample) + CellTextOverhead(*this));
+}
+
 int TsGrid::ColTextRoom(int col) const
 {
     return columnWidth(col - 1) - CellTextOverhead(*this);

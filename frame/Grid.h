@@ -109,6 +109,8 @@ public:
     // A text column as wide as a name of `chars` characters needs in the column's font, so that
     // such a name shows whole (see NameTextWidth).
     void SetColWidthForName(int col, int chars);
+    // A column as wide as `sample` (the widest text it shows) needs in the column's font.
+    void SetColWidthForText(int col, const QString &sample);
     // The room a cell of the column leaves for its text: its width less the grid line and the
     // style's margins at either side.
     int ColTextRoom(int col) const;

@@ -355,7 +355,7 @@ void TMainFrm::CreateResults()
     const QFont boldFont = PixelFont(font().family(), 13, true, false);
 
     // The tank lists show every name whole and eleven rows without scrolling; when a result has
-    // more, the scroll bar takes room of its own instead of covering the amounts.
+    // more, the scroll bar takes its room from the names, never from the amounts.
     auto tankGrid = [&](const char *name) {
         auto *grid = new TsGrid(GroupBox_4);
         grid->setObjectName(QLatin1String(name));
@@ -367,15 +367,14 @@ void TMainFrm::CreateResults()
         grid->SetHeading(1, QStringLiteral("Удобрение"));
         grid->SetHeading(2, QStringLiteral("Кол-во"));
         grid->SetColWidthForName(1, kNameLength);
-        grid->SetColWidth(2, 75);
-        // The amounts take the scroll bar's room while there is none.
-        grid->horizontalHeader()->setStretchLastSection(true);
+        // The widest amount: a micro fertilizer at five decimal places.
+        grid->SetColWidthForText(2, QStringLiteral("0,00000 кг"));
         grid->SetColReadOnly(1, true);
         grid->SetColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
         grid->SetRows(8);
-        grid->resize(2 * grid->frameWidth() + grid->columnWidth(0) + grid->columnWidth(1)
-                         + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid),
+        grid->resize(2 * grid->frameWidth() + grid->columnWidth(0) + grid->columnWidth(1),
                      2 * grid->frameWidth() + 20 + kTankRowsShown * kTankRowHeight);
+        grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         return grid;
     };
     gb4_Grid1 = tankGrid("gb4_Grid1");
@@ -417,8 +416,8 @@ void TMainFrm::CreateResults()
                           gb4_Grid3->width(), 18, Qt::AlignCenter);
 
     // The figures of the result: caption, value and unit in a row each.
-    const int unitWidth = 28;
-    const int valueWidth = 72;
+    const int unitWidth = 30;
+    const int valueWidth = 80;
     const int captionWidth = rw - valueWidth - unitWidth - 8;
     auto figure = [&](QLabel *&caption, const char *captionName, const QString &text,
                       QLabel *&value, const char *valueName, QLabel **unit, const char *unitName,

@@ -356,6 +356,13 @@ void THozFrm::BuildFertilizerGroup()
             fert_Grid->SetColMaxLength(c, 10);
     }
     fert_Grid->SetColMaxLength(colMassa, 0);
+    // The short name shows whole in the font at hand; the general page's priority, price and tank
+    // columns give up that room, so that the page still shows without sideways scrolling.
+    fert_Grid->SetColWidthForName(colName, 20);
+    const int wider = fert_Grid->columnWidth(colName - 1) - headings[colName - 1].width;
+    for (int c = colPriority; c <= colBak; ++c)
+        fert_Grid->SetColWidth(c, headings[c - 1].width - (wider + colBak - colPriority) /
+                                                              (colBak - colPriority + 1));
     fert_Grid->SetColMask(colPriority, QStringLiteral("\\d{0,2}"));
     fert_Grid->SetColControlType(colBak, ctCombo);
     fert_Grid->SetColControlType(colEdin, ctCombo);

@@ -202,12 +202,16 @@ void TestMainMenus::itemTexts()
             QCOMPARE(bar->ButtonCaption(h, b), text(header + QStringLiteral(".Button.%1").arg(b)));
     }
     QCOMPARE(MainFrm->Mascot->Shown()->toolTip(), text(QStringLiteral("tomato_ru.Hint")));
-    // The selection panel's captions are not cut off by the lists beside them, as the window
+    // The captions of the selection panel and of the results are not cut off, as the window
     // shows them.
     MainFrm->show();
     QCoreApplication::processEvents();
     for (QLabel *label : {MainFrm->gb1_label1, MainFrm->gb1_label2, MainFrm->gb1_label3,
-                          MainFrm->gb1_label4, MainFrm->gb1_label5})
+                          MainFrm->gb1_label4, MainFrm->gb1_label5, MainFrm->gb4_tankA,
+                          MainFrm->gb4_tankB, MainFrm->gb4_tankC, MainFrm->gb4_LabelMistake,
+                          MainFrm->gb4_LabelEC1, MainFrm->gb4_LabelMS1, MainFrm->gb4_LabelEC,
+                          MainFrm->gb4_LabelMS, MainFrm->gb4_LabelPrice, MainFrm->gb4_LabelRub,
+                          MainFrm->LabelDiagram})
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text())
                      <= label->contentsRect().width(),
                  qPrintable(label->text()));
