@@ -311,6 +311,8 @@ private:
     // The buttons of the settings and the extended input.
     void CreateDialogCommands();
     void CreateTableCommands();
+    // The order of Tab through the panel, and which controls stay out of it.
+    void SetKeyboardOrder();
     TTablesExchange &TablesExchange();
     TTablesExchange *tablesExchange_ = nullptr;
     // The stored department, greenhouse and culture names of the section "Hoz".

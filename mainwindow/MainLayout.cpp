@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QStackedBarSeries>
 #include <QStyle>
+#include <QToolBar>
 #include <QToolButton>
 #include <QValueAxis>
 
@@ -26,6 +27,7 @@
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/NavigationBar.h"
 
 namespace {
 
@@ -133,6 +135,17 @@ protected:
     }
 };
 
+// The calculation's date: picked from its calendar, so Tab leaves it at once instead of walking
+// its day, month and year.
+class PickDateEdit : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QAbstractSpinBox::focusNextPrevChild(next); }
+};
+
 } // namespace
 
 void TMainFrm::CreateComponents()
@@ -157,6 +170,33 @@ void TMainFrm::CreateComponents()
     CreateDialogCommands();
     CreateTableCommands();
     CreateMenus();
+    SetKeyboardOrder();
+}
+
+void TMainFrm::SetKeyboardOrder()
+{
+    // Tab and Shift+Tab walk the panel in reading order; every command is in the menu as well, so
+    // the navigation bar, the tool bar and the small buttons beside the grids are for the mouse.
+    QList<QWidget *> mouseOnly{MainScroll, gb3_RadioAll, gb4_chart, bload_level, bsave_level, bfill_level,
+                               bload_analys, bsave_analys, bfill_analys, bload_micro,
+                               bsave_micro, bfill_micro};
+    for (QToolButton *button : ToolBar->findChildren<QToolButton *>())
+        mouseOnly << button;
+    for (QToolButton *button : static_cast<QWidget *>(MenuBar)->findChildren<QToolButton *>())
+        mouseOnly << button;
+    for (QWidget *w : mouseOnly)
+        w->setFocusPolicy(Qt::NoFocus);
+    // The tank lists scroll by the mouse; their tank C neighbour takes a hand-set acid amount.
+    gb4_Grid1->setFocusPolicy(Qt::ClickFocus);
+    gb4_Grid2->setFocusPolicy(Qt::ClickFocus);
+    const QList<QWidget *> order{combo_ceh, combo_teplic, combo_culture, gb1_name, gb1_date,
+                                 gb2_Grid1, gb2_Grid2, gb2_Grid3, gb2_Grid4, gb3_Grid,
+                                 gb4_ButRun, gb4_Grid3, gb4_combo_diagram};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // Inside a grid the arrows move; Tab goes on to the next control.
+    for (TsGrid *grid : {gb2_Grid1, gb2_Grid2, gb2_Grid3, gb2_Grid4, gb3_Grid, gb4_Grid3})
+        grid->SetTabLeavesGrid(true);
 }
 
 void TMainFrm::CreateSelectionPanel()
@@ -182,7 +222,7 @@ void TMainFrm::CreateSelectionPanel()
     gb1_name->setObjectName(QStringLiteral("gb1_name"));
     gb1_label5 = new QLabel(QStringLiteral("Дата"), GroupBox_1);
     gb1_label5->setObjectName(QStringLiteral("gb1_label5"));
-    gb1_date = new QDateEdit(GroupBox_1);
+    gb1_date = new PickDateEdit(GroupBox_1);
     gb1_date->setObjectName(QStringLiteral("gb1_date"));
     gb1_date->setCalendarPopup(true);
     gb1_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

@@ -61,6 +61,8 @@ void TTablesExchange::OpenTables(TTablesCommand command)
             grid->SetGridMode(gmEdit);
     } else {
         TablesFrm->PageGrid(TTablePage(o.page))->SetGridMode(gmListBox);
+        // The list has the keyboard at once: Enter pastes the current row.
+        TablesFrm->PageGrid(TTablePage(o.page))->setFocus();
     }
     Modal::Exec(*TablesFrm);
 }
