@@ -515,6 +515,7 @@ void TMainFrm::CreateResults()
     chart->legend()->hide();
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->setBackgroundRoundness(0);
+    chart->setBackgroundBrush(Qt::white);
     Series1 = new QStackedBarSeries;
     Series1->setObjectName(QStringLiteral("Series1"));
     Series1->setBarWidth(0.6);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -215,6 +216,14 @@ void TestMainMenus::itemTexts()
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text())
                      <= label->contentsRect().width(),
                  qPrintable(label->text()));
+    // A caption after a list stands clear of it, not read as part of it.
+    const auto gap = [](const QWidget *list, const QLabel *caption) {
+        return caption->mapTo(MainFrm, QPoint(0, 0)).x()
+               - list->mapTo(MainFrm, QPoint(list->width(), 0)).x();
+    };
+    QVERIFY(gap(MainFrm->combo_ceh, MainFrm->gb1_label3) >= 12);
+    QVERIFY(gap(MainFrm->combo_culture, MainFrm->gb1_label1) >= 12);
+    QVERIFY(gap(MainFrm->gb1_name, MainFrm->gb1_label5) >= 12);
 }
 
 void TestMainMenus::saveAndPrintOnlyWithAResult()
