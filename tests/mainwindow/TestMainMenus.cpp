@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -321,11 +323,17 @@ void TestMainMenus::mascotFollowsTheMouseOverTheWindow()
         QCoreApplication::sendEvent(target, &move);
         return MainFrm->Mascot->Shown()->objectName();
     };
+    // The mascot stands at the right end of the input panel, beside the pH cell: it looks at the
+    // mouse from there.
     QCOMPARE(moveOver(MainFrm->MenuBar, QPoint(10, 10)), QStringLiteral("tomato_lu"));
-    QCOMPARE(moveOver(MainFrm->gb4_Grid1, QPoint(10, 10)), QStringLiteral("tomato_rd"));
+    QCOMPARE(moveOver(MainFrm->gb4_Grid1, QPoint(10, 10)), QStringLiteral("tomato_ld"));
     QCOMPARE(moveOver(MainFrm->gb2_Grid1, QPoint(20, 30)), QStringLiteral("tomato_lu"));
-    QCOMPARE(moveOver(MainFrm->gb3_Grid, QPoint(150, 30)), QStringLiteral("tomato_rd"));
-    QCOMPARE(moveOver(MainFrm->gb2_Grid3, QPoint(20, 30)), QStringLiteral("tomato_ru"));
+    QCOMPARE(moveOver(MainFrm->gb3_Grid, QPoint(150, 30)), QStringLiteral("tomato_ld"));
+    QCOMPARE(moveOver(MainFrm->gb2_Grid3, QPoint(20, 30)), QStringLiteral("tomato_ld"));
+    QCOMPARE(moveOver(MainFrm->GroupBox_1, QPoint(MainFrm->GroupBox_1->width() - 4, 10)),
+             QStringLiteral("tomato_ru"));
+    QCOMPARE(moveOver(MainFrm->gb4_ButRun, QPoint(MainFrm->gb4_ButRun->width() - 4, 10)),
+             QStringLiteral("tomato_rd"));
     MainFrm->TomatoOff();
     QCOMPARE(moveOver(MainFrm->MenuBar, QPoint(10, 400)), QStringLiteral("tomato_ru"));
 }
