@@ -1,7 +1,6 @@
-// Archive and report benchmark. Targets: an archive of 10 000 calculations read and shown in the
-// archive list under 500 ms; saving one (lookups, replace and insert) and loading one under 50 ms
-// each; a filled report ready for the preview (fill and conversion) under 5 s, with the
-// conversion by the spreadsheet program timed apart.
+// Archive benchmark. Targets: an archive of 10 000 calculations read and shown in the archive list
+// under 500 ms; saving one (lookups, replace and insert) and loading one under 50 ms each. The
+// printed report has a benchmark of its own (ReportBench). Exits with 1 when a target is missed.
 //
 //   ArchiveBench [rows]     (run from the build folder; needs the built program folder)
 
@@ -11,13 +10,11 @@
 #include <vector>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include "frame/Grid.h"
 #include "frame/MessageForm.h"
 #include "mainwindow/ArchForm.h"
 #include "mainwindow/Archive.h"
-#include "mainwindow/Report.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempDatabase.h"
 
@@ -40,6 +37,7 @@ TShownCalc Calc(int i)
     c.ceh = QStringLiteral("Цех 1");
     c.teplic = QStringLiteral("Теплица 1");
     c.culture = QStringLiteral("Томат");
+    c.cehKey = c.teplicKey = c.cultureKey = QStringLiteral("1");
     c.labelTeplic = QStringLiteral("Теплица");
     c.labelCulture = QStringLiteral("Культура");
     c.labelDate = QStringLiteral("Дата");
@@ -71,10 +69,13 @@ TShownCalc Calc(int i)
     return c;
 }
 
+int missed = 0; // targets missed: the exit code says whether there were any
+
 void Report(const char *what, double ms, double target)
 {
     std::printf("%-44s %9.1f ms  (target %6.0f ms)  %s\n", what, ms, target,
                 ms < target ? "ok" : "TOO SLOW");
+    missed += ms < target ? 0 : 1;
 }
 
 } // namespace
@@ -144,34 +145,9 @@ int main(int argc, char *argv[])
     if (loaded.tankA.size() != 8)
         std::printf("  unexpected load: %d rows in tank A\n", int(loaded.tankA.size()));
 
-    // The report.
-    TReport report;
-    report.ProgramPath = QString::fromLocal8Bit(qgetenv("HORTENA_PROGRAM_DIR"));
-    QTemporaryDir dir;
-    const QString workbook = dir.path() + QStringLiteral("/Report.xlsx");
-    bool templateFailed = false;
-    QString error;
-    start = Clock::now();
-    if (!TReport::Fill(Calc(1), report.TemplatePath(), workbook, {}, &templateFailed, &error)) {
-        std::printf("report fill failed: %s\n", qPrintable(error));
-        return 1;
-    }
-    const double fillReport = Ms(start);
-    const QString program = TReport::FindProgram(QString::fromLatin1(kSpreadsheetProgram));
-    QString pdf;
-    start = Clock::now();
-    if (program.isEmpty() || !TReport::ConvertToPdf(program, workbook, dir.path(), &pdf, &error)) {
-        std::printf("conversion failed: %s\n", qPrintable(error));
-        return 1;
-    }
-    const double convert = Ms(start);
-    Report("report fill (template to filled workbook)", fillReport, 5000);
-    Report("report conversion to PDF (LibreOffice Calc)", convert, 5000);
-    Report("report ready for the preview", fillReport + convert, 5000);
-
     delete ArchFrm;
     ArchFrm = nullptr;
     delete MessageFrm;
     MessageFrm = nullptr;
-    return 0;
+    return missed > 0 ? 1 : 0;
 }

@@ -68,9 +68,9 @@ int main(int argc, char **argv)
     // Every tenth row gets a new NO3, as typing would record it.
     for (int i = 0; i < kChanged; ++i) {
         const int row = 1 + i * (kRows / kChanged);
-        form.OnCellToChange(5, row);
+        form.OnCellToChange(form.tl_Grid, 5, row);
         form.tl_Grid->SetCell(5, row, QStringLiteral("17,5"));
-        form.CellInGridChanged(5, row);
+        form.CellInGridChanged(form.tl_Grid, 5, row);
     }
     start = std::chrono::steady_clock::now();
     form.OnLevelCommit();

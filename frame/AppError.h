@@ -20,13 +20,20 @@ private:
 };
 
 // An error the grower is told in one of the program's own messages: `key` names the text in the
-// "Messages" section. message() holds the technical cause, in case no text can be looked up.
+// "Messages" section, and `detail` what the text names, shown right after it (the characters a
+// text cannot hold, a column's limit); message() holds the technical cause, in case no text can
+// be looked up.
 class MessageError : public AppError
 {
 public:
-    MessageError(const QString &key, const QString &cause) : AppError(cause), key_(key) {}
+    MessageError(const QString &key, const QString &cause, const QString &detail = QString())
+        : AppError(cause), key_(key), detail_(detail)
+    {
+    }
     const QString &key() const { return key_; }
+    const QString &detail() const { return detail_; }
 
 private:
     QString key_;
+    QString detail_;
 };

@@ -346,6 +346,10 @@ QStringList RunStatement(TDatabase &database, const TQuery &Query)
         query.addBindValue(value);
     if (!query.exec() || query.lastError().isValid())
         ThrowStatementError(query.lastError());
+    if (Query.ExpectedRows >= 0 && query.numRowsAffected() != Query.ExpectedRows)
+        throw MessageError(QStringLiteral("ChangedElsewhere"),
+                           QStringLiteral("Строка изменена или удалена на другом рабочем месте "
+                                          "(затронуто строк: %1)").arg(query.numRowsAffected()));
     if (query.isSelect() && query.next()) {
         for (int c = 0; c < query.record().count(); ++c)
             returned << DatabaseValueText(query.value(c));
@@ -383,6 +387,7 @@ void ExecQueries(const QList<TQuery *> &Queries)
         Queries.at(i)->Returned = returned.at(i);
         Queries.at(i)->SQL.clear();
         Queries.at(i)->Params.clear();
+        Queries.at(i)->ExpectedRows = -1;
     }
 }
 
@@ -393,6 +398,7 @@ void ExecInTransaction(TQuery &Query)
     Query.Returned = RunStatement(Query.Transaction.DefaultDatabase, Query);
     Query.SQL.clear();
     Query.Params.clear();
+    Query.ExpectedRows = -1;
 }
 
 QString VarToSqlFloat(const QVariant &Value)

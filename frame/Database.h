@@ -156,6 +156,10 @@ public:
     TTransaction &Transaction;
     QStringList SQL;
     QVariantList Params;
+    // The number of rows the statement must change, or -1 for any number. An update or delete
+    // of a row the grower read earlier names the row as it was read; when another workstation
+    // has changed or deleted it since, no row answers, and the statement is refused.
+    int ExpectedRows = -1;
     // The values a RETURNING clause gave back (the new key of an insert), as texts.
     QStringList Returned;
 };
@@ -170,11 +174,13 @@ QString DatabaseValueText(const QVariant &value);
 // The SQL helpers of the main window, free of it.
 
 // Runs the statement held in Query (SQL and Params) in a transaction of its own and commits it;
-// then empties Query's text and parameters. A failure (a failed commit included) raises AppError
-// with the engine's message and leaves the text in Query; statements run before stay committed.
+// then empties Query's text and parameters and its ExpectedRows. A failure (a failed commit
+// included) raises AppError with the engine's message and leaves the text in Query; statements
+// run before stay committed.
 // Two refusals that come from another workstation raise MessageError instead: "CalcNameTaken"
 // when a calculation of that name was just saved, "ChangedElsewhere" when a row the statement
-// changes was just changed (update conflict).
+// changes was just changed (update conflict) or, for a statement that expects a number of rows,
+// when another number of rows answered (the row was changed or deleted since it was read).
 void ExecQuery(TQuery &Query);
 // Runs the statements held in Queries, in order, in one transaction (that of the first) and
 // commits once: all stored, or, when one fails, none of them (rolled back) and AppError raised.

@@ -19,7 +19,7 @@ void ShowErrorReport(const QString &message)
 
 QString MessageErrorText(const MessageError &error)
 {
-    return LinesForDisplay(GetMessageText(error.key()));
+    return LinesForDisplay(GetErrorText(error));
 }
 
 bool RunReported(const std::function<void()> &work)

@@ -919,6 +919,18 @@ void TsGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
 
 // ---- editing --------------------------------------------------------------------------------
 
+int TsGrid::ShownRowNear(int row) const
+{
+    row = qBound(1, row, qMax(1, Rows()));
+    for (int r = row; r <= Rows(); ++r)
+        if (RowVisible(r))
+            return r;
+    for (int r = row - 1; r >= 1; --r)
+        if (RowVisible(r))
+            return r;
+    return 0;
+}
+
 bool TsGrid::Editing() const
 {
     return m_editor != nullptr;

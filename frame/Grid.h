@@ -132,6 +132,10 @@ public:
     void SetRowHeight(int row, int height);
     void SetRowVisible(int row, bool visible);
     bool RowVisible(int row) const { return !isRowHidden(row - 1); }
+    // The row itself when it is shown, else the next shown row below it, else the nearest shown
+    // row above it; 0 when no row is shown. Where a row is hidden, the current row moves here, so
+    // that a command on the current row never acts on a row the grower no longer sees.
+    int ShownRowNear(int row) const;
     void SetRowReadOnly(int row, bool readOnly);
     void SetRowColor(int row, const QColor &color);
     void SetRowFont(int row, const QFont &font);

@@ -8,6 +8,7 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include "frame/AppError.h"
 #include "frame/ComponentKind.h"
 #include "frame/ErrorReport.h"
 #include "frame/FormBase.h"
@@ -183,6 +184,13 @@ QString GetDynText(const QString &Key)
 QString GetMessageText(const QString &Key)
 {
     return GetMessageText(Key, BuiltinMessageText(Key));
+}
+
+QString GetErrorText(const AppError &Error)
+{
+    if (const auto *told = dynamic_cast<const MessageError *>(&Error))
+        return GetMessageText(told->key()) + told->detail();
+    return Error.message();
 }
 
 void ShowLangError(int Kind, const QString &Name)

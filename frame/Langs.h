@@ -8,6 +8,7 @@
 
 #include "frame/LangFile.h"
 
+class AppError;
 class QWidget;
 
 extern QVector<TLangFile> LangFiles; // the language files found, sorted by file name
@@ -43,6 +44,9 @@ QString GetMessageText(const QString &Key, const QString &Default);
 // The same with the key's built-in text as default.
 QString GetDynText(const QString &Key);
 QString GetMessageText(const QString &Key);
+// The grower's text of an error: for a MessageError its message with what it names, for any
+// other error its own text.
+QString GetErrorText(const AppError &Error);
 
 // Reports a language error in the message box: 1 the file does not fit the windows, 2 section Name
 // missing, 3 key Name missing.

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include "frame/AppError.h"
 #include "frame/NumText.h"
@@ -52,6 +53,12 @@ struct Table {
     const QList<Column> &columns; // every column but the key, in table order
 };
 
+const QList<Column> kCehColumns = {{"name_ceh", Kind::Text, kNameWidth}};
+const QList<Column> kTeplicColumns = {{"id_ceh", Kind::Key},
+                                      {"name_teplic", Kind::Text, kNameWidth}};
+
+const Table kCeh{"t_ceh", "id_ceh", kCehColumns};
+const Table kTeplic{"t_teplic", "id_teplic", kTeplicColumns};
 const Table kLevel{"t_level", "id_level", kLevelColumns};
 const Table kMicro{"t_micro", "id_micro", kMicroColumns};
 const Table kWater{"t_water", "id_water", kWaterColumns};
@@ -80,10 +87,35 @@ void SetSelect(TDataSet &ds, const QStringList &lines, const QVariantList &param
     ds.Params = params;
 }
 
-void SetStatement(TQuery &q, const QStringList &lines, const QVariantList &params)
+void SetStatement(TQuery &q, const QStringList &lines, const QVariantList &params,
+                  int expectedRows = -1)
 {
     q.SQL = lines;
     q.Params = params;
+    q.ExpectedRows = expectedRows;
+}
+
+// A row version as the database gave it: a whole number of up to 15 digits.
+QVariant Version(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,15}$"));
+    if (!digits.match(text).hasMatch())
+        throw AppError(QStringLiteral("\"%1\" не является версией строки").arg(text));
+    return text.toLongLong();
+}
+
+// "where <key>=?", and "and rdb$record_version=?" when the row's version is given; the values
+// go into `params`.
+QString WhereRow(const char *keyColumn, const QString &key, const QString &version,
+                 QVariantList &params)
+{
+    params << Integer(key);
+    QString where = QStringLiteral("where %1=?").arg(QLatin1String(keyColumn));
+    if (!version.isEmpty()) {
+        params << Version(version);
+        where += QStringLiteral(" and rdb$record_version=?");
+    }
+    return where;
 }
 
 // "?,?,...,?" for n parameters.
@@ -115,8 +147,10 @@ void SetInsert(TQuery &q, const Table &table, const QStringList &texts)
                  params);
 }
 
-// "update <table> set" / the changed columns / "where <keyColumn>=?".
-void SetUpdate(TQuery &q, const Table &table, const QString &key, const TChanges &changes)
+// "update <table> set" / the changed columns / "where <key>=? and rdb$record_version=?": the
+// one row as it was read.
+void SetUpdate(TQuery &q, const Table &table, const QString &key, const QString &version,
+               const TChanges &changes)
 {
     if (changes.isEmpty())
         throw AppError(QStringLiteral("Нет изменённых столбцов"));
@@ -135,20 +169,23 @@ void SetUpdate(TQuery &q, const Table &table, const QString &key, const TChanges
         sets << QLatin1String(found->name) + QStringLiteral("=?");
         params << Param(*found, change.second);
     }
-    params << Integer(key);
+    if (version.isEmpty())
+        throw AppError(QStringLiteral("Нет версии строки ") + key);
+    const QString where = WhereRow(table.key, key, version, params);
     SetStatement(q,
                  {QStringLiteral("update %1 set").arg(QLatin1String(table.name)),
-                  sets.join(QLatin1Char(',')),
-                  QStringLiteral("where %1=?").arg(QLatin1String(table.key))},
-                 params);
+                  sets.join(QLatin1Char(',')), where},
+                 params, 1);
 }
 
-void SetDelete(TQuery &q, const char *table, const char *keyColumn, const QString &key)
+// The one row of that key (as it was read, when its version is given).
+void SetDelete(TQuery &q, const char *table, const char *keyColumn, const QString &key,
+               const QString &version = QString())
 {
-    SetStatement(q,
-                 {QStringLiteral("delete from %1 where %2=?")
-                      .arg(QLatin1String(table), QLatin1String(keyColumn))},
-                 {Integer(key)});
+    QVariantList params;
+    const QString where = WhereRow(keyColumn, key, version, params);
+    SetStatement(q, {QStringLiteral("delete from %1 ").arg(QLatin1String(table)) + where}, params,
+                 1);
 }
 
 } // namespace
@@ -175,14 +212,55 @@ QVariant Integer(const QString &text)
     return value;
 }
 
+std::optional<MessageError> TextRefusal(const QString &text, int width)
+{
+    // Refused here, in the program's words: the engine would answer in its own English ones, and
+    // the driver might cut or replace what it cannot send.
+    QStringEncoder toDatabase("windows-1251");
+    const QByteArray encoded = toDatabase.encode(text); // encoding happens on conversion
+    if (toDatabase.hasError()) {
+        QStringList unstorable;
+        for (int i = 0; i < text.size(); ++i) {
+            const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString character = text.mid(i, length);
+            i += length - 1;
+            QStringEncoder one("windows-1251");
+            const QByteArray oneEncoded = one.encode(character);
+            const QString shown = QStringLiteral("«") + character + QStringLiteral("»");
+            if (one.hasError() && !unstorable.contains(shown))
+                unstorable << shown;
+        }
+        return MessageError(QStringLiteral("TextNotStorable"),
+                            QStringLiteral("Знаки вне кодировки Windows-1251: ")
+                                + unstorable.join(QLatin1Char(' ')),
+                            QLatin1Char(' ') + unstorable.join(QStringLiteral(", ")));
+    }
+    if (text.size() > width)
+        return MessageError(QStringLiteral("TextTooLong"),
+                            QStringLiteral("Текст из %1 знаков для столбца из %2")
+                                .arg(text.size()).arg(width),
+                            QLatin1Char(' ') + QString::number(width));
+    return std::nullopt;
+}
+
 QVariant Text(const QString &text, int width)
 {
-    // The driver would cut a longer text silently; the database refuses it in its own words.
-    if (text.size() > width)
-        throw AppError(QStringLiteral("arithmetic exception, numeric overflow, or string "
-                                      "truncation - string right truncation - expected length "
-                                      "%1, actual %2").arg(width).arg(text.size()));
+    if (std::optional<MessageError> refusal = TextRefusal(text, width))
+        throw *refusal;
     return text.isNull() ? QString(QLatin1String("")) : text; // an empty text, not null
+}
+
+QString NameKey(const QString &name)
+{
+    int end = int(name.size());
+    while (end > 0 && name.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return name.left(end);
+}
+
+bool SameName(const QString &a, const QString &b)
+{
+    return NameKey(a) == NameKey(b);
 }
 
 QVariant Date(const QString &text)
@@ -204,7 +282,8 @@ void SelectCehNames(TDataSet &ds)
 
 void SelectCehRows(TDataSet &ds)
 {
-    SetSelect(ds, {QStringLiteral("select * from t_ceh order by name_ceh")});
+    SetSelect(ds, {QStringLiteral("select id_ceh,name_ceh,rdb$record_version from t_ceh "
+                                  "order by name_ceh")});
 }
 
 void InsertCeh(TQuery &q, const QString &name)
@@ -213,15 +292,14 @@ void InsertCeh(TQuery &q, const QString &name)
                  {Text(name, kNameWidth)});
 }
 
-void UpdateCeh(TQuery &q, const QString &key, const QString &name)
+void UpdateCeh(TQuery &q, const QString &key, const QString &version, const QString &name)
 {
-    SetStatement(q, {QStringLiteral("update t_ceh set name_ceh=? where id_ceh=?")},
-                 {Text(name, kNameWidth), Integer(key)});
+    SetUpdate(q, kCeh, key, version, {{QStringLiteral("name_ceh"), name}});
 }
 
-void DeleteCeh(TQuery &q, const QString &key)
+void DeleteCeh(TQuery &q, const QString &key, const QString &version)
 {
-    SetDelete(q, "t_ceh", "id_ceh", key);
+    SetDelete(q, "t_ceh", "id_ceh", key, version);
 }
 
 void SelectCehId(TDataSet &ds, const QString &name)
@@ -243,7 +321,7 @@ void SelectTeplicNames(TDataSet &ds, const QString &cehName)
 void SelectTeplicRows(TDataSet &ds, const QString &cehKey)
 {
     SetSelect(ds,
-              {QStringLiteral("select id_teplic,name_teplic from t_teplic"),
+              {QStringLiteral("select id_teplic,name_teplic,rdb$record_version from t_teplic"),
                QStringLiteral("where id_ceh=? order by name_teplic")},
               {Integer(cehKey)});
 }
@@ -256,15 +334,14 @@ void InsertTeplic(TQuery &q, const QString &cehKey, const QString &name)
                  {Integer(cehKey), Text(name, kNameWidth)});
 }
 
-void UpdateTeplic(TQuery &q, const QString &key, const QString &name)
+void UpdateTeplic(TQuery &q, const QString &key, const QString &version, const QString &name)
 {
-    SetStatement(q, {QStringLiteral("update t_teplic set name_teplic=? where id_teplic=?")},
-                 {Text(name, kNameWidth), Integer(key)});
+    SetUpdate(q, kTeplic, key, version, {{QStringLiteral("name_teplic"), name}});
 }
 
-void DeleteTeplic(TQuery &q, const QString &key)
+void DeleteTeplic(TQuery &q, const QString &key, const QString &version)
 {
-    SetDelete(q, "t_teplic", "id_teplic", key);
+    SetDelete(q, "t_teplic", "id_teplic", key, version);
 }
 
 void SelectTeplicId(TDataSet &ds, const QString &name, const QString &cehKey)
@@ -290,6 +367,12 @@ void SelectCultureId(TDataSet &ds, const QString &name)
               {QStringLiteral("select id_culture from t_culture"),
                QStringLiteral("where name_culture=?")},
               {Text(name, kNameWidth)});
+}
+
+void SelectCultureName(TDataSet &ds, const QString &key)
+{
+    SetSelect(ds, {QStringLiteral("select name_culture from t_culture where id_culture=?")},
+              {Integer(key)});
 }
 
 void SelectCultureNames(TDataSet &ds)
@@ -366,20 +449,26 @@ void SelectFertRows(TDataSet &ds)
     SetSelect(ds, {QStringLiteral("select * from t_fert order by hco3,name_fert")});
 }
 
+void SelectFertEditRows(TDataSet &ds)
+{
+    SetSelect(ds, {QStringLiteral("select t_fert.*,t_fert.rdb$record_version from t_fert "
+                                  "order by hco3,name_fert")});
+}
+
 void InsertFert(TQuery &q, const QString &shortName, const QString &fullName,
                 const QStringList &values)
 {
     SetInsert(q, kFert, QStringList{shortName, fullName} + values);
 }
 
-void UpdateFert(TQuery &q, const QString &key, const TChanges &changes)
+void UpdateFert(TQuery &q, const QString &key, const QString &version, const TChanges &changes)
 {
-    SetUpdate(q, kFert, key, changes);
+    SetUpdate(q, kFert, key, version, changes);
 }
 
-void DeleteFert(TQuery &q, const QString &key)
+void DeleteFert(TQuery &q, const QString &key, const QString &version)
 {
-    SetDelete(q, "t_fert", "id_fert", key);
+    SetDelete(q, "t_fert", "id_fert", key, version);
 }
 
 // --- t_level, t_micro --------------------------------------------------------------------------
@@ -387,7 +476,8 @@ void DeleteFert(TQuery &q, const QString &key)
 void SelectLevelRows(TDataSet &ds)
 {
     SetSelect(ds,
-              {QStringLiteral("select id_level,name_culture,name_level,HCO3,NO3,P,S,NH4,K,CA,MG"),
+              {QStringLiteral("select id_level,name_culture,name_level,HCO3,NO3,P,S,NH4,K,CA,MG,"
+                              "t_level.rdb$record_version"),
                QStringLiteral("from t_level inner join t_culture"),
                QStringLiteral("on t_level.id_culture = t_culture.id_culture order by id_level")});
 }
@@ -403,20 +493,21 @@ void InsertLevel(TQuery &q, const QString &cultureKey, const QString &name,
     SetInsert(q, kLevel, QStringList{cultureKey, name} + values);
 }
 
-void UpdateLevel(TQuery &q, const QString &key, const TChanges &changes)
+void UpdateLevel(TQuery &q, const QString &key, const QString &version, const TChanges &changes)
 {
-    SetUpdate(q, kLevel, key, changes);
+    SetUpdate(q, kLevel, key, version, changes);
 }
 
-void DeleteLevel(TQuery &q, const QString &key)
+void DeleteLevel(TQuery &q, const QString &key, const QString &version)
 {
-    SetDelete(q, "t_level", "id_level", key);
+    SetDelete(q, "t_level", "id_level", key, version);
 }
 
 void SelectMicroRows(TDataSet &ds)
 {
     SetSelect(ds,
-              {QStringLiteral("select id_micro,name_culture,name_micro,FE,MN,ZN,B,CU,MO"),
+              {QStringLiteral("select id_micro,name_culture,name_micro,FE,MN,ZN,B,CU,MO,"
+                              "t_micro.rdb$record_version"),
                QStringLiteral("from t_micro inner join t_culture"),
                QStringLiteral("on t_micro.id_culture = t_culture.id_culture order by id_micro")});
 }
@@ -432,21 +523,22 @@ void InsertMicro(TQuery &q, const QString &cultureKey, const QString &name,
     SetInsert(q, kMicro, QStringList{cultureKey, name} + values);
 }
 
-void UpdateMicro(TQuery &q, const QString &key, const TChanges &changes)
+void UpdateMicro(TQuery &q, const QString &key, const QString &version, const TChanges &changes)
 {
-    SetUpdate(q, kMicro, key, changes);
+    SetUpdate(q, kMicro, key, version, changes);
 }
 
-void DeleteMicro(TQuery &q, const QString &key)
+void DeleteMicro(TQuery &q, const QString &key, const QString &version)
 {
-    SetDelete(q, "t_micro", "id_micro", key);
+    SetDelete(q, "t_micro", "id_micro", key, version);
 }
 
 // --- t_water -----------------------------------------------------------------------------------
 
 void SelectWaterRows(TDataSet &ds)
 {
-    SetSelect(ds, {QStringLiteral("select * from t_water order by date_water,id_water")});
+    SetSelect(ds, {QStringLiteral("select t_water.*,t_water.rdb$record_version from t_water "
+                                  "order by date_water,id_water")});
 }
 
 void SelectWaterColumns(TDataSet &ds)
@@ -460,14 +552,14 @@ void InsertWater(TQuery &q, const QString &date, const QString &name, const QStr
     SetInsert(q, kWater, QStringList{date, name, ec} + values);
 }
 
-void UpdateWater(TQuery &q, const QString &key, const TChanges &changes)
+void UpdateWater(TQuery &q, const QString &key, const QString &version, const TChanges &changes)
 {
-    SetUpdate(q, kWater, key, changes);
+    SetUpdate(q, kWater, key, version, changes);
 }
 
-void DeleteWater(TQuery &q, const QString &key)
+void DeleteWater(TQuery &q, const QString &key, const QString &version)
 {
-    SetDelete(q, "t_water", "id_water", key);
+    SetDelete(q, "t_water", "id_water", key, version);
 }
 
 // --- t_arch ------------------------------------------------------------------------------------
@@ -515,7 +607,7 @@ void InsertArch(TQuery &q, const TArchRecord &r)
 
 void DeleteArch(TQuery &q, const QString &key)
 {
-    SetDelete(q, "t_arch", "id_arch", key);
+    SetStatement(q, {QStringLiteral("delete from t_arch where id_arch=?")}, {Integer(key)});
 }
 
 void SelectArchList(TDataSet &ds, const QString &order)
@@ -601,13 +693,30 @@ void SelectCultureList(TDataSet &ds, const QString &teplicKey)
               {Integer(teplicKey)});
 }
 
+void SelectCehKey(TDataSet &ds, const QString &key)
+{
+    SetSelect(ds, {QStringLiteral("select id_ceh from t_ceh where id_ceh=?")}, {Integer(key)});
+}
+
+void SelectTeplicKey(TDataSet &ds, const QString &key, const QString &cehKey)
+{
+    SetSelect(ds, {QStringLiteral("select id_teplic from t_teplic where id_teplic=? and id_ceh=?")},
+              {Integer(key), Integer(cehKey)});
+}
+
+void SelectCultureKey(TDataSet &ds, const QString &key)
+{
+    SetSelect(ds, {QStringLiteral("select id_culture from t_culture where id_culture=?")},
+              {Integer(key)});
+}
+
 } // namespace Sql
 
 QString GetCultureId(TDataSet &ds, const QString &Name)
 {
     Sql::SelectCultureId(ds, Name);
     ds.Open();
-    const QString key = ds.RecordCount() != 0 ? ds.Value(0, 0) : QString();
+    const QString key = ds.RecordCount() == 1 ? ds.Value(0, 0) : QString();
     ds.Close();
     return key;
 }

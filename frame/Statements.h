@@ -8,12 +8,15 @@
 // below, and a value its column cannot take raises AppError before anything is sent. Column names
 // and sort orders come only from the fixed lists here.
 
+#include <optional>
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include "frame/AppError.h"
 #include "frame/Database.h"
 
 namespace Sql {
@@ -25,7 +28,13 @@ namespace Sql {
 QVariant Number(const QString &text);
 // A key or whole-number code in decimal digits.
 QVariant Integer(const QString &text);
-// A text for a column of `width` characters: stored as it stands (empty stays empty, never null).
+// Why `text` cannot go into a text column of `width` characters, found before anything is sent:
+// characters the database's character set (Windows-1251) cannot hold ("TextNotStorable", naming
+// each of them once) or more characters than the column holds ("TextTooLong", naming the limit).
+// Nothing when the column can take it.
+std::optional<MessageError> TextRefusal(const QString &text, int width);
+// A text for a column of `width` characters: stored as it stands (empty stays empty, never null);
+// a text the column cannot hold raises its TextRefusal.
 QVariant Text(const QString &text, int width);
 // A date in the short form dd.mm.yyyy: a date; the empty text is null.
 QVariant Date(const QString &text);
@@ -38,32 +47,48 @@ constexpr int kCellListWidth = 1000;
 constexpr int kTankListWidth = 8000;
 constexpr int kAcidTextWidth = 100;
 
+// A name as the database compares it: trailing blanks do not count, letter case does. Names with
+// one NameKey are one name to the database, and a lookup by one of them finds them all.
+QString NameKey(const QString &name);
+bool SameName(const QString &a, const QString &b);
+
 // Changed columns of a row for an update: column name (any letter case) and the cell's text.
 using TChanges = QList<QPair<QString, QString>>;
 
+// Rows the grower edits are read with their row version (the database's rdb$record_version,
+// which every change of the row renews). An update, and a delete given the version, names the row
+// as it was read and expects that one row (TQuery::ExpectedRows): when another workstation has
+// changed or deleted it since, the statement is refused with "ChangedElsewhere" and the caller's
+// transaction stores nothing. A delete by key alone still expects its one row.
+
 // --- t_ceh: departments ------------------------------------------------------------------------
 void SelectCehNames(TDataSet &ds);                        // name_ceh, by name
-void SelectCehRows(TDataSet &ds);                         // every column, by name
+void SelectCehRows(TDataSet &ds);                         // id_ceh, name_ceh, version; by name
 void InsertCeh(TQuery &q, const QString &name);           // returns the new id_ceh
-void UpdateCeh(TQuery &q, const QString &key, const QString &name);
-void DeleteCeh(TQuery &q, const QString &key);            // greenhouses, links, archive go too
+void UpdateCeh(TQuery &q, const QString &key, const QString &version, const QString &name);
+// Its greenhouses, their links and its archived calculations go too.
+void DeleteCeh(TQuery &q, const QString &key, const QString &version = QString());
 void SelectCehId(TDataSet &ds, const QString &name);
 
 // --- t_teplic: greenhouses ---------------------------------------------------------------------
 void SelectTeplicNames(TDataSet &ds, const QString &cehName); // in the database's order
-void SelectTeplicRows(TDataSet &ds, const QString &cehKey);   // id_teplic, name_teplic, by name
+// id_teplic, name_teplic, version; by name
+void SelectTeplicRows(TDataSet &ds, const QString &cehKey);
 void InsertTeplic(TQuery &q, const QString &cehKey, const QString &name);
-void UpdateTeplic(TQuery &q, const QString &key, const QString &name);
-void DeleteTeplic(TQuery &q, const QString &key);
+void UpdateTeplic(TQuery &q, const QString &key, const QString &version, const QString &name);
+void DeleteTeplic(TQuery &q, const QString &key, const QString &version = QString());
 void SelectTeplicId(TDataSet &ds, const QString &name, const QString &cehKey);
 
 // --- t_culture: cultures -----------------------------------------------------------------------
 QStringList CultureListSQL();                              // the culture dataset's fixed select
 void SelectCultureId(TDataSet &ds, const QString &name);
+void SelectCultureName(TDataSet &ds, const QString &key);   // name_culture of that key
 void SelectCultureNames(TDataSet &ds);                     // name_culture, by name
 void SelectCultureRows(TDataSet &ds);                      // name_culture, id_culture, by name
 void InsertCulture(TQuery &q, const QString &name);
-void DeleteCulture(TQuery &q, const QString &key);         // levels, links, archive go too
+// Its levels, micro levels, links and archived calculations go too. A culture is never changed,
+// only added and deleted: a culture deleted elsewhere is told, one still there goes.
+void DeleteCulture(TQuery &q, const QString &key);
 
 // --- t_tepl_cult: cultures of a greenhouse -----------------------------------------------------
 // name_culture, id_culture, id_culture of the greenhouse named within the department named.
@@ -76,34 +101,37 @@ void DeleteTeplicCulture(TQuery &q, const QString &teplicKey, const QString &cul
 // --- t_fert: fertilizers -----------------------------------------------------------------------
 void SelectFertList(TDataSet &ds);                         // id_fert, name_fert, hco3
 void SelectFertRows(TDataSet &ds);                         // every column, by hco3 and name
+void SelectFertEditRows(TDataSet &ds);                     // the same, each with its version last
 // `values`: the 22 texts of massa .. mo in table order; bak and edin as their digit codes.
 void InsertFert(TQuery &q, const QString &shortName, const QString &fullName,
                 const QStringList &values);
-void UpdateFert(TQuery &q, const QString &key, const TChanges &changes);
-void DeleteFert(TQuery &q, const QString &key);
+void UpdateFert(TQuery &q, const QString &key, const QString &version, const TChanges &changes);
+void DeleteFert(TQuery &q, const QString &key, const QString &version = QString());
 
 // --- t_level: macro target levels; t_micro: micro target levels --------------------------------
-void SelectLevelRows(TDataSet &ds);    // id_level, name_culture, name_level, HCO3 .. MG
+// id_level, name_culture, name_level, HCO3 .. MG, then the row's version
+void SelectLevelRows(TDataSet &ds);
 void SelectLevelColumns(TDataSet &ds); // every column, to learn the names by position
 void InsertLevel(TQuery &q, const QString &cultureKey, const QString &name,
                  const QStringList &values); // the 8 values HCO3 .. MG
-void UpdateLevel(TQuery &q, const QString &key, const TChanges &changes);
-void DeleteLevel(TQuery &q, const QString &key);
+void UpdateLevel(TQuery &q, const QString &key, const QString &version, const TChanges &changes);
+void DeleteLevel(TQuery &q, const QString &key, const QString &version = QString());
 
-void SelectMicroRows(TDataSet &ds);    // id_micro, name_culture, name_micro, FE .. MO
+// id_micro, name_culture, name_micro, FE .. MO, then the row's version
+void SelectMicroRows(TDataSet &ds);
 void SelectMicroColumns(TDataSet &ds);
 void InsertMicro(TQuery &q, const QString &cultureKey, const QString &name,
                  const QStringList &values); // the 6 values FE .. MO
-void UpdateMicro(TQuery &q, const QString &key, const TChanges &changes);
-void DeleteMicro(TQuery &q, const QString &key);
+void UpdateMicro(TQuery &q, const QString &key, const QString &version, const TChanges &changes);
+void DeleteMicro(TQuery &q, const QString &key, const QString &version = QString());
 
 // --- t_water: water analyses -------------------------------------------------------------------
-void SelectWaterRows(TDataSet &ds);    // every column, by date and key
+void SelectWaterRows(TDataSet &ds);    // every column, then the row's version; by date and key
 void SelectWaterColumns(TDataSet &ds);
 void InsertWater(TQuery &q, const QString &date, const QString &name, const QString &ec,
                  const QStringList &values); // the 8 values HCO3 .. MG
-void UpdateWater(TQuery &q, const QString &key, const TChanges &changes);
-void DeleteWater(TQuery &q, const QString &key);
+void UpdateWater(TQuery &q, const QString &key, const QString &version, const TChanges &changes);
+void DeleteWater(TQuery &q, const QString &key, const QString &version = QString());
 
 // --- t_arch: saved calculations ----------------------------------------------------------------
 struct TArchRecord {
@@ -140,8 +168,15 @@ void SelectArchRows(TDataSet &ds, const QList<int> &packedWidths);
 void SelectCehList(TDataSet &ds);                              // id_ceh, name_ceh, by name
 void SelectTeplicList(TDataSet &ds, const QString &cehKey);    // id_teplic, name_teplic
 void SelectCultureList(TDataSet &ds, const QString &teplicKey); // id_culture, name_culture
+// The key of a chosen item while it still exists (no row when it is gone); a greenhouse only
+// within its department.
+void SelectCehKey(TDataSet &ds, const QString &key);
+void SelectTeplicKey(TDataSet &ds, const QString &key, const QString &cehKey);
+void SelectCultureKey(TDataSet &ds, const QString &key);
 
 } // namespace Sql
 
-// The key of the culture called Name, as text, or the empty text when there is none. Uses ds.
+// The key of the culture called Name, as text, or the empty text when there is none or when the
+// database holds several cultures of that name (see NameKey): a lookup by name never picks one
+// of two. Uses ds.
 QString GetCultureId(TDataSet &ds, const QString &Name);

@@ -35,12 +35,23 @@ QList<TCellGroup> ReadCellList(const QString &packed, int columnCount, QString *
     return groups;
 }
 
+QString WithoutSeparators(const QString &text)
+{
+    QString clean = text;
+    clean.remove(QLatin1Char('#'));
+    clean.remove(QLatin1Char('@'));
+    clean.remove(QLatin1Char('$'));
+    return clean;
+}
+
 QString WriteTankList(const QList<TTankRow> &rows)
 {
     QString packed;
     for (const TTankRow &row : rows) {
-        if (!row.name.isEmpty() && !row.amount.isEmpty())
-            packed += QLatin1Char('#') + row.name + QLatin1Char('@') + row.amount + QLatin1Char('$');
+        const QString name = WithoutSeparators(row.name);
+        if (!name.isEmpty())
+            packed += QLatin1Char('#') + name + QLatin1Char('@') + WithoutSeparators(row.amount)
+                      + QLatin1Char('$');
     }
     return packed;
 }
@@ -61,7 +72,7 @@ QList<TTankRow> ReadTankList(const QString &packed)
             amount.clear();
             toAmount = true;
         } else if (ch == QLatin1Char('$')) {
-            if (!name.isEmpty() && !amount.isEmpty())
+            if (!name.isEmpty() && toAmount)
                 rows.append(TTankRow{name, amount});
         } else {
             (toAmount ? amount : name) += ch;

@@ -2,10 +2,11 @@
 // The packed text columns of a saved calculation.
 //
 // A row of an input grid is kept as one text of groups "#" + cell text + "$", one group per value
-// cell in column order (an empty cell gives "#$"). A tank grid is kept as one group per filled row,
-// "#" + fertilizer name + "@" + amount text + "$"; rows with an empty half are left out. The
-// separators cannot occur in the texts: fertilizer names are cleaned of them on entry, and the
-// grids hold numbers.
+// cell in column order (an empty cell gives "#$"). A tank grid is kept as one group per row that
+// names a fertilizer, "#" + fertilizer name + "@" + amount text + "$" (an amount the grower emptied
+// gives "#name@$"); the empty rows that fill a tank grid up are left out. The separators cannot
+// occur in the texts: fertilizer names are cleaned of them on entry, the input grids hold numbers,
+// and a tank amount is cleaned of them when the grower edits it and again when it is written.
 
 #include <QList>
 #include <QString>
@@ -45,9 +46,13 @@ struct TTankRow {
 // Tank grids show at least this many rows; the empty ones fill the grid up to it.
 constexpr int kTankGridRows = 8;
 
-// The rows whose name and amount are both non-empty, in order; no such row gives the empty text.
+// The text without the separators "#", "@" and "$", which a packed list cannot carry.
+QString WithoutSeparators(const QString &text);
+
+// The rows with a fertilizer name, in order, each half without separators; no such row gives the
+// empty text.
 QString WriteTankList(const QList<TTankRow> &rows);
 
-// The rows of a tank list, filled up with empty rows to kTankGridRows. A group with an empty
-// name or amount adds no row.
+// The rows of a tank list, filled up with empty rows to kTankGridRows. A group without a name, or
+// without the "@" before its amount, adds no row; an empty amount is kept.
 QList<TTankRow> ReadTankList(const QString &packed);

@@ -138,15 +138,15 @@ QString TArchive::FirstValue()
 
 bool TArchive::Save(const TShownCalc &calc, int paramBak, int paramRazb)
 {
-    if (calc.ceh.isEmpty()) {
+    if (calc.ceh.isEmpty() || calc.cehKey.isEmpty()) {
         Say(QStringLiteral("ChooseCeh"), MesInfo);
         return false;
     }
-    if (calc.teplic.isEmpty()) {
+    if (calc.teplic.isEmpty() || calc.teplicKey.isEmpty()) {
         Say(QStringLiteral("ChooseTeplic"), MesInfo);
         return false;
     }
-    if (calc.culture.isEmpty()) {
+    if (calc.culture.isEmpty() || calc.cultureKey.isEmpty()) {
         // The archive's own wording of this message.
         MessageFrm->ShowMsg(GetMessageText(QStringLiteral("ChooseCulture"),
                                            QStringLiteral("Выберите культуру.")),
@@ -158,19 +158,22 @@ bool TArchive::Save(const TShownCalc &calc, int paramBak, int paramRazb)
         return false;
     }
 
-    Sql::SelectCehId(ds_, calc.ceh);
+    // The row goes to the items chosen, by their keys: names need not be unique (an older or
+    // imported database may hold two greenhouses of one name), and a row filed under the other
+    // one would go with it when that one is deleted.
+    Sql::SelectCehKey(ds_, calc.cehKey);
     const QString cehKey = FirstValue();
     if (cehKey.isEmpty()) {
         Say(QStringLiteral("NoCeh"), MesErr);
         return false;
     }
-    Sql::SelectTeplicId(ds_, calc.teplic, cehKey);
+    Sql::SelectTeplicKey(ds_, calc.teplicKey, cehKey);
     const QString teplicKey = FirstValue();
     if (teplicKey.isEmpty()) {
         Say(QStringLiteral("NoTeplic"), MesErr);
         return false;
     }
-    Sql::SelectCultureId(ds_, calc.culture);
+    Sql::SelectCultureKey(ds_, calc.cultureKey);
     const QString cultureKey = FirstValue();
     if (cultureKey.isEmpty()) {
         Say(QStringLiteral("NoCulture"), MesErr);

@@ -66,9 +66,9 @@ public:
     TArchive(TDataSet &ds, TQuery &q) : ds_(ds), q_(q) {}
 
     // Saves the shown calculation, asking and telling the grower through the message box: a
-    // department, greenhouse, culture and name must be given and found; a name already saved is
-    // replaced only when the grower agrees. True when saved. Database failures raise AppError;
-    // then nothing has changed in the archive.
+    // department, greenhouse, culture (by their keys) and name must be given and found; a name
+    // already saved is replaced only when the grower agrees. True when saved. Database failures
+    // raise AppError; then nothing has changed in the archive.
     bool Save(const TShownCalc &calc, int paramBak, int paramRazb);
 
     // Writes the row; with `replace`, every row of its name goes in the same transaction, so

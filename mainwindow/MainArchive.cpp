@@ -56,6 +56,9 @@ TShownCalc TMainFrm::ShownCalc() const
     c.ceh = ChosenText(combo_ceh);
     c.teplic = ChosenText(combo_teplic);
     c.culture = ChosenText(combo_culture);
+    c.cehKey = CehKey();
+    c.teplicKey = TeplicKey();
+    c.cultureKey = CultureKey();
     c.labelTeplic = gb1_label3->text();
     c.labelCulture = gb1_label4->text();
     c.labelDate = gb1_label5->text();
@@ -156,15 +159,15 @@ void TMainFrm::LoadCalc()
         gb1_date->setDate(date);
 
     // Every input cell goes in as if typed, so the grids check it and the sums, the row to add
-    // and the chart follow.
+    // and the chart follow; none of it is an edit the grower left open (NewCalc closed the last).
     for (const TCellGroup &cell : calc.targets)
-        WriteInputCell(gb2_Grid1, cell.column, 1, cell.text);
+        WriteInputCell(gb2_Grid1, cell.column, 1, cell.text, cwLoad);
     for (const TCellGroup &cell : calc.water)
-        WriteInputCell(gb2_Grid1, cell.column, 2, cell.text);
+        WriteInputCell(gb2_Grid1, cell.column, 2, cell.text, cwLoad);
     if (calc.hasWaterEc)
-        WriteInputCell(gb2_Grid2, 2, 2, calc.waterEc);
+        WriteInputCell(gb2_Grid2, 2, 2, calc.waterEc, cwLoad);
     for (const TCellGroup &cell : calc.micro)
-        WriteInputCell(gb2_Grid3, cell.column, 1, cell.text);
+        WriteInputCell(gb2_Grid3, cell.column, 1, cell.text, cwLoad);
 
     gb4_LabelMistakeVal->setText(calc.mistake);
     gb4_LabelECVal->setText(calc.ec);
@@ -179,7 +182,7 @@ void TMainFrm::LoadCalc()
 
     gb4_Grid3->SetCell(1, 2, calc.acidName);
     gb4_Grid3->SetCell(1, 3, calc.acidAmount);
-    WriteInputCell(gb2_Grid4, 1, 1, calc.ph);
+    WriteInputCell(gb2_Grid4, 1, 1, calc.ph, cwLoad);
 
     ShowTank(gb4_Grid1, calc.tankA);
     ShowTank(gb4_Grid2, calc.tankB);

@@ -86,6 +86,10 @@ public:
     QString CultureKey() const;
     // Chooses the item with the key; false (and nothing chosen) when the list has no such item.
     static bool SelectByKey(QComboBox *combo, const QString &key);
+    // Chooses the department, greenhouse and culture of these keys again, each list filled as a
+    // click on the one above fills it; an empty or vanished key leaves its list and those below
+    // as that click left them.
+    void SelectChoice(const QString &cehKey, const QString &teplicKey, const QString &cultureKey);
     // The command "Организация и набор удобрений": the organisation window over the main window.
     void OnClickMenuHoz();
     // After the organisation window committed: the lists it changed are read again, keeping the
@@ -93,10 +97,17 @@ public:
     void ReloadAfterHoz(bool hozCommitted, bool cultureCommitted, bool fertCommitted);
 
     // ---- input grids and chart --------------------------------------------------------------
+    // How a write into an input grid stands to the grower's edits. cwEdit: it counts as the
+    // grid's last edit, as typing would, so the run completes it again. cwLoad: the cell is
+    // checked and compared with its own old text, and the last edit stays as it was; loading a
+    // saved calculation writes so, and afterwards nothing is open for the run to complete (which
+    // would compare a loaded cell with another cell's old text and drop the loaded result).
+    enum TCellWrite { cwEdit, cwLoad };
     // The one way anything but the grower's typing writes the input grids gb2_Grid1..gb2_Grid4:
     // as if the grower had typed `text` into the cell (start handler, the text, end handler), so
     // that validation, sums, the "to add" row, the chart and the dropping of a result follow.
-    void WriteInputCell(TsGrid *grid, int col, int row, const QString &text);
+    void WriteInputCell(TsGrid *grid, int col, int row, const QString &text,
+                        TCellWrite how = cwEdit);
 
     void gb2_Grid1StartCellEdit(int DataCol, int DataRow, bool &Cancel);
     void gb2_Grid1CellEdit(int DataCol, int DataRow, bool ByUser);
@@ -121,6 +132,9 @@ public:
     int FillCalcInput();
     void OnToolNew();
     void gb4_Grid3EndCellEdit(int DataCol, int DataRow, bool &Cancel);
+    // An amount the grower edited in the list of tank A or B keeps only what a saved calculation
+    // can carry.
+    void gb4_TankEndCellEdit(TsGrid *tank, int DataCol, int DataRow);
     void EnableCalcActions(bool Value);
 
     // ---- settings and extended input ---------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "frame/ComponentKind.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
+#include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigationBar.h"
 
@@ -186,16 +187,15 @@ void TMainFrm::SetKeyboardOrder()
         mouseOnly << button;
     for (QWidget *w : mouseOnly)
         w->setFocusPolicy(Qt::NoFocus);
-    // The tank lists scroll by the mouse; their tank C neighbour takes a hand-set acid amount.
-    gb4_Grid1->setFocusPolicy(Qt::ClickFocus);
-    gb4_Grid2->setFocusPolicy(Qt::ClickFocus);
+    // After the run, the tanks it fills, whose amounts take a hand-set value.
     const QList<QWidget *> order{combo_ceh, combo_teplic, combo_culture, gb1_name, gb1_date,
                                  gb2_Grid1, gb2_Grid2, gb2_Grid3, gb2_Grid4, gb3_Grid,
-                                 gb4_ButRun, gb4_Grid3, gb4_combo_diagram};
+                                 gb4_ButRun, gb4_Grid1, gb4_Grid2, gb4_Grid3, gb4_combo_diagram};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     // Inside a grid the arrows move; Tab goes on to the next control.
-    for (TsGrid *grid : {gb2_Grid1, gb2_Grid2, gb2_Grid3, gb2_Grid4, gb3_Grid, gb4_Grid3})
+    for (TsGrid *grid : {gb2_Grid1, gb2_Grid2, gb2_Grid3, gb2_Grid4, gb3_Grid, gb4_Grid1, gb4_Grid2,
+                         gb4_Grid3})
         grid->SetTabLeavesGrid(true);
 }
 
@@ -220,6 +220,8 @@ void TMainFrm::CreateSelectionPanel()
     gb1_label1->setObjectName(QStringLiteral("gb1_label1"));
     gb1_name = new QLineEdit(GroupBox_1);
     gb1_name->setObjectName(QStringLiteral("gb1_name"));
+    // No longer than the archive keeps: a longer name could never be saved.
+    gb1_name->setMaxLength(Sql::kArchNameWidth);
     gb1_label5 = new QLabel(QStringLiteral("Дата"), GroupBox_1);
     gb1_label5->setObjectName(QStringLiteral("gb1_label5"));
     gb1_date = new PickDateEdit(GroupBox_1);
@@ -419,6 +421,8 @@ void TMainFrm::CreateResults()
     };
     gb4_Grid1 = tankGrid("gb4_Grid1");
     gb4_Grid2 = tankGrid("gb4_Grid2");
+    for (TsGrid *tank : {gb4_Grid1, gb4_Grid2})
+        tank->OnEndCellEdit = [this, tank](int c, int r, bool &) { gb4_TankEndCellEdit(tank, c, r); };
     const int top = 36;
     const int tankWidth = gb4_Grid1->width();
     const int tankBottom = top + gb4_Grid1->height();
@@ -448,11 +452,11 @@ void TMainFrm::CreateResults()
     gb4_Grid3->SetColMaxLength(1, 20);
     gb4_Grid3->OnEndCellEdit = [this](int c, int r, bool &cancel) { gb4_Grid3EndCellEdit(c, r, cancel); };
 
-    gb4_tankA = MakeLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак A"), gb4_Grid1->x(), 18,
+    gb4_tankA = MakeLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак А"), gb4_Grid1->x(), 18,
                           tankWidth, 18, Qt::AlignCenter);
     gb4_tankB = MakeLabel(GroupBox_4, "gb4_tankB", QStringLiteral("Бак Б"), gb4_Grid2->x(), 18,
                           tankWidth, 18, Qt::AlignCenter);
-    gb4_tankC = MakeLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак C"), rx, 18,
+    gb4_tankC = MakeLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак С"), rx, 18,
                           gb4_Grid3->width(), 18, Qt::AlignCenter);
 
     // The figures of the result: caption, value and unit in a row each.
@@ -493,7 +497,7 @@ void TMainFrm::CreateResults()
     const int runTop = figures + 69 + 22 + 8;
     gb4_ButRun = Make<QPushButton>(GroupBox_4, "gb4_ButRun", rx, runTop, rw, tankBottom - runTop);
     gb4_ButRun->setText(QStringLiteral("Расчёт"));
-    gb4_ButRun->setToolTip(QStringLiteral("Рассчитать питательный раствор"));
+    gb4_ButRun->setToolTip(QStringLiteral("Произвести расчёт"));
     gb4_ButRun->setFont(PixelFont(font().family(), 15, true, false));
     connect(gb4_ButRun, &QPushButton::clicked, this, [this] { OnButRun(); });
 

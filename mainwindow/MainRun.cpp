@@ -12,6 +12,7 @@
 #include "frame/NumText.h"
 #include "frame/Statements.h"
 #include "frame/params.h"
+#include "mainwindow/ArchCodecs.h"
 #include "mainwindow/InputRules.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/WindowPlacement.h"
@@ -160,7 +161,13 @@ void TMainFrm::OnToolNew()
         && MessageFrm->ShowMsg(GetMessageText(QStringLiteral("CloseCalc")), MesConf, msgOkCancel)
                != TDialogForm::mrOk)
         return;
-    NewCalc(true);
+    // The new calculation is for the place chosen now; config.ini holds only the choice of the
+    // last exit.
+    const QString ceh = CehKey();
+    const QString teplic = TeplicKey();
+    const QString culture = CultureKey();
+    NewCalc(false);
+    SelectChoice(ceh, teplic, culture);
 }
 
 void TMainFrm::gb4_Grid3EndCellEdit(int DataCol, int DataRow, bool &)
@@ -169,4 +176,10 @@ void TMainFrm::gb4_Grid3EndCellEdit(int DataCol, int DataRow, bool &)
         return;
     gb4_Grid3->SetCell(1, 3, InputRules::TankCAmountText(gb4_Grid3->Cell(1, 3),
                                                          GetDynText(QStringLiteral("Litr"))));
+}
+
+void TMainFrm::gb4_TankEndCellEdit(TsGrid *tank, int DataCol, int DataRow)
+{
+    if (DataCol == 2)
+        tank->SetCell(2, DataRow, WithoutSeparators(tank->Cell(2, DataRow)));
 }

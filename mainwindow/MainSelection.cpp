@@ -67,6 +67,24 @@ bool TMainFrm::SelectByKey(QComboBox *combo, const QString &key)
     return index >= 0;
 }
 
+void TMainFrm::SelectChoice(const QString &cehKey, const QString &teplicKey,
+                            const QString &cultureKey)
+{
+    auto has = [](const QComboBox *combo, const QString &key) {
+        return !key.isEmpty() && combo->findData(key) >= 0;
+    };
+    if (!has(combo_ceh, cehKey))
+        return;
+    SelectByKey(combo_ceh, cehKey);
+    OnClickCeh();
+    if (!has(combo_teplic, teplicKey))
+        return;
+    SelectByKey(combo_teplic, teplicKey);
+    OnClickTeplic();
+    if (has(combo_culture, cultureKey))
+        SelectByKey(combo_culture, cultureKey);
+}
+
 void TMainFrm::FillCehAndFerts(bool reselect)
 {
     ClearCombo(combo_ceh);

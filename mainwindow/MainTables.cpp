@@ -65,6 +65,7 @@ TTablesExchange &TMainFrm::TablesExchange()
             WriteInputCell(grid, col, row, text);
         };
         inputs.Culture = [this] { return combo_culture->currentText(); };
+        inputs.CultureKey = [this] { return combo_culture->currentData().toString(); };
         inputs.Date = [this] { return gb1_date->date(); };
         tablesExchange_ = new TTablesExchange(this, ds, q, inputs);
     }

@@ -1,16 +1,16 @@
 #include "mainwindow/Report.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
+#include "frame/Modal.h"
 #include "frame/NumText.h"
+#include "mainwindow/PdfExport.h"
+#include "mainwindow/ReportProgressForm.h"
 #include "mainwindow/ReportWorkbook.h"
 
 const char *const kSpreadsheetProgram = "soffice";
@@ -147,42 +147,6 @@ bool TReport::Fill(const TShownCalc &calc, const QString &templatePath,
     return book.Save(workbookPath, error);
 }
 
-bool TReport::ConvertToPdf(const QString &program, const QString &workbookPath,
-                           const QString &outDir, QString *pdfPath, QString *error)
-{
-    // A profile of its own in the report's folder: the grower's open LibreOffice windows, if
-    // any, are not disturbed, and nothing is left behind.
-    const QString profile =
-        QUrl::fromLocalFile(outDir + QStringLiteral("/profile")).toString(QUrl::FullyEncoded);
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments({QStringLiteral("-env:UserInstallation=") + profile,
-                          QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                          QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"),
-                          QStringLiteral("pdf"), QStringLiteral("--outdir"), outDir,
-                          workbookPath});
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start();
-    if (!process.waitForStarted(30000)) {
-        *error = process.errorString();
-        return false;
-    }
-    if (!process.waitForFinished(180000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        *error = QStringLiteral("the spreadsheet program did not finish");
-        return false;
-    }
-    *pdfPath = outDir + QLatin1Char('/') + QFileInfo(workbookPath).completeBaseName()
-        + QStringLiteral(".pdf");
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0
-        || !QFileInfo(*pdfPath).isFile()) {
-        *error = QString::fromLocal8Bit(process.readAll()).trimmed();
-        return false;
-    }
-    return true;
-}
-
 bool TReport::Print(const TShownCalc &calc, bool calcDone)
 {
     if (!calcDone) {
@@ -218,14 +182,28 @@ bool TReport::Print(const TShownCalc &calc, bool calcDone)
         return false;
     }
 
-    QString pdf;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool converted = ConvertToPdf(program, workbook, folder.path(), &pdf, &error);
-    QApplication::restoreOverrideCursor();
-    if (!converted) {
+    // The windows go on painting while the spreadsheet program works; the box's Cancel, a time
+    // limit or the program's own end stop it, and the folder goes with this command either way.
+    TPdfExport conversion;
+    if (!conversion.Start(program, workbook, folder.path(), ConversionTimeLimit, &error)) {
         Say(GetMessageText(QStringLiteral("ExcelError")), MesErr);
         return false;
     }
+    int answer = TDialogForm::mrOk;
+    {
+        TReportProgressFrm box(conversion);
+        answer = Modal::Exec(box);
+    }
+    if (answer == TDialogForm::mrCancel) {
+        conversion.Stop();
+        return false;
+    }
+    conversion.Wait(); // the box was answered in the grower's place before the end
+    if (conversion.CurrentState() != TPdfExport::Done) {
+        Say(GetMessageText(QStringLiteral("ExcelError")), MesErr);
+        return false;
+    }
+    const QString pdf = conversion.PdfPath();
     const std::function<bool(const QString &)> preview =
         Preview ? Preview : [&calc](const QString &path) { return ShowPrintPreview(path, calc.name); };
     if (!preview(pdf)) {

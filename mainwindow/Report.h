@@ -1,9 +1,9 @@
 #pragma once
 // The printed report of the shown calculation: a copy of the template Reports/Template.xlsx with
-// the calculation's cells written into its first sheet, turned into pages by the spreadsheet
-// program (LibreOffice Calc, run without a window) and shown in the program's print preview,
-// from which the grower prints. Everything is made in a private temporary folder that is gone
-// when the command ends.
+// the calculation's cells written into the sheet it opens on, turned into pages by the spreadsheet
+// program (LibreOffice Calc, run without a window, beside the event loop under a progress box with
+// Cancel) and shown in the program's print preview, from which the grower prints. Everything is
+// made in a private temporary folder that is gone when the command ends.
 
 #include <functional>
 
@@ -35,6 +35,11 @@ TReportPlan ReportPlan(const TShownCalc &calc);
 // The spreadsheet program the report needs; its name goes into the message when it is missing.
 extern const char *const kSpreadsheetProgram; // "soffice" (LibreOffice)
 
+// How long the spreadsheet program may take before the report is given up as failed. It takes
+// about a second and a half on an idle office computer and has been seen to take 25 s on a busy
+// one; the grower can cancel any time before.
+constexpr int kConversionTimeLimitMs = 120000;
+
 class TReport
 {
 public:
@@ -42,26 +47,24 @@ public:
     QString ProgramPath;
     // The spreadsheet program: a name looked up on the PATH, or a path.
     QString SpreadsheetProgram = QString::fromLatin1(kSpreadsheetProgram);
+    int ConversionTimeLimit = kConversionTimeLimitMs; // ms
     // Shows the pages of the PDF file and returns when the grower has closed them; false when
     // they cannot be shown. The program's print-preview window unless replaced (tests).
     std::function<bool(const QString &pdfPath)> Preview;
 
-    // The print command: tells the grower through the message box whatever stops it. True when
-    // the preview was shown.
+    // The print command: tells the grower through the message box whatever stops it (a Cancel in
+    // the progress box ends it without a word). True when the preview was shown.
     bool Print(const TShownCalc &calc, bool calcDone);
 
     QString TemplatePath() const;
 
-    // The steps on their own (also for the benchmark). Fill writes the workbook without messages
+    // The first step on its own (also for the benchmark): writes the workbook without messages
     // but the tank warning, which `warn` shows; false with the reason when the template cannot be
-    // read (`templateFailed` set) or the workbook cannot be written.
+    // read (`templateFailed` set) or the workbook cannot be written. The conversion that follows
+    // is TPdfExport.
     static bool Fill(const TShownCalc &calc, const QString &templatePath,
                      const QString &workbookPath, const std::function<void()> &warn,
                      bool *templateFailed, QString *error);
-    // Runs the spreadsheet program on the workbook; the PDF file lands in `outDir`. False with
-    // the reason when the program cannot be started or makes no PDF file.
-    static bool ConvertToPdf(const QString &program, const QString &workbookPath,
-                             const QString &outDir, QString *pdfPath, QString *error);
     // The spreadsheet program's full path, or the empty text when it is not there.
     static QString FindProgram(const QString &program);
 };

@@ -6,9 +6,21 @@
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
 
 namespace {
+
+// Our template is a few kilobytes, a farm's restyled one with a picture or two a few megabytes.
+// A file that unpacks to far more is no report template (a zip bomb would otherwise be unpacked
+// into memory whole); the report sheet is also read into an element tree, so it has a smaller
+// limit of its own.
+constexpr qint64 kMaxWorkbookBytes = 32 * 1024 * 1024; // every part, unpacked
+constexpr qint64 kMaxSheetBytes = 4 * 1024 * 1024;
+constexpr int kMaxParts = 1000;
+// A sheet's elements nest six or seven deep (worksheet, sheetData, row, c, is, r, t). The rows are
+// read and written recursively, so a sheet nested deeper than this is refused, never followed.
+constexpr int kMaxDepth = 64;
 
 const QString kRelNs =
     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
@@ -47,8 +59,10 @@ struct Node {
     }
 };
 
-// Reads the element the reader stands on (a start element) with everything inside it.
-Node ReadNode(QXmlStreamReader &r)
+// Reads the element the reader stands on (a start element at nesting depth `depth`, the
+// document's root element being 1) with everything inside it. Past kMaxDepth the reader gets an
+// error and the node is left unfinished.
+Node ReadNode(QXmlStreamReader &r, int depth)
 {
     Node node;
     node.name = r.qualifiedName().toString();
@@ -56,16 +70,34 @@ Node ReadNode(QXmlStreamReader &r)
         node.attributes.append({a.qualifiedName().toString(), a.value().toString()});
     while (!r.atEnd()) {
         r.readNext();
-        if (r.isStartElement())
-            node.children.append(ReadNode(r));
-        else if (r.isCharacters())
+        if (r.isStartElement()) {
+            if (depth + 1 > kMaxDepth) {
+                r.raiseError(QStringLiteral("elements nested deeper than %1").arg(kMaxDepth));
+                break;
+            }
+            node.children.append(ReadNode(r, depth + 1));
+        } else if (r.isCharacters()) {
             node.text += r.text();
-        else if (r.isEndElement())
+        } else if (r.isEndElement()) {
             break;
+        }
     }
     if (!node.children.isEmpty())
         node.text.clear(); // blanks between elements
     return node;
+}
+
+// Counts the reader's nesting over start and end elements; false, with the reader's error set,
+// when it goes past kMaxDepth.
+bool FollowDepth(QXmlStreamReader &r, int *depth)
+{
+    if (r.isStartElement() && ++*depth > kMaxDepth) {
+        r.raiseError(QStringLiteral("elements nested deeper than %1").arg(kMaxDepth));
+        return false;
+    }
+    if (r.isEndElement())
+        --*depth;
+    return true;
 }
 
 void WriteNode(QXmlStreamWriter &w, const Node &node)
@@ -104,15 +136,30 @@ int RowOf(const QString &cellName)
     return cellName.mid(i).toInt();
 }
 
-QString ReadEntry(QuaZip &zip, QByteArray *data)
+// Reads the current part, taking its unpacked size from `budget`; the empty text when read.
+QString ReadEntry(QuaZip &zip, qint64 *budget, QByteArray *data)
 {
+    const QString name = zip.getCurrentFileName();
+    const QString tooLarge =
+        QStringLiteral("the workbook unpacks to more than %1 bytes").arg(kMaxWorkbookBytes);
+    QuaZipFileInfo64 info;
+    if (zip.getCurrentFileInfo(&info) && info.uncompressedSize > quint64(*budget))
+        return tooLarge;
     QuaZipFile file(&zip);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read %1 (%2)").arg(zip.getCurrentFileName()).arg(file.getZipError());
-    *data = file.readAll();
+        return QStringLiteral("cannot read %1 (%2)").arg(name).arg(file.getZipError());
+    // In pieces, counted as they come: the size the part claims may be a lie.
+    char piece[65536];
+    qint64 got = 0;
+    while ((got = file.read(piece, sizeof piece)) > 0) {
+        if (data->size() + got > *budget)
+            return tooLarge;
+        data->append(piece, int(got));
+    }
     file.close();
-    if (file.getZipError() != UNZ_OK)
-        return QStringLiteral("damaged part %1").arg(zip.getCurrentFileName());
+    if (got < 0 || file.getZipError() != UNZ_OK)
+        return QStringLiteral("damaged part %1").arg(name);
+    *budget -= data->size();
     return QString();
 }
 
@@ -123,9 +170,14 @@ bool ReadEntries(const QString &path, QList<QPair<QString, QByteArray>> *entries
         *error = QStringLiteral("not a workbook (%1)").arg(zip.getZipError());
         return false;
     }
+    if (zip.getEntriesCount() > kMaxParts) {
+        *error = QStringLiteral("more than %1 parts").arg(kMaxParts);
+        return false;
+    }
+    qint64 budget = kMaxWorkbookBytes;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QByteArray data;
-        const QString failure = ReadEntry(zip, &data);
+        const QString failure = ReadEntry(zip, &budget, &data);
         if (!failure.isEmpty()) {
             *error = failure;
             return false;
@@ -144,15 +196,27 @@ QByteArray Entry(const QList<QPair<QString, QByteArray>> &entries, const QString
     return QByteArray();
 }
 
-// The part name of the workbook's first sheet, or the empty text.
-QString FirstSheetPath(const QList<QPair<QString, QByteArray>> &entries)
+// The part name of the sheet the workbook opens on (the active tab of its first window, else the
+// first sheet), or the empty text.
+QString ActiveSheetPath(const QList<QPair<QString, QByteArray>> &entries)
 {
-    QString relId;
+    QStringList relIds;
+    int activeTab = -1;
     QXmlStreamReader book(Entry(entries, QStringLiteral("xl/workbook.xml")));
-    while (!book.atEnd() && relId.isEmpty()) {
-        if (book.readNext() == QXmlStreamReader::StartElement && book.name() == QLatin1String("sheet"))
-            relId = book.attributes().value(kRelNs, QStringLiteral("id")).toString();
+    while (!book.atEnd()) {
+        if (book.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (book.name() == QLatin1String("workbookView") && activeTab < 0) {
+            bool ok = false;
+            const int tab = book.attributes().value(QStringLiteral("activeTab")).toInt(&ok);
+            activeTab = ok ? tab : 0;
+        } else if (book.name() == QLatin1String("sheet")) {
+            relIds << book.attributes().value(kRelNs, QStringLiteral("id")).toString();
+        }
     }
+    if (relIds.isEmpty())
+        return QString();
+    const QString relId = relIds.value(activeTab >= 0 && activeTab < relIds.size() ? activeTab : 0);
     if (relId.isEmpty())
         return QString();
     QXmlStreamReader rels(Entry(entries, QStringLiteral("xl/_rels/workbook.xml.rels")));
@@ -227,12 +291,20 @@ bool TReportWorkbook::Open(const QString &templatePath, QString *error)
     values_.clear();
     if (!ReadEntries(templatePath, &entries_, error))
         return false;
-    sheetPath_ = FirstSheetPath(entries_);
-    if (sheetPath_.isEmpty() || Entry(entries_, sheetPath_).isEmpty()) {
+    sheetPath_ = ActiveSheetPath(entries_);
+    const QByteArray sheet = Entry(entries_, sheetPath_);
+    if (sheetPath_.isEmpty() || sheet.isEmpty()) {
         *error = QStringLiteral("the workbook has no sheet");
         return false;
     }
-    return true;
+    if (sheet.size() > kMaxSheetBytes) {
+        *error = QStringLiteral("the sheet is larger than %1 bytes").arg(kMaxSheetBytes);
+        return false;
+    }
+    // Written once without values: whatever keeps the sheet from being filled shows here, as a
+    // template that cannot be read, before anything is written.
+    QByteArray unchanged;
+    return WriteSheet(&unchanged, error);
 }
 
 void TReportWorkbook::SetText(int row, int column, const QString &text)
@@ -250,16 +322,23 @@ void TReportWorkbook::SetNumber(int row, int column, double value)
     values_.insert({row, column}, v);
 }
 
-bool TReportWorkbook::Save(const QString &path, QString *error)
+bool TReportWorkbook::WriteSheet(QByteArray *sheet, QString *error) const
 {
-    // The sheet: everything copied as it stands, but the rows, which get the values.
+    // Everything copied as it stands, but the rows, which get the values.
     QXmlStreamReader r(Entry(entries_, sheetPath_));
-    QByteArray sheet;
-    QXmlStreamWriter w(&sheet);
+    QXmlStreamWriter w(sheet);
+    int depth = 0;
+    bool hasRows = false;
     while (!r.atEnd()) {
         r.readNext();
+        if (!FollowDepth(r, &depth))
+            break;
         if (r.isStartElement() && r.name() == QLatin1String("sheetData")) {
-            const Node data = ReadNode(r);
+            const Node data = ReadNode(r, depth);
+            --depth; // ReadNode has read its end element
+            if (r.hasError())
+                break;
+            hasRows = true;
             QMap<int, Node> rows;
             QMap<int, QMap<int, Node>> cells;
             int lastRow = 0;
@@ -338,6 +417,18 @@ bool TReportWorkbook::Save(const QString &path, QString *error)
         *error = QStringLiteral("damaged sheet: ") + r.errorString();
         return false;
     }
+    if (!hasRows) {
+        *error = QStringLiteral("the sheet has no cells"); // a chart sheet, for one
+        return false;
+    }
+    return true;
+}
+
+bool TReportWorkbook::Save(const QString &path, QString *error)
+{
+    QByteArray sheet;
+    if (!WriteSheet(&sheet, error))
+        return false;
 
     QuaZip zip(path);
     if (!zip.open(QuaZip::mdCreate)) {
@@ -369,12 +460,12 @@ bool TReportWorkbook::Save(const QString &path, QString *error)
     return true;
 }
 
-bool ReadFirstSheet(const QString &path, QMap<QPair<int, int>, TSheetCell> *cells, QString *error)
+bool ReadActiveSheet(const QString &path, QMap<QPair<int, int>, TSheetCell> *cells, QString *error)
 {
     QList<QPair<QString, QByteArray>> entries;
     if (!ReadEntries(path, &entries, error))
         return false;
-    const QString sheetPath = FirstSheetPath(entries);
+    const QString sheetPath = ActiveSheetPath(entries);
     if (sheetPath.isEmpty()) {
         *error = QStringLiteral("the workbook has no sheet");
         return false;
@@ -383,9 +474,14 @@ bool ReadFirstSheet(const QString &path, QMap<QPair<int, int>, TSheetCell> *cell
     // The shared strings: each <si> is its <t> texts joined (rich text has several).
     QStringList shared;
     QXmlStreamReader s(Entry(entries, QStringLiteral("xl/sharedStrings.xml")));
+    int depth = 0;
     while (!s.atEnd()) {
-        if (s.readNext() == QXmlStreamReader::StartElement && s.name() == QLatin1String("si")) {
-            const Node si = ReadNode(s);
+        s.readNext();
+        if (!FollowDepth(s, &depth))
+            break;
+        if (s.isStartElement() && s.name() == QLatin1String("si")) {
+            const Node si = ReadNode(s, depth);
+            --depth;
             QString text;
             std::function<void(const Node &)> collect = [&](const Node &n) {
                 if (n.name == QLatin1String("t"))
@@ -397,18 +493,26 @@ bool ReadFirstSheet(const QString &path, QMap<QPair<int, int>, TSheetCell> *cell
             shared << text;
         }
     }
+    if (s.hasError()) {
+        *error = QStringLiteral("damaged shared texts: ") + s.errorString();
+        return false;
+    }
 
     QXmlStreamReader r(Entry(entries, sheetPath));
     int row = 0;
+    depth = 0;
     while (!r.atEnd()) {
         r.readNext();
+        if (!FollowDepth(r, &depth))
+            break;
         if (!r.isStartElement())
             continue;
         if (r.name() == QLatin1String("row")) {
             const QString number = r.attributes().value(QStringLiteral("r")).toString();
             row = number.isEmpty() ? row + 1 : number.toInt();
         } else if (r.name() == QLatin1String("c")) {
-            const Node c = ReadNode(r);
+            const Node c = ReadNode(r, depth);
+            --depth;
             TSheetCell cell;
             cell.style = c.Attribute(QStringLiteral("s")).toInt();
             const QString type = c.Attribute(QStringLiteral("t"));

@@ -1,8 +1,8 @@
 #pragma once
 // A spreadsheet workbook (.xlsx) made from a template: the template's parts are copied unchanged
-// but for its first sheet, whose cells receive values and keep their looks (style index, the
-// template's frames and formats). Texts are written as inline strings, numbers as numbers.
-// Also reads a workbook's first sheet back, cell by cell.
+// but for the sheet it opens on (its active sheet), whose cells receive values and keep their
+// looks (style index, the template's frames and formats). Texts are written as inline strings,
+// numbers as numbers. Also reads a workbook's active sheet back, cell by cell.
 
 #include <QByteArray>
 #include <QList>
@@ -13,7 +13,9 @@
 class TReportWorkbook
 {
 public:
-    // Reads the template; false, with the reason in `error`, when it is no readable workbook.
+    // Reads the template; false, with the reason in `error`, when it is no readable workbook or
+    // its active sheet cannot be filled: a damaged part, a sheet nested unreasonably deep, or a
+    // file that unpacks to far more than any template (a zip bomb) is refused here.
     bool Open(const QString &templatePath, QString *error);
 
     // The cell at (row, column), both from 1. An empty text leaves the cell without a value.
@@ -29,12 +31,15 @@ private:
         QString text;
         double number = 0.0;
     };
+    // The active sheet with the values in place of its cells.
+    bool WriteSheet(QByteArray *sheet, QString *error) const;
+
     QList<QPair<QString, QByteArray>> entries_; // the template's parts, in order
-    QString sheetPath_;                         // the first sheet's part
+    QString sheetPath_;                         // the active sheet's part
     QMap<QPair<int, int>, Value> values_;
 };
 
-// A cell read back from a workbook's first sheet.
+// A cell read back from a workbook's active sheet.
 struct TSheetCell {
     enum Kind { Empty, Text, Number };
     Kind kind = Empty;
@@ -43,9 +48,9 @@ struct TSheetCell {
     int style = 0;       // the cell's style index ("s"); 0 when it has none
 };
 
-// Every cell element of the first sheet by (row, column), both from 1; false with the reason when
+// Every cell element of the active sheet by (row, column), both from 1; false with the reason when
 // the file cannot be read.
-bool ReadFirstSheet(const QString &path, QMap<QPair<int, int>, TSheetCell> *cells, QString *error);
+bool ReadActiveSheet(const QString &path, QMap<QPair<int, int>, TSheetCell> *cells, QString *error);
 
 // "B14" for (14, 2).
 QString CellName(int row, int column);

@@ -13,6 +13,7 @@ struct TShownCalc {
     QString name;                        // gb1_name
     QString date;                        // gb1_date, as its text (dd.MM.yyyy)
     QString ceh, teplic, culture;        // the combos' texts; empty when nothing is chosen
+    QString cehKey, teplicKey, cultureKey; // the keys of those items; empty when nothing is chosen
     QString labelTeplic, labelCulture, labelDate; // captions of gb1_label3, gb1_label4, gb1_label5
 
     // gb2_Grid1: heading and labels of column 1, then rows 1..3 (target, water, to add) of the

@@ -150,24 +150,34 @@ void TTablesExchange::PasteWater()
 
 void TTablesExchange::FillCultures(QComboBox *combo)
 {
+    // Each culture with its key: the row is stored under the culture chosen, even where two
+    // cultures look alike.
     combo->clear();
-    Sql::SelectCultureNames(ds_);
+    Sql::SelectCultureRows(ds_);
     ds_.Open();
-    const QString culture = inputs_.Culture ? inputs_.Culture() : QString();
+    const QString culture = inputs_.CultureKey ? inputs_.CultureKey() : QString();
     int chosen = -1;
     for (int r = 0; r < ds_.RecordCount(); ++r) {
-        combo->addItem(ds_.Value(r, 0));
-        if (ds_.Value(r, 0) == culture)
+        combo->addItem(ds_.Value(r, 0), ds_.Value(r, 1));
+        if (!culture.isEmpty() && ds_.Value(r, 1) == culture)
             chosen = r;
     }
     ds_.Close();
     combo->setCurrentIndex(chosen);
 }
 
-QString TTablesExchange::CultureKey(const QString &name)
+QString TTablesExchange::CultureKey(const QComboBox *combo)
 {
-    const QString key = GetCultureId(ds_, name);
-    if (key.isEmpty())
+    // The culture may have been deleted while the dialog was open (at another workstation too).
+    const QString key = combo->currentData().toString();
+    bool found = false;
+    if (!key.isEmpty()) {
+        Sql::SelectCultureName(ds_, key);
+        ds_.Open();
+        found = ds_.RecordCount() == 1;
+        ds_.Close();
+    }
+    if (!found)
         throw AppError(GetMessageText(QStringLiteral("NoCulture")));
     return key;
 }
@@ -221,7 +231,7 @@ void TTablesExchange::StoreLevel()
     CopyIntoDialog(dialog.L_Grid, inputs_.Macro, 1);
     if (Modal::Exec(dialog) == TDialogForm::mrCancel)
         return;
-    Sql::InsertLevel(q_, CultureKey(dialog.L_Combo->currentText()), dialog.L_Name->text(),
+    Sql::InsertLevel(q_, CultureKey(dialog.L_Combo), dialog.L_Name->text(),
                      DialogValues(dialog.L_Grid));
     ExecQuery(q_);
     WriteBack(dialog.L_Grid, inputs_.Macro, 1, 4);
@@ -236,7 +246,7 @@ void TTablesExchange::StoreMicro()
     CopyIntoDialog(dialog.M_Grid, inputs_.Micro, 1);
     if (Modal::Exec(dialog) == TDialogForm::mrCancel)
         return;
-    Sql::InsertMicro(q_, CultureKey(dialog.M_Combo->currentText()), dialog.M_Name->text(),
+    Sql::InsertMicro(q_, CultureKey(dialog.M_Combo), dialog.M_Name->text(),
                      DialogValues(dialog.M_Grid));
     ExecQuery(q_);
     WriteBack(dialog.M_Grid, inputs_.Micro, 1, 3);

@@ -25,7 +25,8 @@ struct TInputGrids {
     TsGrid *Micro = nullptr; // gb2_Grid3: row 1, columns 2..7 Fe .. Mo
     // The one entry point for input-grid writes (start handler, the cell, end handler).
     std::function<void(TsGrid *grid, int col, int row, const QString &text)> WriteInputCell;
-    std::function<QString()> Culture; // the text of combo_culture
+    std::function<QString()> Culture;    // the text of combo_culture
+    std::function<QString()> CultureKey; // the key of its culture, empty when none is chosen
     std::function<QDate()> Date;      // the calculation date gb1_date
 };
 
@@ -63,7 +64,7 @@ public:
 private:
     void Paste(TsGrid *source, TsGrid *target, int targetRow, int lastCol, int shift);
     void FillCultures(class QComboBox *combo);
-    QString CultureKey(const QString &name);
+    QString CultureKey(const class QComboBox *combo);
     void WriteBack(TsGrid *dialogGrid, TsGrid *target, int targetRow, int half);
 
     QWidget *mainWindow_;

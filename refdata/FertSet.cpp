@@ -70,7 +70,7 @@ QString CleanName(const QString &text)
 {
     QString clean = text;
     clean.remove(QLatin1Char('#')).remove(QLatin1Char('@')).remove(QLatin1Char('$'));
-    return clean;
+    return clean.trimmed(); // blanks around a name the grower cannot see
 }
 
 QString CleanValue(int col, const QString &text)

@@ -44,7 +44,8 @@ QString BakTextToCode(const QString &text);
 QString EdinCodeToText(const QString &code);
 QString EdinTextToCode(const QString &text);
 
-// A short or full name without the separators of the archive's tank lists ('#', '@', '$').
+// A short or full name without the separators of the archive's tank lists ('#', '@', '$') and
+// without blanks around it.
 QString CleanName(const QString &text);
 // A typed value of a number column as the cell keeps it: '.' read as ',', not a number or not
 // above 0 emptied, capped by the column's rule (percent and elements at 100, priority at 10,

@@ -10,11 +10,11 @@ void BuildHozStatement(TQuery &q, int state, int col, const THozEntry &entry,
 {
     switch (col * 10 + state) {
     case 11: Sql::InsertCeh(q, entry.Name); break;
-    case 12: Sql::DeleteCeh(q, entry.Id); break;
-    case 13: Sql::UpdateCeh(q, entry.Id, entry.Name); break;
+    case 12: Sql::DeleteCeh(q, entry.Id, entry.Version); break;
+    case 13: Sql::UpdateCeh(q, entry.Id, entry.Version, entry.Name); break;
     case 21: Sql::InsertTeplic(q, parentKey, entry.Name); break;
-    case 22: Sql::DeleteTeplic(q, entry.Id); break;
-    case 23: Sql::UpdateTeplic(q, entry.Id, entry.Name); break;
+    case 22: Sql::DeleteTeplic(q, entry.Id, entry.Version); break;
+    case 23: Sql::UpdateTeplic(q, entry.Id, entry.Version, entry.Name); break;
     case 31: Sql::InsertTeplicCulture(q, parentKey, entry.Id); break;
     case 32: Sql::DeleteTeplicCulture(q, parentKey, entry.Id); break;
     default: break; // a culture link has no name of its own to change
@@ -28,7 +28,7 @@ int FindDuplicateHozEntry(const QList<THozEntry> &entries, int col)
         const THozEntry &entry = entries[i];
         if (entry.State == hsDeleted || entry.Name.isEmpty())
             continue;
-        const QString key = col == 3 ? entry.Id : entry.Name;
+        const QString key = col == 3 ? entry.Id : Sql::NameKey(entry.Name);
         if (seen.contains(key))
             return i;
         seen.insert(key);
@@ -38,22 +38,25 @@ int FindDuplicateHozEntry(const QList<THozEntry> &entries, int col)
 
 QString CheckCultureList(const QList<TCultureRow> &rows, const QStringList &storedNames)
 {
-    QStringList added;
+    QSet<QString> stored, added;
+    for (const QString &name : storedNames)
+        stored.insert(Sql::NameKey(name));
     int n = 0;
     for (const TCultureRow &row : rows) {
         if (row.Deleted)
             continue;
         ++n;
-        if (row.Name.isEmpty())
+        if (row.Name.trimmed().isEmpty())
             return GetMessageText(QStringLiteral("InputCultureName")) + QStringLiteral(" (")
                    + GetMessageText(QStringLiteral("Row")) + QLatin1Char(' ') + QString::number(n)
                    + QLatin1Char(')');
         if (!row.New)
             continue;
-        if (storedNames.contains(row.Name) || added.contains(row.Name))
+        const QString key = Sql::NameKey(row.Name);
+        if (stored.contains(key) || added.contains(key))
             return GetMessageText(QStringLiteral("Culture")) + QStringLiteral(" '") + row.Name
                    + QStringLiteral("' ") + GetMessageText(QStringLiteral("AlreadyExists"));
-        added << row.Name;
+        added.insert(key);
     }
     return QString();
 }

@@ -12,23 +12,28 @@
 enum THozCellState { hsUnchanged = 0, hsNew = 1, hsDeleted = 2, hsRenamed = 3 };
 
 // One name cell of the changed column: its state, its text, its key (-1 for a new department or
-// greenhouse, the culture's key for a culture) and its row.
+// greenhouse, the culture's key for a culture), its row and, for a stored department or
+// greenhouse, the version it was read with.
 struct THozEntry {
     int State = hsUnchanged;
     QString Name;
     QString Id;
     int Row = 0;
+    QString Version;
 };
 
 // Puts into q the statement for one changed cell of column `col` (1 departments, 2 greenhouses,
 // 3 culture links); `parentKey` is the selected department's key for column 2 and the selected
-// greenhouse's key for column 3. Nothing is put for an unchanged cell.
+// greenhouse's key for column 3. Nothing is put for an unchanged cell. A rename or delete of a
+// department or greenhouse names it as it was read, so that one changed or deleted at another
+// workstation since is not overwritten ("ChangedElsewhere").
 void BuildHozStatement(TQuery &q, int state, int col, const THozEntry &entry,
                        const QString &parentKey);
 
 // The first entry that, once the commit is stored, would stand beside an earlier one of the same
-// column under the same name (departments, greenhouses: letter case counts) or with the same
-// culture (culture links, by key). Entries marked deleted take no part. -1 when there is none.
+// column under the same name as the database compares names (departments, greenhouses: letter
+// case counts, trailing blanks do not) or with the same culture (culture links, by key). Entries
+// marked deleted take no part. -1 when there is none.
 int FindDuplicateHozEntry(const QList<THozEntry> &entries, int col);
 
 // A row of the culture list: its name, whether it is new, whether it is marked deleted.
@@ -40,7 +45,8 @@ struct TCultureRow {
 
 // The message of the first row the culture list's commit refuses, or the empty text: a visible row
 // without a name (its number counting visible rows only), a new name equal to a stored culture
-// (one marked deleted included) or to another new row. Letter case counts.
+// (one marked deleted included) or to another new row, as the database compares names (letter
+// case counts, trailing blanks do not).
 QString CheckCultureList(const QList<TCultureRow> &rows, const QStringList &storedNames);
 
 // The message of a commit that the database refused: nothing was stored; names the entry and its

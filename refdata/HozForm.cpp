@@ -51,6 +51,9 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &captio
     button->setFont(PixelFont(QStringLiteral("Arial"), 12, true, true));
     button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 6px; }"));
     button->setGeometry(place);
+    // No button of this window is its default: Enter in a grid must not add or delete anything.
+    button->setAutoDefault(false);
+    button->setDefault(false);
     return button;
 }
 
@@ -449,6 +452,8 @@ void THozFrm::FillHozForm(int What)
         ClearHozColumn(3, true);
         for (QHash<QString, QString> &names : loadedNames_)
             names.clear();
+        for (QHash<QString, QString> &versions : loadedVersions_)
+            versions.clear();
         Sql::SelectCehRows(*ds);
         ds->Open();
         hoz_Grid->SetRows(ds->RecordCount());
@@ -456,6 +461,7 @@ void THozFrm::FillHozForm(int What)
             hoz_Grid->SetCell(1, i, ds->Value(i - 1, 1));
             hoz_Grid->SetCell(4, i, ds->Value(i - 1, 0));
             loadedNames_[0].insert(ds->Value(i - 1, 0), ds->Value(i - 1, 1));
+            loadedVersions_[0].insert(ds->Value(i - 1, 0), ds->Value(i - 1, 2));
             SetHozState(1, i, hsUnchanged);
         }
         const bool any = ds->RecordCount() > 0;
@@ -620,6 +626,7 @@ void THozFrm::FillTeplics(const QString &CehId)
         hoz_Grid->SetCell(2, i, ds->Value(i - 1, 1));
         hoz_Grid->SetCell(5, i, ds->Value(i - 1, 0));
         loadedNames_[1].insert(ds->Value(i - 1, 0), ds->Value(i - 1, 1));
+        loadedVersions_[1].insert(ds->Value(i - 1, 0), ds->Value(i - 1, 2));
         SetHozState(2, i, hsUnchanged);
     }
     ds->Close();
@@ -668,6 +675,7 @@ void THozFrm::OnCellClicked(int col, int row)
             ClearHozColumn(2, true);
             ClearHozColumn(3, true);
             loadedNames_[1].clear();
+            loadedVersions_[1].clear();
             FillTeplics(hoz_Grid->Cell(4, row));
             hoz_Grid->SetRows(CountUsedRows(2));
             hoz_Grid->SetColVisible(2, true);
@@ -746,8 +754,9 @@ void THozFrm::CellInHozGridChanged(int, int)
 
 bool THozFrm::ColumnHasText(int col, const QString &text) const
 {
+    // As the database compares names: "Овощной " is "Овощной".
     for (int r = 1; r <= hoz_Grid->Rows(); ++r)
-        if (hoz_Grid->Cell(col, r) == text)
+        if (!hoz_Grid->Cell(col, r).isEmpty() && Sql::SameName(hoz_Grid->Cell(col, r), text))
             return true;
     return false;
 }
@@ -870,11 +879,19 @@ void THozFrm::OnClickAddHoz()
     QString prompt = inputName + QLatin1Char(' ') + target;
     QString name;
     for (;;) {
-        name = AskName(caption, prompt, QString());
-        if (name.isEmpty())
+        const QString typed = AskName(caption, prompt, QString());
+        if (typed.isEmpty())
             return;
+        name = typed.trimmed();
+        if (name.isEmpty()) // blanks only: no name
+            continue;
         if (name.size() > kNameLength) {
             prompt = inputName + QLatin1Char(' ') + target + QLatin1Char('\r') + Msg("20Chars");
+            continue;
+        }
+        if (const std::optional<MessageError> refusal = Sql::TextRefusal(name, kNameLength)) {
+            prompt = GetErrorText(*refusal) + QLatin1Char('\r') + inputName + QLatin1Char(' ')
+                     + target;
             continue;
         }
         if (ColumnHasText(col, name)) {
@@ -981,13 +998,17 @@ void THozFrm::OnClickRenameHoz()
     QString prompt = inputNewName;
     const QString caption = col == 1 ? Msg("CehRename") : Msg("TeplicRename");
     for (;;) {
-        const QString name = AskName(caption, prompt, oldName);
+        const QString name = AskName(caption, prompt, oldName).trimmed();
         if (name.isEmpty())
             continue;
-        if (name == oldName)
+        if (Sql::SameName(name, oldName)) // the database's name stays the same
             return;
         if (name.size() > kNameLength) {
             prompt = inputNewName + QLatin1Char('\r') + Msg("20Chars");
+            continue;
+        }
+        if (const std::optional<MessageError> refusal = Sql::TextRefusal(name, kNameLength)) {
+            prompt = GetErrorText(*refusal) + QLatin1Char('\r') + inputNewName;
             continue;
         }
         if (ColumnHasText(col, name)) {
@@ -1012,9 +1033,11 @@ void THozFrm::OnClickCommitHoz()
     hoz_Grid->EndEdit();
     QList<THozEntry> entries;
     for (int r = 1; r <= hoz_Grid->Rows(); ++r)
-        if (!hoz_Grid->Cell(col, r).isEmpty())
-            entries.append({HozCellState(col, r), hoz_Grid->Cell(col, r),
-                            hoz_Grid->Cell(col + 3, r), r});
+        if (!hoz_Grid->Cell(col, r).isEmpty()) {
+            const QString id = hoz_Grid->Cell(col + 3, r);
+            entries.append({HozCellState(col, r), hoz_Grid->Cell(col, r), id, r,
+                            col < 3 ? loadedVersions_[col - 1].value(id) : QString()});
+        }
     const int duplicate = FindDuplicateHozEntry(entries, col);
     if (duplicate >= 0) {
         static const char *const kColumnKeys[] = {"ColumnCeh", "ColumnTeplics", "ColumnCultures"};
@@ -1051,7 +1074,7 @@ void THozFrm::OnClickCommitHoz()
         q->SQL.clear();
         q->Params.clear();
         MessageFrm->ShowMsg(CommitFailedText(current ? current->Name : QString(),
-                                              current ? current->Row : 0, error.message()),
+                                              current ? current->Row : 0, GetErrorText(error)),
                             MesErr, msgOk);
         return;
     }
@@ -1071,6 +1094,9 @@ void THozFrm::FillCultureList()
         cult_Grid->SetCell(1, a, cultures.Value(a - 1, 0));
         cult_Grid->SetCell(2, a, cultures.Value(a - 1, 1));
     }
+    // "Удалить" acts on the current row: there is one whenever there is a row.
+    if (cultures.RecordCount() > 0)
+        cult_Grid->SetCurrentCell(1, 1);
 }
 
 int THozFrm::CultureVisibleRows() const
@@ -1122,12 +1148,18 @@ void THozFrm::OnDeleteCulture()
             return;
         cult_Grid->SetRowVisible(row, false);
     }
+    // The next delete acts on a row the grower sees.
+    if (const int shown = cult_Grid->ShownRowNear(row))
+        cult_Grid->SetCurrentCell(1, shown);
     UpdateCultureButtons();
 }
 
-void THozFrm::CellICultGridChanged(int, int)
+void THozFrm::CellICultGridChanged(int col, int row)
 {
-    // The grid keeps no row-changed marker of its own: nothing to reset.
+    // The grid keeps no row-changed marker of its own. A new name keeps no blanks around it: the
+    // grower cannot see them, and the database would not tell a trailing one apart.
+    if (col == 1)
+        cult_Grid->SetCell(1, row, cult_Grid->Cell(1, row).trimmed());
 }
 
 void THozFrm::OnCommitCulture()
@@ -1171,7 +1203,8 @@ void THozFrm::OnCommitCulture()
         q->Transaction.Rollback();
         q->SQL.clear();
         q->Params.clear();
-        MessageFrm->ShowMsg(CommitFailedText(failedName, failedRow, error.message()), MesErr, msgOk);
+        MessageFrm->ShowMsg(CommitFailedText(failedName, failedRow, GetErrorText(error)), MesErr,
+                            msgOk);
         return;
     }
     MainFrm->ds_culture.Close();
@@ -1221,10 +1254,11 @@ void THozFrm::LoadFertGrid()
 {
     using namespace Fert;
     fert_Grid->CancelEdit();
-    Sql::SelectFertRows(*ds);
+    Sql::SelectFertEditRows(*ds);
     ds->Open();
     fert_Grid->SetRows(0);
     fert_Grid->SetRows(ds->RecordCount());
+    fertVersions_.clear();
     for (int k = 1; k <= ds->RecordCount(); ++k) {
         QStringList row{QString()};
         for (int c = 1; c <= colLastMicro; ++c) {
@@ -1237,8 +1271,12 @@ void THozFrm::LoadFertGrid()
         if (colour.isValid())
             fert_Grid->SetRowColor(k, colour);
         fert_Grid->SetCell(colTag, k, QStringLiteral("0"));
+        fertVersions_.insert(ds->Value(k - 1, 0), ds->Value(k - 1, ds->FieldCount() - 1));
     }
     ds->Close();
+    // "Удалить" acts on the current row: there is one whenever there is a row.
+    if (fert_Grid->Rows() > 0)
+        fert_Grid->SetCurrentCell(colName, 1);
 }
 
 void THozFrm::ShowFertPage(int Page)
@@ -1351,13 +1389,7 @@ void THozFrm::fert_delClick()
         fert_Grid->SetCell(Fert::colTag, row, QString::number(Fert::tagDeleted));
     }
     // The next row still shown (else the one before) becomes the current one.
-    int next = row;
-    while (next <= fert_Grid->Rows() && !fert_Grid->RowVisible(next))
-        ++next;
-    if (next > fert_Grid->Rows())
-        for (next = qMin(row, fert_Grid->Rows()); next >= 1 && !fert_Grid->RowVisible(next); --next) {
-        }
-    if (next >= 1)
+    if (const int next = fert_Grid->ShownRowNear(row))
         fert_Grid->SetCurrentRow(next);
     UpdateFertButtons();
 }
@@ -1403,7 +1435,7 @@ void THozFrm::fert_commitClick()
                 Sql::InsertFert(*q, row[colName], row[colInfo], InsertValues(row));
                 break;
             case tagDeleted:
-                Sql::DeleteFert(*q, row[colId]);
+                Sql::DeleteFert(*q, row[colId], fertVersions_.value(row[colId]));
                 break;
             case tagChanged: {
                 QVector<int> marks(kColumns + 1, 0);
@@ -1412,7 +1444,7 @@ void THozFrm::fert_commitClick()
                 const Sql::TChanges changes = UpdateChanges(row, marks);
                 if (changes.isEmpty())
                     continue;
-                Sql::UpdateFert(*q, row[colId], changes);
+                Sql::UpdateFert(*q, row[colId], fertVersions_.value(row[colId]), changes);
                 break;
             }
             default:
@@ -1428,7 +1460,7 @@ void THozFrm::fert_commitClick()
         q->Params.clear();
         MessageFrm->ShowMsg(CommitFailedText(failedRow ? fert_Grid->Cell(colName, failedRow)
                                                         : QString(),
-                                              failedRow, error.message()),
+                                              failedRow, GetErrorText(error)),
                             MesErr, msgOk);
         return;
     }

@@ -168,6 +168,10 @@ private:
     // The names of the stored entries as loaded, by key: a renamed entry marked deleted shows its
     // stored name again.
     QHash<QString, QString> loadedNames_[3];
+    // The versions of the stored departments and greenhouses and of the fertilizers as loaded, by
+    // key: a commit changes or deletes only rows still as they were read.
+    QHash<QString, QString> loadedVersions_[2];
+    QHash<QString, QString> fertVersions_;
     // The text of a new culture cell when its list was dropped down.
     QString comboOldName_;
     QString comboOldId_;

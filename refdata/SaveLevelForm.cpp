@@ -57,10 +57,12 @@ void TSaveLevelFrm::OnEndCellEdit(int col, int row)
 void TSaveLevelFrm::L_SaveClick()
 {
     L_Grid->EndEdit();
-    const QString key = SaveLevelCheck(L_Name->text(), L_Combo->currentText());
-    if (!key.isEmpty()) {
-        MessageFrm->ShowMsg(GetMessageText(key), MesInfo, msgOk);
+    const QString refused = SaveLevelCheck(L_Name->text(), L_Combo->currentText());
+    if (!refused.isEmpty()) {
+        MessageFrm->ShowMsg(refused, MesInfo, msgOk);
         return;
     }
+    // The name is stored without the blanks around it, which the database would not tell apart.
+    L_Name->setText(L_Name->text().trimmed());
     done(mrOk);
 }

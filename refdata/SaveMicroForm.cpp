@@ -55,10 +55,12 @@ void TSaveMicroFrm::OnEndCellEdit(int col, int row)
 void TSaveMicroFrm::M_SaveClick()
 {
     M_Grid->EndEdit();
-    const QString key = SaveLevelCheck(M_Name->text(), M_Combo->currentText());
-    if (!key.isEmpty()) {
-        MessageFrm->ShowMsg(GetMessageText(key), MesInfo, msgOk);
+    const QString refused = SaveLevelCheck(M_Name->text(), M_Combo->currentText());
+    if (!refused.isEmpty()) {
+        MessageFrm->ShowMsg(refused, MesInfo, msgOk);
         return;
     }
+    // The name is stored without the blanks around it, which the database would not tell apart.
+    M_Name->setText(M_Name->text().trimmed());
     done(mrOk);
 }

@@ -20,7 +20,8 @@ public:
 
     // A value cell keeps only a number above 0 and below 10000.
     void OnEndCellEdit(int col, int row);
-    // Closes with OK once the name is filled (at most 40 characters) and a culture is chosen.
+    // Closes with OK once the name is filled (at most 40 characters the database can hold; the
+    // blanks around it are dropped) and a culture is chosen.
     void M_SaveClick();
 
     QLabel *M_Label1;

@@ -62,11 +62,13 @@ void TSaveWaterFrm::W_SaveClick()
 {
     W_Grid->EndEdit();
     QString ec = W_EC->text();
-    const QString key = SaveWaterCheck(W_Name->text(), ec);
+    const QString refused = SaveWaterCheck(W_Name->text(), ec);
     W_EC->setText(ec);
-    if (!key.isEmpty()) {
-        MessageFrm->ShowMsg(GetMessageText(key), MesInfo, msgOk);
+    if (!refused.isEmpty()) {
+        MessageFrm->ShowMsg(refused, MesInfo, msgOk);
         return;
     }
+    // The name is stored without the blanks around it, which the database would not tell apart.
+    W_Name->setText(W_Name->text().trimmed());
     done(mrOk);
 }

@@ -20,8 +20,9 @@ public:
 
     // A value cell keeps only a number from 0 below 10000.
     void OnEndCellEdit(int col, int row);
-    // Closes with OK once the name is filled (at most 40 characters) and the EC reads as a number;
-    // an empty EC counts as 0.
+    // Closes with OK once the name is filled (at most 40 characters the database can hold; the
+    // blanks around it are dropped) and the EC is a number from 0 below 10000; an empty EC counts
+    // as 0.
     void W_SaveClick();
 
     QLabel *W_Label1;

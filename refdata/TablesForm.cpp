@@ -54,13 +54,18 @@ struct ColumnSpec {
 class TGridRows : public TPageRows
 {
 public:
-    explicit TGridRows(const TsGrid &grid) : grid_(grid) {}
+    TGridRows(const TsGrid &grid, const QHash<QString, QString> &versions)
+        : grid_(grid), versions_(versions)
+    {
+    }
     int Rows() const override { return grid_.Rows(); }
     QString Cell(int col, int row) const override { return grid_.Cell(col, row); }
     bool RowShown(int row) const override { return grid_.RowVisible(row); }
+    QString RowVersion(int row) const override { return versions_.value(grid_.Cell(1, row)); }
 
 private:
     const TsGrid &grid_;
+    const QHash<QString, QString> &versions_;
 };
 
 int ShownRows(const TsGrid &grid)
@@ -176,6 +181,9 @@ TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
     connect(tl_ButPaste, &QPushButton::clicked, this, [this] { OnButPasteLevel(); });
     connect(ta_ButPaste, &QPushButton::clicked, this, [this] { OnButPasteWater(); });
     connect(tm_ButPaste, &QPushButton::clicked, this, [this] { OnButPasteMicro(); });
+
+    // An edit left open on the page the grower leaves is completed there, not lost.
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { EndEdits(); });
 
     t_timer = new QTimer(this);
     t_timer->setObjectName(QStringLiteral("t_timer"));
@@ -325,13 +333,12 @@ void TTablesFrm::BuildPage(TTablePage page)
     }
     grid->SetSelectionColors(kInactiveCaptionText, Qt::black);
 
-    grid->OnStartCellEdit = [this, page](int col, int row, bool &) {
-        if (CurrentPage() == page)
-            OnCellToChange(col, row);
+    // An edit belongs to its own grid's page, whichever page is shown when it ends.
+    grid->OnStartCellEdit = [this, grid](int col, int row, bool &) {
+        OnCellToChange(grid, col, row);
     };
-    grid->OnEndCellEdit = [this, page](int col, int row, bool &) {
-        if (CurrentPage() == page)
-            CellInGridChanged(col, row);
+    grid->OnEndCellEdit = [this, grid](int col, int row, bool &) {
+        CellInGridChanged(grid, col, row);
     };
     grid->OnDblClickCell = [this, grid, page](int, int row) {
         if (grid->GridMode() == gmListBox && row == grid->CurrentRow())
@@ -500,10 +507,13 @@ void TTablesFrm::LoadGrid(TsGrid *Grid)
     Grid->SetRows(0);
     Grid->SetRows(ds_->RecordCount());
     const int cols = qMin(Grid->Cols(), ds_->FieldCount());
+    QHash<QString, QString> &versions = versions_[page];
+    versions.clear();
     for (int r = 0; r < ds_->RecordCount(); ++r) {
         const QStringList &record = ds_->Record(r);
         for (int c = 1; c <= cols; ++c)
             Grid->SetCell(c, r + 1, record.at(c - 1));
+        versions.insert(record.at(0), RecordVersion(record));
     }
     Grid->setUpdatesEnabled(true);
     ds_->Close();
@@ -511,20 +521,23 @@ void TTablesFrm::LoadGrid(TsGrid *Grid)
 
 // ---- editing ----------------------------------------------------------------------------------
 
-void TTablesFrm::OnCellToChange(int col, int row)
+void TTablesFrm::OnCellToChange(TsGrid *Grid, int col, int row)
 {
-    PageWork(CurrentPage()).SetOldValue(CurrentPageGrid()->Cell(col, row));
+    PageWork(PageOf(Grid)).SetOldValue(Grid->Cell(col, row));
 }
 
-void TTablesFrm::CellInGridChanged(int col, int row)
+void TTablesFrm::CellInGridChanged(TsGrid *Grid, int col, int row)
 {
-    const TTablePage page = CurrentPage();
-    TsGrid *grid = PageGrid(page);
+    const TTablePage page = PageOf(Grid);
     TDBWork &work = PageWork(page);
     const QString old = work.GetOldValue();
-    if (col > 3)
-        grid->SetCell(col, row, RangeNumberText(grid->Cell(col, row)));
-    const QString now = grid->Cell(col, row);
+    // A name keeps no blanks around it: the grower cannot see them, and the database would not
+    // tell a trailing one apart.
+    if (col == 3)
+        Grid->SetCell(col, row, Grid->Cell(col, row).trimmed());
+    else if (col > 3)
+        Grid->SetCell(col, row, RangeNumberText(Grid->Cell(col, row)));
+    const QString now = Grid->Cell(col, row);
     if (now == old)
         return;
     // The table's own name of the column at this position.
@@ -539,9 +552,15 @@ void TTablesFrm::CellInGridChanged(int col, int row)
         fieldNames_[page] = ds_->FieldNames();
         ds_->Close();
     }
-    const bool stored = !grid->Cell(1, row).isEmpty();
+    const bool stored = !Grid->Cell(1, row).isEmpty();
     work.AddChange(1, stored ? row : -row, fieldNames_[page].value(col - 1), col, old, now);
     SetChangeButtons(page, true);
+}
+
+void TTablesFrm::EndEdits()
+{
+    for (TsGrid *grid : {tl_Grid, ta_Grid, tm_Grid})
+        grid->EndEdit();
 }
 
 void TTablesFrm::OnComboInit(TsComboList &list)
@@ -602,21 +621,17 @@ void TTablesFrm::OnDelete()
     const bool stored = !grid->Cell(1, row).isEmpty();
     PageWork(page).AddChange(0, stored ? row : -row, QString(), 0, QString(), QString());
     SetChangeButtons(page, true);
-    if (ShownRows(*grid) == 0) {
-        SetRowButtons(page, false);
-        return;
-    }
-    // The next shown row (else the one before) becomes current, so that the hidden row is not
-    // deleted a second time.
-    int next = row + 1;
-    while (next <= grid->Rows() && !grid->RowVisible(next))
-        ++next;
-    if (next > grid->Rows()) {
-        next = row - 1;
-        while (next >= 1 && !grid->RowVisible(next))
-            --next;
-    }
-    grid->SetCurrentRow(next);
+    // So that the hidden row is not deleted a second time.
+    KeepCurrentRowShown(page, row);
+}
+
+void TTablesFrm::KeepCurrentRowShown(TTablePage page, int row)
+{
+    TsGrid *grid = PageGrid(page);
+    const int shown = grid->ShownRowNear(row);
+    SetRowButtons(page, shown > 0);
+    if (shown > 0)
+        grid->SetCurrentRow(shown);
 }
 
 void TTablesFrm::OnCancel()
@@ -634,8 +649,10 @@ void TTablesFrm::OnCancel()
         grid->SetRowVisible(row, true);
         SetRowButtons(page, true);
     } else if (item->GridCol == 0) {
-        if (item->GridRow < 0)
+        if (item->GridRow < 0) {
             grid->SetRowVisible(row, false);
+            KeepCurrentRowShown(page, row);
+        }
     } else {
         grid->SetCell(item->GridCol, row, item->OldValue);
     }
@@ -668,7 +685,8 @@ void TTablesFrm::ReloadPage(TTablePage page)
 
 bool TTablesFrm::ValidateGrid(TsGrid *Grid)
 {
-    const TValidationFailure failure = ValidatePage(PageOf(Grid), TGridRows(*Grid));
+    const TValidationFailure failure =
+        ValidatePage(PageOf(Grid), TGridRows(*Grid, versions_[PageOf(Grid)]));
     if (failure.ShownRow == 0)
         return true;
     StatusLabel(PageOf(Grid))->setText(ValidationText(failure));
@@ -683,7 +701,7 @@ void TTablesFrm::CommitPageOf(TTablePage page)
     if (!ValidateGrid(grid) || !ds_ || !q_)
         return;
     try {
-        CommitPage(page, TGridRows(*grid), PageWork(page), *ds_, *q_);
+        CommitPage(page, TGridRows(*grid, versions_[page]), PageWork(page), *ds_, *q_);
     } catch (const TCommitError &e) {
         // Nothing was stored; the page keeps its changes and shows the row to mend.
         if (e.GridRow > 0 && grid->RowVisible(e.GridRow))
@@ -747,6 +765,21 @@ void TTablesFrm::OnButPasteWater()
 void TTablesFrm::OnButClose()
 {
     close();
+}
+
+void TTablesFrm::reject()
+{
+    if (FormCloseQuery())
+        TDialogForm::reject();
+}
+
+bool TTablesFrm::FormCloseQuery()
+{
+    EndEdits();
+    if (LevelWork.IsEmpty() && MicroWork.IsEmpty() && WaterWork.IsEmpty())
+        return true;
+    return MessageFrm->ShowMsg(GetMessageText(QStringLiteral("CloseWarning")), MesConf, msgOkCancel)
+           == mrOk;
 }
 
 void TTablesFrm::done(int)

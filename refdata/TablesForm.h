@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <QHash>
+
 #include "frame/Database.h"
 #include "frame/FormBase.h"
 #include "frame/Grid.h"
@@ -40,10 +42,14 @@ public:
     TsGrid *PageGrid(TTablePage page);
     TDBWork &PageWork(TTablePage page);
 
-    // Edits of a cell: its old text is kept at the start; at the end a number column keeps only
-    // a number from 0 below 10000, and a changed cell is recorded in the page's list.
-    void OnCellToChange(int col, int row);
-    void CellInGridChanged(int col, int row);
+    // Edits of a cell, on the page of the grid whose cell it is, whichever page is shown when the
+    // edit ends: its old text is kept at the start; at the end a name loses the blanks around it,
+    // a number column keeps only a number from 0 below 10000, and a changed cell is recorded in
+    // the page's list.
+    void OnCellToChange(TsGrid *Grid, int col, int row);
+    void CellInGridChanged(TsGrid *Grid, int col, int row);
+    // Completes the edit open on any page, on its own page.
+    void EndEdits();
     void OnComboInit(TsComboList &list);
 
     void OnAdd();
@@ -63,6 +69,9 @@ public:
     void OnButPasteMicro();
     void OnButPasteWater();
     void OnButClose();
+    // True when the window may close: no page has pending changes (an open edit completed first),
+    // or the grower agrees to drop them.
+    bool FormCloseQuery();
     // Releases what the window holds when it closes, however it closes.
     void OnTableClose();
 
@@ -106,6 +115,8 @@ public:
 
 public slots:
     void done(int result) override;
+    // Esc, the title bar's close button and every close() ask first when changes are pending.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -119,6 +130,8 @@ private:
     QLabel *StatusLabel(TTablePage page);
     TTablePage PageOf(const TsGrid *grid) const;
     void SetChangeButtons(TTablePage page, bool enabled);
+    // Makes the nearest shown row current; Del and Paste follow whether any row is shown.
+    void KeepCurrentRowShown(TTablePage page, int row);
     void SetRowButtons(TTablePage page, bool enabled);
     void CommitPageOf(TTablePage page);
     void ReloadPage(TTablePage page);
@@ -132,6 +145,7 @@ private:
     TDataSet *cultures_ = nullptr;
     QStringList fieldNames_[3]; // the table's columns by position, read at loading
     int buttonWidth_ = 0;
+    QHash<QString, QString> versions_[3]; // each stored row's version as loaded, by its key
 };
 
 extern TTablesFrm *TablesFrm;

@@ -60,6 +60,7 @@ namespace {
 struct TStatement {
     QStringList SQL;
     QVariantList Params;
+    int ExpectedRows;
     int GridRow;
 };
 
@@ -94,29 +95,32 @@ public:
     {
     }
 
+    // The row as it was read goes; one changed or deleted elsewhere meanwhile refuses the commit.
     void Delete(int row)
     {
         const QString key = rows_.Cell(1, row);
+        const QString version = rows_.RowVersion(row);
         Build(row, [&] {
             if (page_ == tpLevels)
-                Sql::DeleteLevel(scratch_, key);
+                Sql::DeleteLevel(scratch_, key, version);
             else if (page_ == tpMicro)
-                Sql::DeleteMicro(scratch_, key);
+                Sql::DeleteMicro(scratch_, key, version);
             else
-                Sql::DeleteWater(scratch_, key);
+                Sql::DeleteWater(scratch_, key, version);
         });
     }
 
     void Update(int row, const Sql::TChanges &changes)
     {
         const QString key = rows_.Cell(1, row);
+        const QString version = rows_.RowVersion(row);
         Build(row, [&] {
             if (page_ == tpLevels)
-                Sql::UpdateLevel(scratch_, key, changes);
+                Sql::UpdateLevel(scratch_, key, version, changes);
             else if (page_ == tpMicro)
-                Sql::UpdateMicro(scratch_, key, changes);
+                Sql::UpdateMicro(scratch_, key, version, changes);
             else
-                Sql::UpdateWater(scratch_, key, changes);
+                Sql::UpdateWater(scratch_, key, version, changes);
         });
     }
 
@@ -163,11 +167,12 @@ private:
         } catch (const TCommitError &) {
             throw;
         } catch (const AppError &e) {
-            Refuse(rows_, row, e.message());
+            Refuse(rows_, row, GetErrorText(e));
         }
-        Statements.push_back(TStatement{scratch_.SQL, scratch_.Params, row});
+        Statements.push_back(TStatement{scratch_.SQL, scratch_.Params, scratch_.ExpectedRows, row});
         scratch_.SQL.clear();
         scratch_.Params.clear();
+        scratch_.ExpectedRows = -1;
     }
 
     TTablePage page_;
@@ -221,6 +226,7 @@ void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet 
             row = statement.GridRow;
             q.SQL = statement.SQL;
             q.Params = statement.Params;
+            q.ExpectedRows = statement.ExpectedRows;
             ExecInTransaction(q);
         }
         row = 0;
@@ -229,38 +235,59 @@ void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet 
         transaction.Rollback();
         q.SQL.clear();
         q.Params.clear();
-        // A row another workstation has just changed is told in the program's own words.
-        const auto *told = dynamic_cast<const MessageError *>(&e);
-        Refuse(rows, row, told ? GetMessageText(told->key()) : e.message());
+        q.ExpectedRows = -1;
+        // A row another workstation has changed is told in the program's own words.
+        Refuse(rows, row, GetErrorText(e));
     }
     work.ClearList(0);
 }
 
 // ---- save dialogs -----------------------------------------------------------------------------
 
+namespace {
+
+// The message refusing a save dialog's name, or the empty text.
+QString SaveNameCheck(const QString &name, const char *emptyKey)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return GetMessageText(QLatin1String(emptyKey));
+    if (trimmed.size() > kTableNameWidth)
+        return GetMessageText(QStringLiteral("NameTooLong"));
+    if (const std::optional<MessageError> refusal = Sql::TextRefusal(trimmed, kTableNameWidth))
+        return GetErrorText(*refusal);
+    return QString();
+}
+
+} // namespace
+
+QString RecordVersion(const QStringList &record)
+{
+    return record.isEmpty() ? QString() : record.last();
+}
+
 QString SaveLevelCheck(const QString &name, const QString &culture)
 {
-    if (name.isEmpty())
-        return QStringLiteral("InputLevelName");
-    if (name.size() > kTableNameWidth)
-        return QStringLiteral("NameTooLong");
+    const QString refused = SaveNameCheck(name, "InputLevelName");
+    if (!refused.isEmpty())
+        return refused;
     if (culture.isEmpty())
-        return QStringLiteral("ChooseCulture");
+        return GetMessageText(QStringLiteral("ChooseCulture"));
     return QString();
 }
 
 QString SaveWaterCheck(const QString &name, QString &ec)
 {
-    if (name.isEmpty())
-        return QStringLiteral("InputWaterName");
-    if (name.size() > kTableNameWidth)
-        return QStringLiteral("NameTooLong");
+    const QString refused = SaveNameCheck(name, "InputWaterName");
+    if (!refused.isEmpty())
+        return refused;
     if (ec.isEmpty())
         ec = QStringLiteral("0");
+    // The same range as the analyses' EC cells: a value the tables would empty is not stored.
     double value = 0.0;
-    if (!TryStrToFloat(ec, value)) {
+    if (!TryStrToFloat(ec, value) || RangeNumberText(ec).isEmpty()) {
         ec.clear();
-        return QStringLiteral("InputCorrectEc");
+        return GetMessageText(QStringLiteral("InputCorrectEc"));
     }
     return QString();
 }

@@ -21,7 +21,9 @@ QString RangeNumberText(const QString &typed, double lowest = 0.0, bool lowestIn
 constexpr int kTableNameWidth = 40;
 
 // The rows of a page as the grid holds them: column 1 the row's key (empty while not stored), the
-// other columns its values as texts; a row not shown is one the grower deleted.
+// other columns its values as texts; a row not shown is one the grower deleted. A stored row has
+// the version it was read with (see Sql's row versions), by which its update or delete finds it
+// only while it is still as it was read.
 class TPageRows
 {
 public:
@@ -29,7 +31,11 @@ public:
     virtual int Rows() const = 0;
     virtual QString Cell(int col, int row) const = 0;
     virtual bool RowShown(int row) const = 0;
+    virtual QString RowVersion(int row) const = 0;
 };
+
+// The row's version in a record of the page's select: its last field.
+QString RecordVersion(const QStringList &record);
 
 // The first shown row that fails its page's checks.
 struct TValidationFailure {
@@ -58,17 +64,21 @@ public:
 
 // Stores the page's pending changes in one transaction: deleted stored rows are deleted, the
 // changed columns of stored rows updated (each once, with its newest value), added rows inserted.
-// Culture ids are read through `ds`, statements run through `q`; every value is bound. On success
-// the change list is emptied. On failure nothing is stored, the change list stays as it was and
-// TCommitError names the row (its message is ready for the grower).
+// A stored row is updated or deleted only while it is as it was read: a row another workstation
+// changed or deleted since refuses the commit ("ChangedElsewhere"). Culture ids are read through
+// `ds` (a culture name the database holds twice finds none), statements run through `q`; every
+// value is bound. On success the change list is emptied. On failure nothing is stored, the change
+// list stays as it was and TCommitError names the row (its message is ready for the grower).
 void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet &ds, TQuery &q);
 
 // ---- save dialogs -----------------------------------------------------------------------------
 
-// The first check a level or micro-level save dialog fails, as a message key: the name is empty
-// ("InputLevelName") or longer than its column ("NameTooLong"), or no culture is chosen
-// ("ChooseCulture"); empty when the dialog may close with OK. A name of blanks counts as filled.
+// The message of the first check a level or micro-level save dialog fails: the name (without its
+// leading and trailing blanks) is empty ("InputLevelName"), longer than its column
+// ("NameTooLong") or holds characters the database cannot ("TextNotStorable"), or no culture is
+// chosen ("ChooseCulture"); empty when the dialog may close with OK.
 QString SaveLevelCheck(const QString &name, const QString &culture);
-// The same for the water save dialog: the name ("InputWaterName", "NameTooLong"), then the EC,
-// which becomes "0" when empty and is emptied when it does not read as a number ("InputCorrectEc").
+// The same for the water save dialog: the name ("InputWaterName", "NameTooLong",
+// "TextNotStorable"), then the EC, which becomes "0" when empty and is emptied when it is not a
+// number from 0 below 10000, as the tables keep it ("InputCorrectEc").
 QString SaveWaterCheck(const QString &name, QString &ec);

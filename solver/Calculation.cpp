@@ -45,10 +45,12 @@ void TSolver::LayoutCalcGrid(int Mode)
         View.ErrorCell[e].clear();
         View.ErrorShow[e] = dsNone;
     }
-    if (Mode >= 3) {
-        DefaultTolerances();
+    if (Mode >= 3)
         View.ErrorCaption = ecNoDeviation;
-    }
+    // Only opening the window starts the tolerances afresh: a change of hand-set doses solves
+    // again under the tolerances the grower chose.
+    if (Mode >= 5)
+        DefaultTolerances();
 
     View.DetailsRows = 10;
     for (int c = 1; c <= rcCount; ++c)

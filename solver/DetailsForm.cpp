@@ -669,6 +669,9 @@ void TDetailsFrm::EditManualFerts()
     TCalc &calc = *CalcData;
     TManualCalcFrm &dialog = *ManualCalcFrm;
     dialog.CalcData = CalcData;
+    // A fertilizer left out of the calculation is no automatic one: with every other one set by
+    // hand nothing would be left to solve for.
+    dialog.TakesPart = [this](int row) { return solver_->TakesPart(row); };
     TsGrid *g = dialog.FertGrid;
     dialog.SetGridBackground(ColorFromWin(kPaleBlue));
     const int fullCount = qBound(0, calc.FullCount, kMaxChosenFerts);
@@ -681,7 +684,9 @@ void TDetailsFrm::EditManualFerts()
     for (int i = 1; i <= fullCount; ++i)
         g->SetChecked(1, i, calc.ManualFlag[i] != 0.0);
     CenterOnMainForm(dialog);
-    if (Modal::Exec(dialog) != mrOk)
+    const int result = Modal::Exec(dialog);
+    dialog.TakesPart = nullptr;
+    if (result != mrOk)
         return;
 
     bool changed = false;

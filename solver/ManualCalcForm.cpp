@@ -150,7 +150,7 @@ void TManualCalcFrm::ButOKClick()
             FertGrid->SetChecked(kTickCol, i, false);
             SetRowMode(0, i);
         }
-        if (!FertGrid->Checked(kTickCol, i))
+        if (!FertGrid->Checked(kTickCol, i) && (!TakesPart || TakesPart(i)))
             automatic = true;
     }
     if (automatic) {

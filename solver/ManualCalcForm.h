@@ -4,6 +4,8 @@
 // unticked one stays automatic ("авто"). The calculation window fills the dialog, shows it and
 // reads it back (TDetailsFrm::EditManualFerts).
 
+#include <functional>
+
 #include "frame/FormBase.h"
 
 class QLabel;
@@ -19,6 +21,9 @@ public:
 
     // The calculation window's record, whose stored amounts an opened row shows. Not owned.
     TCalc *CalcData = nullptr;
+    // Whether the fertilizer of a row can be poured at all; unset, every one can. One that
+    // cannot is left out of the calculation and so never counts as automatic.
+    std::function<bool(int row)> TakesPart;
 
     QLabel *HintText1;
     TsGrid *FertGrid;

@@ -39,31 +39,53 @@ int Truncated(double value)
     return static_cast<int>(t);
 }
 
+// The numbers of one fertilizer row that the coefficient rule reads, each text read once: the
+// tableau needs all fourteen coefficients of a fertilizer, and reading its texts is most of the
+// cost of building it.
+struct TFertNumbers {
+    bool edinIsOne = false; // composition in mmol per mmol of fertilizer
+    bool isNumber[kElementCount + 1] = {};
+    double content[kElementCount + 1] = {};
+};
+
+void ReadFertNumbers(const QString (&fields)[kFertColumnCount + 1][kMaxChosenFerts + 1], int r,
+                     TFertNumbers &numbers)
+{
+    double edin;
+    numbers.edinIsOne = TryStrToFloat(fields[colEdin][r], edin) && edin == 1.0;
+    for (int i = 1; i <= kElementCount; ++i)
+        numbers.isNumber[i] = TryStrToFloat(fields[i + colElementBase][r], numbers.content[i]);
+}
+
+double Coefficient(const TFertNumbers &numbers, const double (&molarMass)[kElementCount + 1], int i)
+{
+    if (!numbers.isNumber[i])
+        return 0.0;
+    const double content = numbers.content[i];
+    if (numbers.edinIsOne)
+        return content; // composition in mmol per mmol of fertilizer
+    if (i > kMacroCount)
+        return content; // micro elements are counted in mg, never divided by a molar mass
+    if (i == 1) {
+        // An acid neutralises bicarbonate mole for mole of what it carries: the first element
+        // it states (NO3 .. Mg), in millimoles. Its HCO3 text only says that it takes part.
+        for (int e = 2; e <= kMacroCount; ++e)
+            if (numbers.isNumber[e])
+                return numbers.content[e] / molarMass[e];
+        return 0.0;
+    }
+    return content / molarMass[i];
+}
+
 } // namespace
 
 double ElementCoefficient(const TCalc &calc,
                           const QString (&fields)[kFertColumnCount + 1][kMaxChosenFerts + 1],
                           int r, int i)
 {
-    double content;
-    if (!TryStrToFloat(fields[i + colElementBase][r], content))
-        return 0.0;
-    double edin;
-    if (TryStrToFloat(fields[colEdin][r], edin) && edin == 1.0)
-        return content; // composition in mmol per mmol of fertilizer
-    if (i > kMacroCount)
-        return content; // micro elements are counted in mg, never divided by a molar mass
-    if (i == 1) {
-        // An acid neutralises bicarbonate mole for mole of what it carries: the first element
-        // it states, in millimoles. Its HCO3 text only says that it takes part.
-        for (int c = colNo3; c <= colMg; ++c) {
-            double value;
-            if (TryStrToFloat(fields[c][r], value))
-                return value / calc.MolarMass[c - colElementBase];
-        }
-        return 0.0;
-    }
-    return content / calc.MolarMass[i];
+    TFertNumbers numbers;
+    ReadFertNumbers(fields, r, numbers);
+    return Coefficient(numbers, calc.MolarMass, i);
 }
 
 TSolver::TSolver(TCalc *calc, const TParam *param) : CalcData(calc), Params(param)
@@ -211,9 +233,13 @@ void TSolver::BuildTableau()
             Cost[j] = -1;
         }
     }
+    for (int r = 1; r <= count; ++r) {
+        TFertNumbers numbers;
+        ReadFertNumbers(CalcData->FertFields, r, numbers);
+        for (int i = 1; i <= kRows; ++i)
+            Tableau[i][r] = Coefficient(numbers, CalcData->MolarMass, i);
+    }
     for (int i = 1; i <= kRows; ++i) {
-        for (int r = 1; r <= count; ++r)
-            Tableau[i][r] = ElementCoefficient(r, i);
         Tableau[i][count + i] = 1.0;
         Tableau[i][count + kElementCount + i] = -1.0;
         Tableau[i][SolverCols + 1] = CalcData->Need[i];
@@ -274,12 +300,13 @@ void TSolver::UpdateRow(int k)
         return;
     }
     const double factor = (-1.0 * Tableau[k][E]) / Tableau[L][E];
+    const double *pivot = Tableau[L];
+    double *row = Tableau[k];
     for (int c = 1; c <= last; ++c) {
-        Tableau[k][c] = Tableau[L][c] * factor + Tableau[k][c];
+        const double x = pivot[c] * factor + row[c];
         // Elimination leaves dust where an exact zero belongs; dust would later pass for a
-        // positive entry in a ratio test.
-        if (RoundTo(Tableau[k][c], 5) == 0.0)
-            Tableau[k][c] = 0.0;
+        // positive entry in a ratio test. What rounds to 0 at five places becomes exactly 0.
+        row[c] = std::fabs(x) <= kSnapLimit ? 0.0 : x;
     }
 }
 
@@ -304,13 +331,20 @@ void TSolver::SimplexStep()
         }
         SolverStep = 1;
         return;
-    case 1:
-        for (int j = 1; j <= SolverCols; ++j) {
-            double sum = 0.0;
-            for (int i = 1; i <= SolverRows; ++i)
-                sum = sum + BasisCost[i] * Tableau[i][j];
-            Delta[j] = sum - Cost[j];
+    case 1: {
+        // Every column's sum is taken over the rows 1..SolverRows in order, as the sums are
+        // defined; the rows run in the outer loop so that a row is read along its length.
+        double sum[kTableauColumns + 1];
+        for (int j = 1; j <= SolverCols; ++j)
+            sum[j] = 0.0;
+        for (int i = 1; i <= SolverRows; ++i) {
+            const double cost = BasisCost[i];
+            const double *row = Tableau[i];
+            for (int j = 1; j <= SolverCols; ++j)
+                sum[j] = sum[j] + cost * row[j];
         }
+        for (int j = 1; j <= SolverCols; ++j)
+            Delta[j] = sum[j] - Cost[j];
         if (VariantIndex == 0) {
             EnterVar = 1;
             for (int j = 2; j <= SolverCols; ++j)
@@ -335,6 +369,7 @@ void TSolver::SimplexStep()
             SolverStep = 2;
         }
         return;
+    }
     case 2:
         RatioTest();
         SolverStep = LeaveRow == 0 ? -1 : 3;

@@ -117,6 +117,11 @@ public:
     // Pivots one run to the end may take. A real solve needs a few dozen; more means the
     // most-negative rule is cycling on a degenerate tableau.
     static constexpr int kMaxPivots = 10000;
+    // An entry that elimination leaves at most this far from 0 is dust and becomes exactly 0: the
+    // values that round to 0 at five decimal places. It is the double nearest to 0.000005, whose
+    // quotient by 0.00001 is exactly one half and rounds to even, to 0; the next double up
+    // already rounds to 0.00001.
+    static constexpr double kSnapLimit = 5.000000000000000409e-06;
     // Progress bar colours (Windows colour numbers) and bar numbers.
     static constexpr int kBarSolve = 1;
     static constexpr int kBarVariants = 2;
@@ -234,6 +239,9 @@ public:
     double ManualAmountToDose(int Index, double Amount) const;
     // Rebuilds Count, FertFields and Need from the full set and the hand-set flags.
     void SplitManualFerts();
+    // Whether chosen fertilizer r (of AllFertFields) can be poured at all; one whose mass,
+    // concentration or density is not positive is left out, hand-set or not.
+    bool TakesPart(int r) const { return ExclusionReason(r).isEmpty(); }
     // Lists the elements the hand-set fertilizers alone overshoot, sets their need to 0 and
     // warns the grower.
     void ReportManualOvershoot();
@@ -265,7 +273,8 @@ public:
 
     // ---- Showing a solution ---------------------------------------------------------------------
     // Resets what a new showing replaces: mode 0 only the results' validity, 1 the solution cells
-    // and result grids, 3 and more also the tolerances and the variant panel.
+    // and result grids, 3 (after a change of hand-set doses) also the variant panel, 5 (opening
+    // the window) also every tolerance to its default.
     void LayoutCalcGrid(int Mode);
     void ResetVariantPanel();
     // The solution in the tableau into the calculation grid's fertilizer and error rows.

@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core xvfb qt6-translations-l10n
   libxlsxwriter-dev libquazip1-qt6-dev qt6-pdf-dev
   libreoffice-calc-nogui poppler-utils
+  libglpk-dev
 )
 
 missing=()

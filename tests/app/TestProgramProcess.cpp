@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 #include "platform/ProfileFile.h"
 #include "tests/support/TempProgramFolder.h"
@@ -14,6 +15,7 @@ class TestProgramProcess : public QObject
 private slots:
     void endsInOrderOnSignal_data();
     void endsInOrderOnSignal();
+    void endsWhileTheSpreadsheetProgramHangs();
 };
 
 namespace {
@@ -34,6 +36,17 @@ quint64 CaughtSignals(qint64 pid)
 bool Catches(qint64 pid, int signalNumber)
 {
     return CaughtSignals(pid) & (quint64(1) << (signalNumber - 1));
+}
+
+// A process that still runs: one that is gone or waits only to be collected (a zombie) does not.
+bool Runs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) != "Z";
 }
 
 } // namespace
@@ -102,6 +115,72 @@ void TestProgramProcess::endsInOrderOnSignal()
     const QStringList lockFiles =
         QDir(lockDir.path()).entryList({QStringLiteral("fb_lock_*")}, QDir::Files);
     QVERIFY2(lockFiles.isEmpty(), qPrintable(lockFiles.join(QLatin1Char(' '))));
+}
+
+void TestProgramProcess::endsWhileTheSpreadsheetProgramHangs()
+{
+    // A spreadsheet program that never finishes, with a helper of its own, as LibreOffice has.
+    QTemporaryDir bin;
+    const QString started = bin.filePath(QStringLiteral("started"));
+    {
+        QFile script(bin.filePath(QStringLiteral("soffice")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        // It notes itself, its helper and the workbook it was given.
+        script.write("#!/bin/sh\nfor last; do :; done\nsleep 600 &\necho $$ $! \"$last\" > "
+                     + QFile::encodeName(started + ".tmp")
+                     + "\nmv " + QFile::encodeName(started + ".tmp") + ' ' + QFile::encodeName(started)
+                     + "\nwait\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+    }
+    TempProgramFolder folder;
+    QDir(folder.path()).mkpath(QStringLiteral("Reports"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("HORTENA_PROGRAM_DIR") + "/Reports/Template.xlsx",
+                        folder.path() + "/Reports/Template.xlsx"));
+    {
+        ProfileFile ini(folder.configFile());
+        ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"),
+                        folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb"));
+        ini.UpdateFile();
+    }
+    QTemporaryDir lockDir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), lockDir.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ScriptedProgram"),
+                  {QStringLiteral("print")});
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    const qint64 pid = program.processId();
+
+    // The report is being made: the progress box is up and the spreadsheet program hangs.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), 30000);
+    QFile pids(started);
+    QVERIFY(pids.open(QIODevice::ReadOnly));
+    const QList<QByteArray> numbers = pids.readAll().simplified().split(' ');
+    QCOMPARE(numbers.size(), 3);
+    const qint64 converter = numbers.at(0).toLongLong();
+    const qint64 helper = numbers.at(1).toLongLong();
+    const QString reportFolder = QFileInfo(QFile::decodeName(numbers.at(2))).absolutePath();
+    QVERIFY(QFileInfo(reportFolder).isDir());
+    QVERIFY(Runs(converter) && Runs(helper));
+    QCOMPARE(qint64(::getpgid(pid_t(helper))), converter); // a process group of its own
+    QVERIFY(qint64(::getpgid(pid_t(pid))) != converter);
+    QVERIFY(Catches(pid, SIGTERM));
+
+    ::kill(pid_t(pid), SIGTERM);
+    QVERIFY2(program.waitForFinished(5000), "the program outlived the signal");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    // The spreadsheet program went with it, helper and all.
+    QVERIFY(!Runs(converter));
+    QVERIFY(!Runs(helper));
+    QVERIFY2(!QFileInfo::exists(reportFolder), qPrintable(reportFolder));
+    QVERIFY(ProfileFile(folder.configFile()).SectionExists(QStringLiteral("MainForm")));
 }
 
 QTEST_GUILESS_MAIN(TestProgramProcess)

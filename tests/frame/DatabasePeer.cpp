@@ -3,6 +3,9 @@
 //
 //   hortena_dbpeer <database name> add-ceh <name>          prints the new key
 //   hortena_dbpeer <database name> ceh                     prints the department names
+//   hortena_dbpeer <database name> ceh-rows                prints key, name and row version of each
+//   hortena_dbpeer <database name> rename-ceh <key> <version> <name>   as read at that version
+//   hortena_dbpeer <database name> delete-ceh <key> <version>
 //   hortena_dbpeer <database name> save-arch <name> <slevel>
 //   hortena_dbpeer <database name> replace-arch <name> <slevel>   the old row goes, in one commit
 //   hortena_dbpeer <database name> arch                    prints name and slevel of each row
@@ -53,6 +56,15 @@ int Run(const QStringList &args)
     } else if (command == QLatin1String("ceh")) {
         Sql::SelectCehNames(ds);
         PrintRows(ds);
+    } else if (command == QLatin1String("ceh-rows")) {
+        Sql::SelectCehRows(ds);
+        PrintRows(ds);
+    } else if (command == QLatin1String("rename-ceh") && args.size() == 6) {
+        Sql::UpdateCeh(q, args.at(3), args.at(4), args.at(5));
+        ExecQuery(q);
+    } else if (command == QLatin1String("delete-ceh") && args.size() == 5) {
+        Sql::DeleteCeh(q, args.at(3), args.at(4));
+        ExecQuery(q);
     } else if ((command == QLatin1String("save-arch") || command == QLatin1String("replace-arch"))
                && args.size() == 5) {
         // The department, greenhouse and culture of the shared fixture.

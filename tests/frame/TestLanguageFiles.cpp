@@ -6,7 +6,10 @@
 
 #include "app/Startup.h"
 #include "frame/FormBase.h"
+#include "frame/Grid.h"
 #include "frame/Langs.h"
+#include "mainwindow/MainForm.h"
+#include "solver/DetailsForm.h"
 #include "resources/BuiltinTexts.h"
 #include "tests/support/LanguageFolder.h"
 #include "tests/support/ModalAnswers.h"
@@ -23,6 +26,8 @@ private slots:
     void filesFitEveryWindow_data();
     void filesFitEveryWindow();
     void russianFileKeepsTheBuiltInWindowTexts();
+    void tanksHaveOneNameEverywhere_data();
+    void tanksHaveOneNameEverywhere();
     void buildCopiesTheFilesAsTheyAre_data();
     void buildCopiesTheFilesAsTheyAre();
 };
@@ -154,6 +159,37 @@ void TestLanguageFiles::russianFileKeepsTheBuiltInWindowTexts()
     CreateForms();
     QVERIFY(LoadLanguage());
     QCOMPARE(WindowTexts(), builtIn);
+}
+
+void TestLanguageFiles::tanksHaveOneNameEverywhere_data()
+{
+    QTest::addColumn<QString>("file"); // empty: the built-in texts
+    QTest::newRow("built-in") << QString();
+    QTest::newRow("Russian") << "Russian.lng";
+    QTest::newRow("English") << "English.lng";
+}
+
+// The main window (and so the printed report, which takes its captions) names the tanks as the
+// calculation window heads their columns, letter for letter: a Latin "A" among Cyrillic words
+// looks the same and is another text.
+void TestLanguageFiles::tanksHaveOneNameEverywhere()
+{
+    QFETCH(QString, file);
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    if (!file.isEmpty())
+        InstallShippedLanguageFile(folder.path(), file);
+    CreateForms();
+    if (!file.isEmpty())
+        QVERIFY(LoadLanguage());
+    QStringList labels;
+    QStringList headings;
+    const char *const tanks[] = {"gb4_tankA", "gb4_tankB", "gb4_tankC"};
+    for (int t = 0; t < 3; ++t) {
+        labels << MainFrm->findChild<QLabel *>(QLatin1String(tanks[t]))->text();
+        headings << DetailsFrm->Details_Grid->Heading(9 + t);
+    }
+    QCOMPARE(labels, headings);
 }
 
 void TestLanguageFiles::buildCopiesTheFilesAsTheyAre_data()

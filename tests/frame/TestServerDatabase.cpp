@@ -37,6 +37,7 @@ private slots:
     void sameArchiveNameFromTwoProgramsEndsInAMessage();
     void archiveNameSavedWhileAnotherProgramSavesIt();
     void archiveRowReplacedWhileAnotherProgramReplacesIt();
+    void rowChangedByAnotherProgramIsNotOverwritten();
     void serverGoingAwayWarnsAndLosesNothingCommitted();
 
 private:
@@ -329,6 +330,52 @@ void TestServerDatabase::archiveRowReplacedWhileAnotherProgramReplacesIt()
     QCOMPARE(result.lines, QStringList{QStringLiteral("ChangedElsewhere")});
     // The row this program saved is there, once; the other program's replacement left nothing.
     QCOMPARE(ArchRows(db), (QList<QStringList>{{QStringLiteral("Огурец"), QStringLiteral("#first$")}}));
+}
+
+void TestServerDatabase::rowChangedByAnotherProgramIsNotOverwritten()
+{
+    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
+    const QString name = ServedDatabase();
+    TDatabase db(QStringLiteral("first"));
+    db.SetDBName(name);
+    db.Open();
+    TTransaction tr(db);
+    TDataSet ds(tr);
+    TQuery q(tr);
+    auto readVersion = [&] {
+        Sql::SelectCehRows(ds);
+        ds.Open();
+        const QString version = ds.Value(0, 2);
+        ds.Close();
+        return version;
+    };
+
+    // Both programs read the department; this one renames it first.
+    PeerResult peer = RunPeer(name, {QStringLiteral("ceh-rows")});
+    QVERIFY2(peer.exitCode == 0, qPrintable(peer.errors));
+    const QStringList peerRead = peer.lines.value(0).split(QLatin1Char('\t'));
+    QCOMPARE(peerRead.value(1), QStringLiteral("Цех 1"));
+    Sql::UpdateCeh(q, QStringLiteral("1"), readVersion(), QStringLiteral("Южный"));
+    ExecQuery(q);
+    // The other program's rename of what it read is refused instead of writing over this one's.
+    peer = RunPeer(name, {QStringLiteral("rename-ceh"), QStringLiteral("1"), peerRead.value(2),
+                          QStringLiteral("Северный")});
+    QCOMPARE(peer.exitCode, 3);
+    QCOMPARE(peer.lines, QStringList{QStringLiteral("ChangedElsewhere")});
+    QCOMPARE(CehNames(db), QStringList{QStringLiteral("Южный")});
+
+    // This one deletes the department; the other's rename and delete are told, not done in silence.
+    Sql::DeleteCeh(q, QStringLiteral("1"), readVersion());
+    ExecQuery(q);
+    for (const QStringList &command :
+         {QStringList{QStringLiteral("rename-ceh"), QStringLiteral("1"), peerRead.value(2),
+                      QStringLiteral("Северный")},
+          QStringList{QStringLiteral("delete-ceh"), QStringLiteral("1"), peerRead.value(2)}}) {
+        peer = RunPeer(name, command);
+        QCOMPARE(peer.exitCode, 3);
+        QCOMPARE(peer.lines, QStringList{QStringLiteral("ChangedElsewhere")});
+    }
+    QVERIFY(CehNames(db).isEmpty());
 }
 
 void TestServerDatabase::serverGoingAwayWarnsAndLosesNothingCommitted()

@@ -22,6 +22,11 @@ private slots:
     void dateTexts();
     void refusedValuesSendNothing_data();
     void refusedValuesSendNothing();
+    void textsTheColumnCannotHoldAreToldInTheProgramsWords_data();
+    void textsTheColumnCannotHoldAreToldInTheProgramsWords();
+    void namesAsTheDatabaseComparesThem_data();
+    void namesAsTheDatabaseComparesThem();
+    void rowsAreChangedOnlyAsTheyWereRead();
     void updatesNameOnlyKnownColumns();
     void archiveListTakesOnlyItsOwnOrders();
     void culturesOfAGreenhouse();
@@ -130,6 +135,13 @@ Farm AddFarm(TempDatabase &t, const QString &tag)
     f.micro = AddMicro(t, f.culture, "Микро " + tag);
     f.arch = AddArch(t, "Расчёт " + tag, f.ceh, f.teplic, f.culture);
     return f;
+}
+
+// The row's version as the program reads it with the row.
+QString Version(TempDatabase &t, const QString &table, const QString &key)
+{
+    return t.Rows("select rdb$record_version from " + table + " where id_" + table.mid(2) + "="
+                  + key).at(0).at(0);
 }
 
 int CountWhere(TempDatabase &t, const QString &table, const QString &condition)
@@ -266,11 +278,11 @@ void TestStatements::namesRoundTripUnchanged()
     Sql::SelectCehId(t.ds, name);
     QCOMPARE(Column(t.ds, 0), QStringList{ceh});
     const QString renamed = "Z" + name.mid(1);
-    Sql::UpdateCeh(t.q, ceh, renamed);
+    Sql::UpdateCeh(t.q, ceh, Version(t, "t_ceh", ceh), renamed);
     Run(t.q);
     Sql::SelectCehId(t.ds, renamed);
     QCOMPARE(Column(t.ds, 0), QStringList{ceh});
-    Sql::UpdateCeh(t.q, ceh, name);
+    Sql::UpdateCeh(t.q, ceh, Version(t, "t_ceh", ceh), name);
     Run(t.q);
 
     // Greenhouse and culture under that department, found through the names.
@@ -279,7 +291,7 @@ void TestStatements::namesRoundTripUnchanged()
     QCOMPARE(Column(t.ds, 0), QStringList{name});
     Sql::SelectTeplicId(t.ds, name, ceh);
     QCOMPARE(Column(t.ds, 0), QStringList{teplic});
-    Sql::UpdateTeplic(t.q, teplic, name);
+    Sql::UpdateTeplic(t.q, teplic, Version(t, "t_teplic", teplic), name);
     Run(t.q);
     const QString culture = AddCulture(t, name);
     QCOMPARE(GetCultureId(t.ds, name), culture);
@@ -293,7 +305,7 @@ void TestStatements::namesRoundTripUnchanged()
     fertValues[7] = "2"; // edin
     Sql::InsertFert(t.q, name, name, fertValues);
     const QString fert = Run(t.q);
-    Sql::UpdateFert(t.q, fert, {{"info", name + name}});
+    Sql::UpdateFert(t.q, fert, Version(t, "t_fert", fert), {{"info", name + name}});
     Run(t.q);
     Sql::SelectFertRows(t.ds);
     t.ds.Open();
@@ -333,6 +345,11 @@ void TestStatements::getCultureId()
     QCOMPARE(GetCultureId(t.ds, "Перец"), QString());
     QCOMPARE(GetCultureId(t.ds, "томат"), QString()); // names are matched exactly
     QVERIFY(!t.ds.Active());
+    // "Томат " is "Томат" to the database: a lookup that would find both finds none.
+    t.Exec("insert into t_culture (name_culture) values ('Томат ')");
+    QCOMPARE(GetCultureId(t.ds, "Томат"), QString());
+    QCOMPARE(GetCultureId(t.ds, "Огурец"),
+             t.Rows("select id_culture from t_culture where name_culture = 'Огурец'").at(0).at(0));
 }
 
 void TestStatements::numberTexts_data()
@@ -408,7 +425,7 @@ void TestStatements::refusedValuesSendNothing()
         else if (what == "date")
             Sql::InsertWater(t.q, "31.02.2024", "x", "", QStringList(8, QString()));
         else if (what == "name")
-            Sql::UpdateCeh(t.q, ceh, QString(21, QChar(0x0416)));
+            Sql::UpdateCeh(t.q, ceh, Version(t, "t_ceh", ceh), QString(21, QChar(0x0416)));
         else
             Sql::SelectCehId(t.ds, QString(100, QChar(0x0416)) + "Цех");
         QFAIL("the value was taken");
@@ -420,22 +437,147 @@ void TestStatements::refusedValuesSendNothing()
     QCOMPARE(t.Count("t_level") + t.Count("t_water"), 0);
 }
 
+void TestStatements::textsTheColumnCannotHoldAreToldInTheProgramsWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("key");    // empty: the column takes it
+    QTest::addColumn<QString>("detail"); // what the message names
+    QTest::newRow("Cyrillic and signs of the code page") << "Томат «Ёлка» № 1 – 5 €" << 40 << "" << "";
+    QTest::newRow("exactly the width") << QString(20, QChar(0x0416)) << 20 << "" << "";
+    QTest::newRow("one over the width") << QString(21, QChar(0x0416)) << 20 << "TextTooLong" << " 20";
+    QTest::newRow("a calculation name of 10000") << QString(10000, 'x') << 250 << "TextTooLong" << " 250";
+    QTest::newRow("letters of other scripts, each once")
+        << "Jalapeño 辣椒 ñ" << 40 << "TextNotStorable" << " «ñ», «辣», «椒»";
+    QTest::newRow("a sign outside the basic plane") << "Роза 🌹" << 40 << "TextNotStorable" << " «🌹»";
+}
+
+void TestStatements::textsTheColumnCannotHoldAreToldInTheProgramsWords()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, key);
+    QFETCH(QString, detail);
+    const std::optional<MessageError> refusal = Sql::TextRefusal(text, width);
+    QCOMPARE(refusal.has_value(), !key.isEmpty());
+    if (!refusal) {
+        QCOMPARE(Sql::Text(text, width).toString(), text);
+        return;
+    }
+    QCOMPARE(refusal->key(), key);
+    QCOMPARE(refusal->detail(), detail);
+    // A statement with such a text in a column of that width is refused before anything is sent.
+    TempDatabase t;
+    try {
+        if (width == Sql::kNameWidth)
+            Sql::InsertCulture(t.q, text);
+        else if (width == Sql::kLongNameWidth)
+            Sql::InsertWater(t.q, "01.03.2024", text, "0,5", QStringList(8, QString()));
+        else
+            Sql::SelectArchId(t.ds, text);
+        QFAIL("the text was taken");
+    } catch (const MessageError &e) {
+        QCOMPARE(e.key(), key);
+        QCOMPARE(e.detail(), detail);
+    }
+    QVERIFY(t.q.SQL.isEmpty());
+}
+
+void TestStatements::namesAsTheDatabaseComparesThem_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("equal") << "Томат" << "Томат" << true;
+    QTest::newRow("trailing blanks") << "Томат  " << "Томат" << true;
+    QTest::newRow("blank only and empty") << "   " << "" << true;
+    QTest::newRow("leading blank") << " Томат" << "Томат" << false;
+    QTest::newRow("letter case") << "томат" << "Томат" << false;
+    QTest::newRow("trailing tab") << "Томат\t" << "Томат" << false;
+}
+
+void TestStatements::namesAsTheDatabaseComparesThem()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    QCOMPARE(Sql::SameName(a, b), same);
+    // As the database itself compares them.
+    TempDatabase t;
+    Sql::InsertCeh(t.q, a.isEmpty() ? QStringLiteral(" ") : a);
+    Run(t.q);
+    Sql::SelectCehId(t.ds, b.isEmpty() ? QStringLiteral(" ") : b);
+    QCOMPARE(Column(t.ds, 0).size(), same ? 1 : 0);
+}
+
+void TestStatements::rowsAreChangedOnlyAsTheyWereRead()
+{
+    TempDatabase t;
+    const Farm farm = AddFarm(t, "1");
+    const QString read = Version(t, "t_ceh", farm.ceh);
+    // The row changes after it was read: an update or delete naming it as read finds no row.
+    Sql::UpdateCeh(t.q, farm.ceh, read, "Цех А");
+    Run(t.q);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (attempt == 0)
+                Sql::UpdateCeh(t.q, farm.ceh, read, "Цех Б");
+            else
+                Sql::DeleteCeh(t.q, farm.ceh, read);
+            ExecQuery(t.q);
+            QFAIL("a row changed since it was read was written over");
+        } catch (const MessageError &e) {
+            QCOMPARE(e.key(), QStringLiteral("ChangedElsewhere"));
+        }
+        QVERIFY(!t.q.SQL.isEmpty()); // left for the caller, as after any failure
+        QVERIFY(!t.tr.InTransaction());
+    }
+    QCOMPARE(t.Rows("select name_ceh from t_ceh"), (QList<QStringList>{{"Цех А"}}));
+    QCOMPARE(t.Count("t_teplic"), 1);
+
+    // A row deleted meanwhile: neither updated nor deleted "again" in silence.
+    const QString level = Version(t, "t_level", farm.level);
+    t.Exec("delete from t_level where id_level = " + farm.level);
+    Sql::UpdateLevel(t.q, farm.level, level, {{"NO3", "12"}});
+    QVERIFY_THROWS_EXCEPTION(MessageError, ExecQuery(t.q));
+    Sql::DeleteLevel(t.q, farm.level);
+    QVERIFY_THROWS_EXCEPTION(MessageError, ExecQuery(t.q));
+    Sql::DeleteCulture(t.q, farm.culture);
+    Run(t.q); // still there: it goes, with what refers to it
+    Sql::DeleteCulture(t.q, farm.culture);
+    QVERIFY_THROWS_EXCEPTION(MessageError, ExecQuery(t.q));
+
+    // The row as read, with what a delete cascades to.
+    Sql::DeleteCeh(t.q, farm.ceh, Version(t, "t_ceh", farm.ceh));
+    Run(t.q);
+    QCOMPARE(t.Count("t_ceh") + t.Count("t_teplic"), 0);
+    // The archive list still deletes by key alone, with no such check.
+    Sql::DeleteArch(t.q, farm.arch);
+    QCOMPARE(t.q.ExpectedRows, -1);
+}
+
 void TestStatements::updatesNameOnlyKnownColumns()
 {
     TempDatabase t;
     const QString culture = AddCulture(t, "Томат");
     const QString level = AddLevel(t, culture, "Уровень");
     // Column names as the database reports them, and in any other case.
-    Sql::UpdateLevel(t.q, level, {{"NAME_LEVEL", "Новый"}, {"no3", "15,5"}, {"HCO3", ""}});
+    Sql::UpdateLevel(t.q, level, Version(t, "t_level", level),
+                     {{"NAME_LEVEL", "Новый"}, {"no3", "15,5"}, {"HCO3", ""}});
     QCOMPARE(t.q.SQL, (QStringList{"update t_level set", "name_level=?,NO3=?,HCO3=?",
-                                   "where id_level=?"}));
+                                   "where id_level=? and rdb$record_version=?"}));
     Run(t.q);
     QCOMPARE(t.Rows("select name_level, NO3, HCO3 from t_level").at(0),
              (QStringList{"Новый", "15,5", ""}));
 
+    const QString version = Version(t, "t_level", level);
     QVERIFY_THROWS_EXCEPTION(AppError,
-                             Sql::UpdateLevel(t.q, level, {{"name_level=name_level", "x"}}));
-    QVERIFY_THROWS_EXCEPTION(AppError, Sql::UpdateFert(t.q, "1", {{"id_fert", "2"}}));
+                             Sql::UpdateLevel(t.q, level, version, {{"name_level=name_level", "x"}}));
+    QVERIFY_THROWS_EXCEPTION(AppError, Sql::UpdateFert(t.q, "1", version, {{"id_fert", "2"}}));
+    // Every update names the row as it was read.
+    QVERIFY_THROWS_EXCEPTION(AppError, Sql::UpdateLevel(t.q, level, QString(), {{"NO3", "1"}}));
+    QVERIFY_THROWS_EXCEPTION(AppError,
+                             Sql::UpdateLevel(t.q, level, version + " or 1=1", {{"NO3", "1"}}));
     QVERIFY(t.q.SQL.isEmpty());
 }
 

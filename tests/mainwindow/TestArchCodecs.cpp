@@ -36,8 +36,8 @@ private slots:
     void cellListReaderDropsWhatIsNoCell();
     void tankListRoundTrip_data();
     void tankListRoundTrip();
-    void tankListReaderDropsHalfGroups_data();
-    void tankListReaderDropsHalfGroups();
+    void tankListReaderKeepsOnlyNamedGroups_data();
+    void tankListReaderKeepsOnlyNamedGroups();
 };
 
 void TestArchCodecs::cellListRoundTrip_data()
@@ -129,9 +129,13 @@ void TestArchCodecs::tankListRoundTrip_data()
            "#Сульфат магния@3 кг$#Хелат Fe 13%@0,25 кг$"
         << ten;
 
-    QTest::newRow("rows with an empty half are dropped")
+    QTest::newRow("a row without a name is dropped, one without an amount kept")
         << QList<TTankRow>{{"A", "1 кг"}, {"", "2 кг"}, {"C", ""}, {"D", "4 кг"}}
-        << "#A@1 кг$#D@4 кг$" << Padded({{"A", "1 кг"}, {"D", "4 кг"}});
+        << "#A@1 кг$#C@$#D@4 кг$" << Padded({{"A", "1 кг"}, {"C", ""}, {"D", "4 кг"}});
+    QTest::newRow("separators in an amount are left out")
+        << QList<TTankRow>{{"KNO3", "1,4 kg$#Evil@9"}, {"MKP", "@#$"}, {"ОЭДФ", "0,8 кг"}}
+        << "#KNO3@1,4 kgEvil9$#MKP@$#ОЭДФ@0,8 кг$"
+        << Padded({{"KNO3", "1,4 kgEvil9"}, {"MKP", ""}, {"ОЭДФ", "0,8 кг"}});
     QTest::newRow("blanks kept inside and around")
         << QList<TTankRow>{{" Калий азотнокислый ", " 12,5  кг "}}
         << "# Калий азотнокислый @ 12,5  кг $"
@@ -147,18 +151,18 @@ void TestArchCodecs::tankListRoundTrip()
     QCOMPARE(ReadTankList(packed), loaded);
 }
 
-void TestArchCodecs::tankListReaderDropsHalfGroups_data()
+void TestArchCodecs::tankListReaderKeepsOnlyNamedGroups_data()
 {
     QTest::addColumn<QString>("packed");
     QTest::addColumn<QList<TTankRow>>("loaded");
     QTest::newRow("empty name") << "#@1 кг$#B@2 кг$" << Padded({{"B", "2 кг"}});
-    QTest::newRow("empty amount") << "#A@$#B@2 кг$" << Padded({{"B", "2 кг"}});
+    QTest::newRow("empty amount") << "#A@$#B@2 кг$" << Padded({{"A", ""}, {"B", "2 кг"}});
     QTest::newRow("group without amount takes none from before")
         << "#A@1 кг$#B$" << Padded({{"A", "1 кг"}});
     QTest::newRow("unfinished group") << "#A@1 кг$#B@2" << Padded({{"A", "1 кг"}});
 }
 
-void TestArchCodecs::tankListReaderDropsHalfGroups()
+void TestArchCodecs::tankListReaderKeepsOnlyNamedGroups()
 {
     QFETCH(QString, packed);
     QFETCH(QList<TTankRow>, loaded);

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "frame/AppError.h"
+#include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "mainwindow/Archive.h"
 #include "tests/support/ModalAnswers.h"
@@ -33,6 +34,9 @@ TShownCalc FullCalc()
     c.ceh = "Цех 1";
     c.teplic = "Теплица Б";
     c.culture = "Томат";
+    c.cehKey = "1";
+    c.teplicKey = "12";
+    c.cultureKey = "101";
     c.macro = {{"0,5", "12,5", "1,5", "2", "", "8", "5", "2"},
                {"0,4", "", "0,1", "0,3", "0,02", "0,2", "1,1", "0,5"},
                {"-", "12,5", "1,4", "1,7", "", "7,8", "3,9", "1,5"}};
@@ -79,6 +83,9 @@ private slots:
     void savedCalculationLoadsBackAsShown();
     void saveRefusesWhatItCannotPlace_data();
     void saveRefusesWhatItCannotPlace();
+    void saveFilesTheRowUnderTheChosenKeys();
+    void nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords_data();
+    void nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords();
     void errorLabelWithoutNumberIsStoredAsNull();
     void sameNameIsReplacedOnlyWhenAgreed();
     void replaceThatFailsHalfwayKeepsTheOldRow();
@@ -143,23 +150,25 @@ void TestArchive::saveRefusesWhatItCannotPlace_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no department") << "ceh" << "" << "Выберите подразделение.";
-    QTest::newRow("no greenhouse") << "teplic" << "" << "Выберите теплицу.";
-    QTest::newRow("no culture") << "culture" << "" << "Выберите культуру.";
-    QTest::newRow("no name") << "name" << "" << "Введите название расчета.";
-    QTest::newRow("unknown department")
-        << "ceh" << "Цех 9" << "Не удается найти подразделение в базе данных.";
+    QTest::newRow("no department") << "ceh" << "" << "" << "Выберите подразделение.";
+    QTest::newRow("no greenhouse") << "teplic" << "" << "" << "Выберите теплицу.";
+    QTest::newRow("no culture") << "culture" << "" << "" << "Выберите культуру.";
+    QTest::newRow("no name") << "name" << "" << "" << "Введите название расчета.";
+    QTest::newRow("department gone")
+        << "ceh" << "Цех 9" << "9" << "Не удается найти подразделение в базе данных.";
     QTest::newRow("greenhouse of another department")
-        << "teplic" << "Теплица В" << "Не удается найти теплицу в базе данных.";
-    QTest::newRow("unknown culture")
-        << "culture" << "Роза" << "Не удается найти культуру в базе данных.";
+        << "teplic" << "Теплица В" << "21" << "Не удается найти теплицу в базе данных.";
+    QTest::newRow("culture gone")
+        << "culture" << "Роза" << "999" << "Не удается найти культуру в базе данных.";
 }
 
 void TestArchive::saveRefusesWhatItCannotPlace()
 {
     QFETCH(QString, field);
     QFETCH(QString, value);
+    QFETCH(QString, key);
     QFETCH(QString, message);
     TempDatabase t;
     AddFarms(t);
@@ -169,12 +178,77 @@ void TestArchive::saveRefusesWhatItCannotPlace()
                       : field == "culture" ? &calc.culture
                                            : &calc.name;
     *target = value;
+    QString *targetKey = field == "ceh"      ? &calc.cehKey
+                         : field == "teplic" ? &calc.teplicKey
+                         : field == "culture" ? &calc.cultureKey
+                                              : nullptr;
+    if (targetKey)
+        *targetKey = key;
     ModalAnswers answers;
     TArchive archive(t.ds, t.q);
     QVERIFY(!archive.Save(calc, 1000, 100));
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown.at(0).text, message);
     QCOMPARE(t.Count("t_arch"), 0);
+}
+
+// An older database may hold two greenhouses and two cultures of one name: the row goes to the
+// ones chosen, and deleting the others leaves it in place.
+void TestArchive::saveFilesTheRowUnderTheChosenKeys()
+{
+    TempDatabase t;
+    AddFarms(t);
+    t.Exec("insert into t_teplic (id_teplic, id_ceh, name_teplic) values (13, 1, 'Теплица Б')");
+    t.Exec("insert into t_culture (id_culture, name_culture) values (104, 'Томат')");
+    ModalAnswers answers;
+    TArchive archive(t.ds, t.q);
+    TShownCalc calc = FullCalc();
+    calc.teplicKey = "13";
+    calc.cultureKey = "104";
+    QVERIFY(archive.Save(calc, 1000, 100));
+    QCOMPARE(t.Rows("select id_ceh, id_teplic, id_culture from t_arch"),
+             (QList<QStringList>{{"1", "13", "104"}}));
+
+    t.Exec("delete from t_teplic where id_teplic = 12");
+    t.Exec("delete from t_culture where id_culture = 101");
+    const QList<QStringList> rows = archive.List(Sql::ArchOrders().first());
+    QCOMPARE(Names(rows), QStringList{calc.name});
+    QCOMPARE(rows.at(0).at(acTeplic), "Теплица Б");
+}
+
+void TestArchive::nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("named"); // what the message names
+    QTest::newRow("longer than its column") << QString(10000, QLatin1Char('x')) << "250";
+    QTest::newRow("letters of other scripts") << "Jalapeño 辣椒" << "«ñ», «辣», «椒»";
+}
+
+void TestArchive::nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, named);
+    TempDatabase t;
+    AddFarms(t);
+    ModalAnswers answers;
+    TArchive archive(t.ds, t.q);
+    TShownCalc calc = FullCalc();
+    calc.name = name;
+    // Told in a message box, or by the error the save ends with.
+    QString told;
+    try {
+        QVERIFY(!archive.Save(calc, 1000, 100));
+    } catch (const AppError &e) {
+        told = GetErrorText(e);
+    }
+    if (told.isEmpty() && !answers.shown.isEmpty())
+        told = answers.shown.last().text;
+    QVERIFY2(told.contains(named), qPrintable(told));
+    QVERIFY2(!told.contains(QLatin1String("truncation"))
+                 && !told.contains(QLatin1String("expected length")),
+             qPrintable(told));
+    QCOMPARE(t.Count("t_arch"), 0);
+    QVERIFY(!t.tr.InTransaction());
 }
 
 void TestArchive::errorLabelWithoutNumberIsStoredAsNull()
@@ -202,6 +276,8 @@ void TestArchive::sameNameIsReplacedOnlyWhenAgreed()
     TShownCalc first = FullCalc();
     first.ceh = "Цех 2";
     first.teplic = "Теплица В";
+    first.cehKey = "2";
+    first.teplicKey = "21";
     QVERIFY(archive.Save(first, 1000, 100));
     TShownCalc other = FullCalc();
     other.name = "Другой";
@@ -286,10 +362,10 @@ void TestArchive::listOrdersAndDelete()
     ModalAnswers answers;
     TArchive archive(t.ds, t.q);
     const struct {
-        const char *name, *date, *ceh, *teplic, *culture;
-    } saved[] = {{"Б", "03.01.2024", "Цех 1", "Теплица Б", "Огурец"},
-                 {"В", "01.02.2023", "Цех 2", "Теплица В", "Перец"},
-                 {"А", "02.01.2024", "Цех 1", "Теплица А", "Томат"}};
+        const char *name, *date, *ceh, *teplic, *culture, *cehKey, *teplicKey, *cultureKey;
+    } saved[] = {{"Б", "03.01.2024", "Цех 1", "Теплица Б", "Огурец", "1", "12", "102"},
+                 {"В", "01.02.2023", "Цех 2", "Теплица В", "Перец", "2", "21", "103"},
+                 {"А", "02.01.2024", "Цех 1", "Теплица А", "Томат", "1", "11", "101"}};
     for (const auto &s : saved) {
         TShownCalc calc = FullCalc();
         calc.name = s.name;
@@ -297,6 +373,9 @@ void TestArchive::listOrdersAndDelete()
         calc.ceh = s.ceh;
         calc.teplic = s.teplic;
         calc.culture = s.culture;
+        calc.cehKey = s.cehKey;
+        calc.teplicKey = s.teplicKey;
+        calc.cultureKey = s.cultureKey;
         QVERIFY(archive.Save(calc, 1000, 100));
     }
     const QStringList orders = Sql::ArchOrders();

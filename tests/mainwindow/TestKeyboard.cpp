@@ -100,7 +100,7 @@ void TestKeyboard::tabWalksThePanelInReadingOrder()
     QFETCH(bool, backwards);
     QStringList order{"combo_ceh", "combo_teplic", "combo_culture", "gb1_name", "gb1_date",
                       "gb2_Grid1", "gb2_Grid2", "gb2_Grid3", "gb2_Grid4", "gb3_Grid",
-                      "gb4_ButRun", "gb4_Grid3", "gb4_combo_diagram"};
+                      "gb4_ButRun", "gb4_Grid1", "gb4_Grid2", "gb4_Grid3", "gb4_combo_diagram"};
     MainFrm->combo_ceh->setFocus(Qt::TabFocusReason);
     QStringList seen{Focused()};
     for (int i = 0; i < order.size(); ++i) {

@@ -19,6 +19,7 @@
 #include "mainwindow/Report.h"
 #include "frame/Langs.h"
 #include "mainwindow/ReportWorkbook.h"
+#include "solver/DetailsForm.h"
 #include "tests/support/LanguageFolder.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempDatabase.h"
@@ -31,6 +32,11 @@ private slots:
     void cleanup();
     void savedCalculationLoadsIntoAFreshWindow();
     void loadIsRefusedWhileAResultIsShownAndCancelled();
+    void loadedResultOutlivesACancelledRun_data();
+    void loadedResultOutlivesACancelledRun();
+    void editedTankAmountsSaveAsShown_data();
+    void editedTankAmountsSaveAsShown();
+    void nameIsNoLongerThanTheArchiveKeeps();
     void printShowsThePreview();
     void reportFollowsTheLanguage();
 };
@@ -201,6 +207,115 @@ void TestMainArchive::loadIsRefusedWhileAResultIsShownAndCancelled()
     QVERIFY(MainFrm->CalcDone);
 }
 
+void TestMainArchive::loadedResultOutlivesACancelledRun_data()
+{
+    QTest::addColumn<QString>("current"); // the grid whose cell is current when the run starts
+    QTest::newRow("micro grid") << "micro";
+    QTest::newRow("macro grid") << "macro";
+    QTest::newRow("no grid") << "none";
+}
+
+// The grower typed into a micro cell before loading; the loaded calculation is then run and the
+// calculation window cancelled: the loaded result stays as it was, whichever cell is current.
+void TestMainArchive::loadedResultOutlivesACancelledRun()
+{
+    QFETCH(QString, current);
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    ShowCalculation("Томат, весна");
+    MainFrm->OnToolSave();
+    MainFrm->NewCalc(false);
+    TsGrid *micro = MainFrm->gb2_Grid3;
+    QVERIFY(micro->StartEdit(2, 1));
+    micro->findChild<QLineEdit *>()->insert("3");
+    micro->EndEdit();
+
+    ChooseInArchive(answers, "Томат, весна");
+    MainFrm->OnToolLoad();
+    QVERIFY(MainFrm->CalcDone);
+    const TShownCalc loaded = MainFrm->ShownCalc();
+    QCOMPARE(loaded.micro.at(0), "15");
+    MainFrm->gb3_Grid->SetChecked(1, 1, true);
+    for (TsGrid *grid : {MainFrm->gb2_Grid1, MainFrm->gb2_Grid2, micro})
+        grid->setCurrentCell(-1, -1); // no current cell
+    if (current == "micro")
+        micro->SetCurrentCell(2, 1);
+    else if (current == "macro")
+        MainFrm->gb2_Grid1->SetCurrentCell(3, 1);
+
+    answers.shown.clear();
+    answers.respond = [](QDialog &dialog) { return &dialog == DetailsFrm ? 2 : 1; };
+    MainFrm->OnButRun();
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown.at(0).objectName, "DetailsFrm");
+    QVERIFY(MainFrm->CalcDone);
+    CompareShown(MainFrm->ShownCalc(), loaded);
+    QVERIFY(MainFrm->ToolButton3->isEnabled());
+    QVERIFY(MainFrm->ToolButton4->isEnabled());
+}
+
+void TestMainArchive::editedTankAmountsSaveAsShown_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // the amount after the edit, saved and loaded back
+    QTest::newRow("separators") << "1,4 kg$#Evil@9" << "1,4 kgEvil9";
+    QTest::newRow("only separators") << "#@$" << "";
+    QTest::newRow("emptied") << "" << "";
+    QTest::newRow("another amount") << "50 кг" << "50 кг";
+}
+
+// An amount the grower edits in tank A comes back from the archive as the list showed it, in its
+// own row: no row made up from its text, no fertilizer lost for an emptied amount.
+void TestMainArchive::editedTankAmountsSaveAsShown()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    ShowCalculation("Правка");
+    TsGrid *tankA = MainFrm->gb4_Grid1;
+    QVERIFY(tankA->StartEdit(2, 1));
+    auto *editor = tankA->findChild<QLineEdit *>();
+    editor->selectAll();
+    editor->del();
+    editor->insert(typed);
+    tankA->EndEdit();
+    QCOMPARE(tankA->Cell(2, 1), shown);
+    const TShownCalc before = MainFrm->ShownCalc();
+    MainFrm->OnToolSave();
+    QCOMPARE(answers.shown.last().text, "Расчет успешно сохранен.");
+
+    MainFrm->NewCalc(false);
+    ChooseInArchive(answers, "Правка");
+    MainFrm->OnToolLoad();
+    const QList<TTankRow> expected{{"Кальциевая селитра", shown}, {"KNO3", "12,5 кг"}, {}, {},
+                                   {}, {}, {}, {}};
+    QCOMPARE(MainFrm->ShownCalc().tankA, expected);
+    QCOMPARE(MainFrm->ShownCalc().tankB, before.tankB);
+}
+
+// The name field takes no more than the archive's column holds, so a long name is saved.
+void TestMainArchive::nameIsNoLongerThanTheArchiveKeeps()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    ShowCalculation(QString());
+    MainFrm->gb1_name->insert(QString(Sql::kArchNameWidth + 10, QChar(0x0416))); // pasted
+    QCOMPARE(MainFrm->gb1_name->text().size(), Sql::kArchNameWidth);
+    const QString name = MainFrm->gb1_name->text();
+    MainFrm->OnToolSave();
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown.at(0).text, "Расчет успешно сохранен.");
+
+    MainFrm->NewCalc(false);
+    ChooseInArchive(answers, name);
+    MainFrm->OnToolLoad();
+    QCOMPARE(MainFrm->gb1_name->text(), name);
+}
+
 void TestMainArchive::printShowsThePreview()
 {
     if (TReport::FindProgram(kSpreadsheetProgram).isEmpty())
@@ -218,8 +333,9 @@ void TestMainArchive::printShowsThePreview()
     ShowCalculation("Печать");
     answers.shown.clear();
     MainFrm->OnToolPrint();
-    QCOMPARE(answers.shown.size(), 1);
-    QCOMPARE(answers.shown.at(0).objectName, "PrintPreviewFrm");
+    QCOMPARE(answers.shown.size(), 2);
+    QCOMPARE(answers.shown.at(0).objectName, "ReportProgressFrm");
+    QCOMPARE(answers.shown.at(1).objectName, "PrintPreviewFrm");
 }
 
 void TestMainArchive::reportFollowsTheLanguage()

@@ -47,6 +47,8 @@ private slots:
     void changesDropAShownResult();
     void escapeAndZNeverReachTheEditor();
     void newCalculationEmptiesEverything();
+    void newCalculationKeepsTheChoiceMadeNow_data();
+    void newCalculationKeepsTheChoiceMadeNow();
     void chartShowsTheChosenLevels();
 };
 
@@ -568,6 +570,41 @@ void TestMainInput::newCalculationEmptiesEverything()
     QCOMPARE(answers.shown.size(), 2); // asked again, answered OK
     MainFrm->OnToolNew();
     QCOMPARE(answers.shown.size(), 2); // no result shown: no question
+}
+
+void TestMainInput::newCalculationKeepsTheChoiceMadeNow_data()
+{
+    QTest::addColumn<QStringList>("stored"); // [Hoz] as the last exit left it
+    QTest::addColumn<bool>("resultShown");
+    QTest::newRow("first run, nothing stored") << QStringList{"", "", ""} << false;
+    QTest::newRow("another place stored, a result shown")
+        << QStringList{kVeg, "Теплица 2", "Огурец"} << true;
+}
+
+// "Новый расчет" empties the calculation for the department, greenhouse and culture the grower
+// has chosen now, not for the choice config.ini keeps from the last exit.
+void TestMainInput::newCalculationKeepsTheChoiceMadeNow()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(bool, resultShown);
+    TempProgramFolder folder;
+    StoreHoz(folder, stored[0], stored[1], stored[2]);
+    ModalAnswers answers;
+    Start(folder);
+    Pick(MainFrm->combo_ceh, kSeedling);
+    Pick(MainFrm->combo_culture, QStringLiteral("Салат"));
+    MainFrm->WriteInputCell(MainFrm->gb2_Grid1, 3, 1, QStringLiteral("12"));
+    if (resultShown)
+        ShowResult();
+
+    MainFrm->OnToolNew();
+    QCOMPARE(answers.shown.size(), resultShown ? 1 : 0);
+    QVERIFY(ResultDropped());
+    QCOMPARE(MainFrm->gb2_Grid1->Cell(3, 1), QString());
+    QCOMPARE((QStringList{MainFrm->combo_ceh->currentText(), MainFrm->combo_teplic->currentText(),
+                          MainFrm->combo_culture->currentText()}),
+             (QStringList{kSeedling, "Рассадная 1", "Салат"}));
+    QCOMPARE(Items(MainFrm->combo_culture), (QStringList{"Томат", "Огурец", "Перец сладкий", "Салат"}));
 }
 
 void TestMainInput::chartShowsTheChosenLevels()

@@ -1,5 +1,6 @@
-// The printed report: the filled workbook against the cell map, the messages of every stop, and
-// one real conversion to pages by the spreadsheet program.
+// The printed report: the filled workbook against the cell map, damaged templates, the messages of
+// every stop, the conversion's end in every way with a stand-in spreadsheet program (shell
+// scripts), and one real conversion to pages by LibreOffice.
 #include <QtTest>
 
 #include <QPainter>
@@ -7,7 +8,12 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QToolButton>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 #include "frame/MessageForm.h"
 #include "mainwindow/PrintPreviewForm.h"
@@ -15,6 +21,7 @@
 #include "mainwindow/ReportWorkbook.h"
 #include "resources/BuiltinTexts.h"
 #include "mainwindow/ShownCalc.h"
+#include "tests/support/Environment.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempDatabase.h"
 
@@ -87,7 +94,7 @@ TCells ReadBack(const QString &path)
 {
     TCells cells;
     QString error;
-    if (!ReadFirstSheet(path, &cells, &error))
+    if (!ReadActiveSheet(path, &cells, &error))
         qWarning() << error;
     return cells;
 }
@@ -95,6 +102,62 @@ TCells ReadBack(const QString &path)
 QString Name(const QPair<int, int> &cell)
 {
     return CellName(cell.first, cell.second);
+}
+
+// A workbook's parts, in order.
+using TParts = QList<QPair<QString, QByteArray>>;
+
+TParts ReadParts(const QString &path)
+{
+    TParts parts;
+    QuaZip zip(path);
+    zip.open(QuaZip::mdUnzip);
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile file(&zip);
+        file.open(QIODevice::ReadOnly);
+        parts.append({zip.getCurrentFileName(), file.readAll()});
+    }
+    return parts;
+}
+
+void WriteParts(const QString &path, const TParts &parts)
+{
+    QuaZip zip(path);
+    zip.open(QuaZip::mdCreate);
+    for (const auto &part : parts) {
+        QuaZipFile file(&zip);
+        file.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first));
+        file.write(part.second);
+    }
+}
+
+QByteArray &Part(TParts &parts, const QString &name)
+{
+    for (auto &part : parts)
+        if (part.first == name)
+            return part.second;
+    parts.append({name, QByteArray()});
+    return parts.last().second;
+}
+
+const QString kSheet = QStringLiteral("xl/worksheets/sheet1.xml");
+
+// The template message for the template at `path`, in the built-in words.
+QString TemplateMessage(const QString &path)
+{
+    return BuiltinMessageText(QStringLiteral("TemplateError1")) + QLatin1Char(' ') + path
+        + QLatin1Char('\n') + BuiltinMessageText(QStringLiteral("TemplateError2"));
+}
+
+// Whether a process still runs (one gone, or left only to be collected, does not).
+bool Runs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) != "Z";
 }
 
 } // namespace
@@ -113,6 +176,12 @@ private slots:
     void templateSavedBySpreadsheetProgramStillFills();
     void printThatFailsIsTold_data();
     void printThatFailsIsTold();
+    void damagedTemplateIsRefused_data();
+    void damagedTemplateIsRefused();
+    void fillsTheActiveSheet_data();
+    void fillsTheActiveSheet();
+    void conversionEnds_data();
+    void conversionEnds();
 };
 
 void TestReport::printThatFailsIsTold_data()
@@ -308,7 +377,8 @@ void TestReport::printStops_data()
            "компьютер.";
     QTest::newRow("missing template")
         << true << "/bin/false" << false
-        << "Не удалось открыть шаблон %1\nФайл не существует или произошла ошибка вызова Excel.";
+        << "Не удалось открыть шаблон %1\nФайл не существует или произошла ошибка вызова "
+           "LibreOffice Calc.";
 }
 
 void TestReport::printStops()
@@ -331,8 +401,12 @@ void TestReport::printStops()
     report.Preview = [&](const QString &) { return previewed = true; };
     QVERIFY(!report.Print(FullCalc(), calcDone));
     QVERIFY(!previewed);
-    QCOMPARE(answers.shown.size(), 1);
-    QCOMPARE(answers.shown.at(0).text, QString(message).replace("%1", folder.path() + "/Reports/Template.xlsx"));
+    // The progress box is up while the spreadsheet program runs, and only then.
+    const bool started = calcDone && withTemplate && !TReport::FindProgram(program).isEmpty();
+    QCOMPARE(answers.shown.size(), started ? 2 : 1);
+    if (started)
+        QCOMPARE(answers.shown.at(0).objectName, QStringLiteral("ReportProgressFrm"));
+    QCOMPARE(answers.shown.last().text, QString(message).replace("%1", folder.path() + "/Reports/Template.xlsx"));
 }
 
 void TestReport::reportBecomesPagesInThePreview()
@@ -375,10 +449,12 @@ void TestReport::reportBecomesPagesInThePreview()
         return true;
     };
     QVERIFY(report.Print(calc, true));
-    QCOMPARE(answers.shown.size(), 1); // the tank warning, once
+    QCOMPARE(answers.shown.size(), 2); // the tank warning, once, then the progress box
     QCOMPARE(answers.shown.at(0).text,
              "Шаблонный документ не предназначен для такого большого количества удобрений.\n"
              "Допишите не поместившиеся удобрения самостоятельно.");
+    QCOMPARE(answers.shown.at(1).objectName, QStringLiteral("ReportProgressFrm"));
+    QCOMPARE(answers.shown.at(1).title, QStringLiteral("Отчет для печати"));
     QCOMPARE(pages, 1);
     QVERIFY2(text.contains("ООО «Тепличный комбинат»"), qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression("Кальциевая селитра\\s+45,2 кг")), qPrintable(text));
@@ -437,6 +513,224 @@ void TestReport::templateSavedBySpreadsheetProgramStillFills()
         QVERIFY(before.value(cell).style != 0);
         QCOMPARE(after.value(cell).style, before.value(cell).style);
     }
+}
+
+void TestReport::damagedTemplateIsRefused_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QByteArray>("content"); // put in place of the part, or added
+    TParts shipped = ReadParts(TemplateFile());
+    const QByteArray sheet = Part(shipped, kSheet);
+
+    // A few kilobytes packed, and read recursively it overflowed the stack.
+    QByteArray nested = sheet;
+    nested.replace("<sheetData>", "<sheetData><row r=\"50\"><c r=\"A50\" t=\"inlineStr\"><is>"
+                                      + QByteArray("<r>").repeated(20000)
+                                      + QByteArray("</r>").repeated(20000) + "</is></c></row>");
+    QTest::newRow("20 000 elements nested in a cell") << kSheet << nested;
+    QTest::newRow("a part unpacking to 40 MB")
+        << "xl/media/image1.png" << QByteArray(40 * 1024 * 1024, '\0');
+    QByteArray large = sheet;
+    large.replace("<sheetData>", "<!--" + QByteArray(5 * 1024 * 1024, ' ') + "--><sheetData>");
+    QTest::newRow("a sheet of 5 MB") << kSheet << large;
+    QByteArray cut = sheet;
+    cut.chop(40);
+    QTest::newRow("a sheet cut short") << kSheet << cut;
+    QByteArray chart = sheet; // a chart sheet, for one, has no cells
+    const int data = chart.indexOf("<sheetData>");
+    chart.remove(data, chart.indexOf("</sheetData>") + int(strlen("</sheetData>")) - data);
+    QTest::newRow("a sheet without cells") << kSheet << chart;
+}
+
+void TestReport::damagedTemplateIsRefused()
+{
+    QFETCH(QString, part);
+    QFETCH(QByteArray, content);
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("Reports");
+    const QString path = folder.path() + "/Reports/Template.xlsx";
+    TParts parts = ReadParts(TemplateFile());
+    Part(parts, part) = content;
+    WriteParts(path, parts);
+    QVERIFY(QFileInfo(path).size() < 200 * 1024);
+
+    bool templateFailed = false;
+    QString error;
+    QVERIFY(!TReport::Fill(FullCalc(), path, folder.filePath("Report.xlsx"), {}, &templateFailed,
+                           &error));
+    QVERIFY2(templateFailed, qPrintable(error));
+    QVERIFY(!QFileInfo::exists(folder.filePath("Report.xlsx")));
+
+    // The print command says which template it could not use, and stops there.
+    ModalAnswers answers;
+    TReport report;
+    report.ProgramPath = folder.path();
+    report.SpreadsheetProgram = "/bin/true";
+    report.Preview = [](const QString &) { return true; };
+    QVERIFY(!report.Print(FullCalc(), true));
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown.at(0).text, TemplateMessage(path));
+}
+
+void TestReport::fillsTheActiveSheet_data()
+{
+    // The shipped template with a second sheet, of notes, marked as the one it opens on or not.
+    QTest::addColumn<bool>("notesFirst");
+    QTest::newRow("notes first, the report sheet active") << true;
+    QTest::newRow("the report sheet first, notes active") << false;
+}
+
+void TestReport::fillsTheActiveSheet()
+{
+    QFETCH(bool, notesFirst);
+    TParts parts = ReadParts(TemplateFile());
+    Part(parts, "xl/worksheets/notes.xml") =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Заметки</t></is></c>"
+        "</row></sheetData></worksheet>";
+    QByteArray &book = Part(parts, "xl/workbook.xml");
+    const QByteArray notesSheet = "<sheet name=\"Notes\" sheetId=\"9\" r:id=\"rId9\"/>";
+    if (notesFirst) {
+        book.replace("<sheets>", "<sheets>" + notesSheet);
+        book.replace("localSheetId=\"0\"", "localSheetId=\"1\"");
+    } else {
+        book.replace("</sheets>", notesSheet + "</sheets>");
+    }
+    book.replace("<workbookView ", "<workbookView activeTab=\"1\" "); // the second sheet
+    QByteArray &rels = Part(parts, "xl/_rels/workbook.xml.rels");
+    rels.replace("</Relationships>",
+                 "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+                 "2006/relationships/worksheet\" Target=\"worksheets/notes.xml\"/></Relationships>");
+    QByteArray &types = Part(parts, "[Content_Types].xml");
+    types.replace("</Types>", "<Override PartName=\"/xl/worksheets/notes.xml\" ContentType=\""
+                              "application/vnd.openxmlformats-officedocument.spreadsheetml."
+                              "worksheet+xml\"/></Types>");
+    const QString notes = QStringLiteral("xl/worksheets/notes.xml");
+    const QString active = notesFirst ? kSheet : notes;
+    const QString other = notesFirst ? notes : kSheet;
+    QTemporaryDir dir;
+    const QString templatePath = dir.filePath("Template.xlsx");
+    WriteParts(templatePath, parts);
+
+    const QString filled = dir.filePath("Report.xlsx");
+    bool templateFailed = true;
+    QString error;
+    QVERIFY2(TReport::Fill(FullCalc(), templatePath, filled, {}, &templateFailed, &error), qPrintable(error));
+    TParts after = ReadParts(filled);
+    QCOMPARE(Part(after, other), Part(parts, other)); // untouched
+    QVERIFY(Part(after, active) != Part(parts, active));
+    const TCells cells = ReadBack(filled);
+    QCOMPARE(cells.value({1, 1}).text, QStringLiteral("ООО «Тепличный комбинат»"));
+    QCOMPARE(cells.value({26, 2}).text, QStringLiteral("Кальциевая селитра"));
+}
+
+void TestReport::conversionEnds_data()
+{
+    // What the spreadsheet program does: "pdf" makes the file and ends, "none" ends without it,
+    // "hang" never ends. Each starts a helper process first, as LibreOffice does.
+    QTest::addColumn<QString>("program");
+    // How the progress box is answered: "shown" (it stays until the conversion ends), "at once"
+    // (answered OK before the end), "cancel" (its Cancel clicked while the program runs).
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("limit"); // ms
+    QTest::addColumn<bool>("previewed");
+    QTest::addColumn<bool>("excelError");
+    QTest::newRow("pages made, box shown") << "pdf" << "shown" << 60000 << true << false;
+    QTest::newRow("pages made, box answered at once") << "pdf" << "at once" << 60000 << true << false;
+    QTest::newRow("no pages made") << "none" << "shown" << 60000 << false << true;
+    QTest::newRow("hangs until the time limit, box shown") << "hang" << "shown" << 500 << false << true;
+    QTest::newRow("hangs until the time limit, box answered at once")
+        << "hang" << "at once" << 500 << false << true;
+    QTest::newRow("hangs, Cancel") << "hang" << "cancel" << 60000 << false << false;
+}
+
+void TestReport::conversionEnds()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, box);
+    QFETCH(int, limit);
+    QFETCH(bool, previewed);
+    QFETCH(bool, excelError);
+
+    // A server password in the program's environment must not reach the spreadsheet program.
+    EnvironmentValue password("HORTENA_DB_PASSWORD", "secret-server-password");
+    EnvironmentValue clientPassword("ISC_PASSWORD", "secret-client-password");
+    QTemporaryDir bin;
+    {
+        QPdfWriter writer(bin.filePath("pages.pdf"));
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("Отчет"));
+    }
+    const QByteArray dir = QFile::encodeName(bin.path());
+    QByteArray script = "#!/bin/sh\nfor last; do :; done\nenv > " + dir + "/env\n"
+                        "sleep 600 >/dev/null 2>&1 &\n"
+                        "echo $$ $! \"$last\" > " + dir + "/started.tmp\n"
+                        "mv " + dir + "/started.tmp " + dir + "/started\n";
+    if (program == "pdf")
+        script += "cp " + dir + "/pages.pdf \"$(dirname \"$last\")/Report.pdf\"\n";
+    else if (program == "hang")
+        script += "wait\n";
+    const QString soffice = bin.filePath("soffice");
+    {
+        QFile file(soffice);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.close();
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+    }
+
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("Reports");
+    QVERIFY(QFile::copy(TemplateFile(), folder.path() + "/Reports/Template.xlsx"));
+    const QString startedFile = bin.filePath("started");
+    ModalAnswers answers;
+    answers.respond = [&](QDialog &dialog) {
+        if (dialog.objectName() != QLatin1String("ReportProgressFrm") || box == "at once")
+            return 1;
+        if (box == "cancel") {
+            auto *poll = new QTimer(&dialog);
+            connect(poll, &QTimer::timeout, &dialog, [&dialog, poll, startedFile] {
+                if (!QFileInfo::exists(startedFile))
+                    return;
+                poll->stop();
+                dialog.findChild<QPushButton *>("ButCancel")->click();
+            });
+            poll->start(20);
+        }
+        return dialog.exec();
+    };
+    TReport report;
+    report.ProgramPath = folder.path();
+    report.SpreadsheetProgram = soffice;
+    report.ConversionTimeLimit = limit;
+    QString shownPdf;
+    report.Preview = [&](const QString &pdf) {
+        shownPdf = pdf;
+        return QPdfDocument().load(pdf) == QPdfDocument::Error::None;
+    };
+    QCOMPARE(report.Print(FullCalc(), true), previewed);
+    QCOMPARE(!shownPdf.isEmpty(), previewed);
+    QCOMPARE(answers.shown.size(), excelError ? 2 : 1);
+    QCOMPARE(answers.shown.at(0).objectName, QStringLiteral("ReportProgressFrm"));
+    if (excelError)
+        QCOMPARE(answers.shown.at(1).text, BuiltinMessageText(QStringLiteral("ExcelError")).replace('\r', '\n'));
+
+    // The program, its helper and the report's folder are gone, whichever way it ended.
+    QFile started(bin.filePath("started"));
+    QVERIFY(started.open(QIODevice::ReadOnly));
+    const QList<QByteArray> noted = started.readAll().simplified().split(' ');
+    QCOMPARE(noted.size(), 3);
+    QVERIFY(!Runs(noted.at(0).toLongLong()));
+    QTRY_VERIFY_WITH_TIMEOUT(!Runs(noted.at(1).toLongLong()), 1000);
+    QVERIFY(!QFileInfo::exists(QFileInfo(QFile::decodeName(noted.at(2))).absolutePath()));
+
+    QFile env(bin.filePath("env"));
+    QVERIFY(env.open(QIODevice::ReadOnly));
+    const QByteArray environment = env.readAll();
+    QVERIFY(environment.contains("\nPATH=") || environment.startsWith("PATH="));
+    QVERIFY(!environment.contains("HORTENA_DB_PASSWORD"));
+    QVERIFY(!environment.contains("secret-"));
 }
 
 QTEST_MAIN(TestReport)

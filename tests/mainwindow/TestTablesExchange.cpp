@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "frame/AppError.h"
 #include "frame/Grid.h"
 #include "frame/MessageForm.h"
 #include "frame/NumText.h"
@@ -35,6 +36,10 @@ private slots:
     void storeCommandsInsertOneRowAndWriteBack_data();
     void storeCommandsInsertOneRowAndWriteBack();
     void cancelledStoreChangesNothing();
+    void levelIsStoredUnderTheCultureChosen_data();
+    void levelIsStoredUnderTheCultureChosen();
+    void refusedStoreStoresNothing_data();
+    void refusedStoreStoresNothing();
 
 private:
     TempDatabase *t = nullptr;
@@ -43,7 +48,8 @@ private:
     TsGrid *macro = nullptr, *ec = nullptr, *micro = nullptr;
     TTablesExchange *exchange = nullptr;
     QStringList writes; // what went through the entry point, in order
-    QString culture;
+    QString culture;    // the main window's culture, and its key
+    QString cultureKey;
 };
 
 namespace {
@@ -98,6 +104,7 @@ void TestTablesExchange::init()
     micro = MakeGrid(7, 1);
     writes.clear();
     culture.clear();
+    cultureKey.clear();
     TInputGrids inputs;
     inputs.Macro = macro;
     inputs.Ec = ec;
@@ -113,6 +120,7 @@ void TestTablesExchange::init()
         }
     };
     inputs.Culture = [this] { return culture; };
+    inputs.CultureKey = [this] { return cultureKey; };
     inputs.Date = [] { return QDate(2024, 5, 6); };
     exchange = new TTablesExchange(nullptr, t->ds, t->q, inputs);
     exchange->Attach();
@@ -284,6 +292,7 @@ void TestTablesExchange::storeCommandsInsertOneRowAndWriteBack()
     QFETCH(QString, name);
     QFETCH(QString, select);
     culture = QStringLiteral("Огурец");
+    cultureKey = QStringLiteral("2");
     const QStringList values{"1", "10", "", "1,5", "1", "7", "4", "2,5"};
     for (int c = 2; c <= 9; ++c) {
         macro->SetCell(c, 1, values[c - 2]);
@@ -353,6 +362,101 @@ void TestTablesExchange::cancelledStoreChangesNothing()
     QCOMPARE(t->Count("t_level"), levels);
     QVERIFY(writes.isEmpty());
     QCOMPARE(macro->Cell(3, 1), QStringLiteral("10"));
+}
+
+void TestTablesExchange::levelIsStoredUnderTheCultureChosen_data()
+{
+    // Two cultures the database does not tell apart by name: "Томат" (1) and "Томат " (3).
+    QTest::addColumn<QString>("mainCulture"); // the key chosen on the main window
+    QTest::addColumn<QString>("stored");      // the culture's key of the stored level
+    QTest::newRow("the first") << "1" << "1";
+    QTest::newRow("the one with a blank") << "3" << "3";
+}
+
+void TestTablesExchange::levelIsStoredUnderTheCultureChosen()
+{
+    QFETCH(QString, mainCulture);
+    t->Exec("insert into t_culture (id_culture,name_culture) values (3,'Томат ')");
+    culture = QStringLiteral("Томат");
+    cultureKey = mainCulture;
+    int offered = 0;
+    QString chosen;
+    answers->respond = [&](QDialog &dialog) -> int {
+        offered = SaveLevelFrm->L_Combo->count();
+        chosen = SaveLevelFrm->L_Combo->currentData().toString();
+        SaveLevelFrm->L_Name->setText(QStringLiteral("Весна"));
+        SaveLevelFrm->L_SaveClick();
+        return dialog.result();
+    };
+    exchange->StoreLevel();
+    QCOMPARE(offered, 3);
+    QCOMPARE(chosen, mainCulture); // preselected by key
+    QTEST(t->Rows("select id_culture from t_level where name_level = 'Весна'").value(0).value(0),
+          "stored");
+}
+
+void TestTablesExchange::refusedStoreStoresNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cultureGoes"); // deleted (at another workstation) while the dialog is open
+    QTest::addColumn<QString>("message");
+    const QString unstorable =
+        QStringLiteral("База данных не может хранить эти знаки, замените их: «ñ», «辣», «椒»");
+    QTest::newRow("level named in other scripts") << "level" << "Jalapeño 辣椒" << false << unstorable;
+    QTest::newRow("micro level named in other scripts") << "micro" << "Jalapeño 辣椒" << false << unstorable;
+    QTest::newRow("analysis named in other scripts") << "water" << "Jalapeño 辣椒" << false << unstorable;
+    QTest::newRow("culture deleted meanwhile") << "level" << "Весна" << true
+                                               << "Не удается найти культуру в базе данных.";
+}
+
+void TestTablesExchange::refusedStoreStoresNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, cultureGoes);
+    QFETCH(QString, message);
+    culture = QStringLiteral("Огурец");
+    cultureKey = QStringLiteral("2");
+    const int rows = t->Count("t_level") + t->Count("t_micro") + t->Count("t_water");
+    answers->respond = [&](QDialog &dialog) -> int {
+        if (dialog.objectName() == QLatin1String("MessageFrm"))
+            return 1;
+        QLineEdit *edit = kind == "level" ? SaveLevelFrm->L_Name
+                          : kind == "micro" ? SaveMicroFrm->M_Name : SaveWaterFrm->W_Name;
+        edit->setText(name);
+        if (cultureGoes)
+            t->Exec("delete from t_culture where id_culture = 2");
+        if (kind == "level")
+            SaveLevelFrm->L_SaveClick();
+        else if (kind == "micro")
+            SaveMicroFrm->M_SaveClick();
+        else
+            SaveWaterFrm->W_SaveClick();
+        if (dialog.result() != TDialogForm::mrOk)
+            dialog.reject(); // the grower gives up after the message
+        return dialog.result();
+    };
+    QString refused;
+    try {
+        if (kind == "level")
+            exchange->StoreLevel();
+        else if (kind == "micro")
+            exchange->StoreMicro();
+        else
+            exchange->StoreWater();
+    } catch (const AppError &e) {
+        refused = e.message();
+    }
+    // Told in the dialog, before anything is sent, or when the row is stored.
+    if (refused.isEmpty()) {
+        QCOMPARE(answers->shown.size(), 2);
+        refused = answers->shown.at(1).text;
+    }
+    QCOMPARE(refused, message);
+    QCOMPARE(t->Count("t_level") + t->Count("t_micro") + t->Count("t_water"),
+             rows - (cultureGoes ? 1 : 0)); // the culture's one level went with it
+    QVERIFY(writes.isEmpty());
 }
 
 QTEST_MAIN(TestTablesExchange)

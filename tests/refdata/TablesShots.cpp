@@ -55,9 +55,9 @@ void Type(TsGrid *grid, int col, int row, const QString &text)
 // The grower's choice in a culture cell, as the drop-down puts it.
 void ChooseCulture(TTablesFrm *form, TsGrid *grid, int row, const QString &name)
 {
-    form->OnCellToChange(2, row);
+    form->OnCellToChange(grid, 2, row);
     grid->SetCell(2, row, name);
-    form->CellInGridChanged(2, row);
+    form->CellInGridChanged(grid, 2, row);
 }
 
 // Edit mode: a water analysis edited and undone, an incomplete row refused, a new level committed.

@@ -1,9 +1,11 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
+#include "refdata/FertSet.h"
 #include "refdata/HozCommit.h"
 #include "tests/refdata/HozFixture.h"
 
@@ -31,6 +33,11 @@ private slots:
     void cultureAddStopsAtTheEndOfTheCultures();
     void cultureList();
     void closingAsksWhileChangesPending();
+    void enterInAGridClicksNoButton();
+    void deleteButtonsActOnAShownRow();
+    void cultureNamesAsTheDatabaseComparesThem();
+    void changesMadeElsewhereAreNotOverwritten_data();
+    void changesMadeElsewhereAreNotOverwritten();
     void mainListsReloadOnceAfterACommit();
     void mainListsKeepTheChoiceAfterClosing();
 };
@@ -241,6 +248,25 @@ void TestHozForm::inputBoxAsksAgain_data()
     QTest::newRow("rename to the same name") << "rename" << QStringList{"Овощной цех"}
                                               << QStringList{askNew} << "";
     QTest::newRow("rename cancelled") << "rename" << QStringList{} << QStringList{askNew} << "";
+    // Names as the database compares them: trailing blanks do not count.
+    QTest::newRow("a shown name with a trailing blank asked again")
+        << "add" << QStringList{"Рассадный цех ", "Цех 4"}
+        << QStringList{ask, "(Рассадный цех уже существует)\n" + ask} << "Цех 4";
+    QTest::newRow("blanks only asked again")
+        << "add" << QStringList{"   ", "Цех 4"} << QStringList{ask, ask} << "Цех 4";
+    QTest::newRow("blanks around dropped") << "add" << QStringList{"  Цех 4 "} << QStringList{ask}
+                                           << "Цех 4";
+    QTest::newRow("rename adding a blank changes nothing")
+        << "rename" << QStringList{"Овощной цех  "} << QStringList{askNew} << "";
+    // Characters the database cannot hold, named before anything is sent.
+    QTest::newRow("characters the database cannot hold asked again")
+        << "add" << QStringList{"Jalapeño 辣椒", "Цех 4"}
+        << QStringList{ask, "База данных не может хранить эти знаки, замените их: «ñ», «辣», «椒»\n" + ask}
+        << "Цех 4";
+    QTest::newRow("rename to characters the database cannot hold")
+        << "rename" << QStringList{"Овощи ✓", "Овощи"}
+        << QStringList{askNew, "База данных не может хранить эти знаки, замените их: «✓»\n" + askNew}
+        << "Овощи";
 }
 
 void TestHozForm::inputBoxAsksAgain()
@@ -406,15 +432,18 @@ void TestHozForm::deletesCascadeInTheDatabase()
     h.f().cult_Grid->SetCurrentCell(1, row);
     h.f().OnDeleteCulture();
     QCOMPARE(h.messages.size(), 1);
-    QVERIFY(h.messages[0].startsWith(QStringLiteral("После удаления культуры \"Огурец\" и нажатия кнопки \"Подтвердить\"\nбудут удалены все зависимые от данной культуры уровни, анализы воды и расчеты.")));
+    // The question names what goes, and that the water analyses stay.
+    QCOMPARE(h.messages[0], QStringLiteral("После удаления культуры \"Огурец\" и нажатия кнопки \"Подтвердить\"\nбудут удалены и ее уровни макро- и микроэлементов, ее место в теплицах и сохраненные с ней расчеты;\nанализы воды не изменятся.\nВы уверены, что хотите продолжить?"));
     h.f().OnCommitCulture();
     QVERIFY(h.f().CultureCommitted);
     QCOMPARE(h.Count("select count(*) from t_culture where name_culture = 'Огурец'"), 0);
     QCOMPARE(h.Count("select count(*) from t_level"), levels - 1);
     QCOMPARE(h.Count("select count(*) from t_micro m where not exists (select 1 from t_culture c where c.id_culture = m.id_culture)"), 0);
     QCOMPARE(h.Count("select count(*) from t_arch"), 0);
+    QCOMPARE(h.Count("select count(*) from t_water"), waters);
 
-    // A department: its greenhouses and their links go, the others stay.
+    // A department: its greenhouses, their links and calculations go; levels and analyses stay.
+    const int levelsLeft = h.Count("select count(*) from t_level");
     h.Exec(QStringLiteral(
         "insert into t_arch (name_arch, id_ceh, id_teplic, id_culture) select 'Томат, июнь', t.id_ceh,"
         " t.id_teplic, c.id_culture from t_teplic t, t_culture c where t.name_teplic = 'Теплица 1'"
@@ -427,7 +456,7 @@ void TestHozForm::deletesCascadeInTheDatabase()
     QVERIFY(h.grid().ColVisible(2));
     h.f().OnClickDelHoz();
     QCOMPARE(h.messages.size(), 3);
-    QCOMPARE(h.messages[2], QStringLiteral("После удаления \"Овощной цех\" и нажатия кнопки \"Подтвердить\"\nбудут удалены все зависимые расчеты, уровни и анализы воды.\nВы уверены, что хотите продолжить?"));
+    QCOMPARE(h.messages[2], QStringLiteral("После удаления \"Овощной цех\" и нажатия кнопки \"Подтвердить\"\nбудут удалены и все зависящие от него теплицы, культуры теплиц и сохраненные расчеты;\nсписок культур, уровни и анализы воды не изменятся.\nВы уверены, что хотите продолжить?"));
     h.f().OnClickCommitHoz();
     QCOMPARE(h.Column(1), (QStringList{"Рассадный цех", "Цветочный цех"}));
     QCOMPARE(h.Count("select count(*) from t_teplic where name_teplic starting with 'Теплица '"), 2);
@@ -435,6 +464,8 @@ void TestHozForm::deletesCascadeInTheDatabase()
     QCOMPARE(h.Count("select count(*) from t_arch"), 0);
     QCOMPARE(h.Count("select count(*) from t_tepl_cult"), 6);
     QCOMPARE(h.Count("select count(*) from t_water"), waters);
+    QCOMPARE(h.Count("select count(*) from t_level"), levelsLeft);
+    QCOMPARE(h.Count("select count(*) from t_culture"), h.f().cult_Grid->Rows());
 }
 
 void TestHozForm::duplicatesAreRefused_data()
@@ -446,6 +477,7 @@ void TestHozForm::duplicatesAreRefused_data()
     QTest::newRow("renamed onto a sibling") << 2 << QStringList{"3:Т1:5", "0:Т1:6"} << 1;
     QTest::newRow("differing in case") << 2 << QStringList{"1:т1:-1", "0:Т1:6"} << -1;
     QTest::newRow("beside a deleted one") << 1 << QStringList{"2:А:1", "1:А:-1"} << -1;
+    QTest::newRow("differing in a trailing blank") << 1 << QStringList{"0:А:1", "1:А :-1"} << 1;
     QTest::newRow("a culture linked twice") << 3 << QStringList{"0:Томат:7", "1:Томат:7"} << 1;
     QTest::newRow("two cultures of one name") << 3 << QStringList{"0:Томат:7", "1:Томат:9"} << -1;
 }
@@ -457,7 +489,7 @@ void TestHozForm::duplicatesAreRefused()
     QList<THozEntry> list;
     for (const QString &entry : entries) {
         const QStringList parts = entry.split(QLatin1Char(':'));
-        list.append({parts[0].toInt(), parts[1], parts[2], int(list.size()) + 1});
+        list.append({parts[0].toInt(), parts[1], parts[2], int(list.size()) + 1, QString()});
     }
     QTEST(FindDuplicateHozEntry(list, col), "duplicate");
 
@@ -679,6 +711,182 @@ void TestHozForm::closingAsksWhileChangesPending()
     h.messageAnswers << 2;
     QVERIFY(!h.f().FormCloseQuery());
     QCOMPARE(h.messages.size(), 3);
+}
+
+void TestHozForm::enterInAGridClicksNoButton()
+{
+    HozFixture h;
+    h.f().show();
+    for (QPushButton *button : h.f().findChildren<QPushButton *>())
+        QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+    h.Click(1, QStringLiteral("Овощной цех"));
+    for (TsGrid *grid : {h.f().hoz_Grid, h.f().cult_Grid, h.f().fert_Grid}) {
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Return);
+    }
+    QVERIFY(h.prompts.isEmpty());  // no "Добавление подразделения"
+    QVERIFY(h.messages.isEmpty()); // no delete question
+    QCOMPARE(h.f().ChangedHozCol, 0);
+    QVERIFY(!h.f().cult_commit->isEnabled() && !h.f().fert_Commit->isEnabled());
+    h.f().hide();
+}
+
+void TestHozForm::deleteButtonsActOnAShownRow()
+{
+    HozFixture h;
+    THozFrm &f = h.f();
+    // Right after opening: each enabled "Удалить" has a row to act on.
+    QVERIFY(f.cult_del->isEnabled());
+    h.messageAnswers << 1;
+    f.cult_del->click();
+    QCOMPARE(h.messages.size(), 1);
+    QVERIFY(h.messages[0].startsWith(QStringLiteral("После удаления культуры \"Баклажан\"")));
+    QVERIFY(!f.cult_Grid->RowVisible(1));
+    QCOMPARE(f.cult_Grid->CurrentRow(), 2); // the next delete acts on a shown row
+    QVERIFY(f.fert_Del->isEnabled());
+    const QString first = f.fert_Grid->Cell(colName, 1);
+    f.fert_Del->click();
+    QVERIFY(!f.fert_Grid->RowVisible(1));
+    QCOMPARE(f.fert_Grid->CurrentRow(), 2);
+    f.fert_Del->click();
+    QVERIFY(!f.fert_Grid->RowVisible(2));
+    f.fert_commitClick();
+    QCOMPARE(h.Count("select count(*) from t_fert where name_fert = '" + first + "'"), 0);
+}
+
+void TestHozForm::cultureNamesAsTheDatabaseComparesThem()
+{
+    HozFixture h;
+    THozFrm &f = h.f();
+    TsGrid &list = *f.cult_Grid;
+    f.show();
+    auto type = [&](const QString &text) {
+        f.OnAddCulture();
+        auto *editor = list.findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(text);
+        list.EndEdit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    type(QStringLiteral("   "));
+    QCOMPARE(list.Cell(1, 7), QString());
+    f.OnCommitCulture();
+    QCOMPARE(h.messages.last(), QStringLiteral("Введите название культуры (строка 7)"));
+    f.OnCancelCulture();
+    type(QStringLiteral("Томат "));
+    QCOMPARE(list.Cell(1, 7), QStringLiteral("Томат"));
+    f.OnCommitCulture();
+    QCOMPARE(h.messages.last(), QStringLiteral("Культура 'Томат' уже существует"));
+    // What an earlier version of the program may have stored is compared the same way.
+    list.SetCell(1, 7, QStringLiteral("Роза  "));
+    f.OnCommitCulture();
+    QCOMPARE(h.messages.last(), QStringLiteral("Культура 'Роза  ' уже существует"));
+    f.OnCancelCulture();
+    type(QStringLiteral("  Дыня "));
+    f.OnCommitCulture();
+    QCOMPARE(h.Count("select count(*) from t_culture where name_culture = 'Дыня' and "
+                     "char_length(name_culture) = 4"), 1);
+    f.hide();
+}
+
+void TestHozForm::changesMadeElsewhereAreNotOverwritten_data()
+{
+    QTest::addColumn<QString>("elsewhere"); // what another workstation commits meanwhile
+    QTest::addColumn<QString>("here");      // what the grower commits in this window
+    QTest::addColumn<QString>("check");     // a count that shows the other workstation's rows
+    QTest::addColumn<int>("expected");
+    QTest::newRow("department renamed there, renamed here")
+        << "update t_ceh set name_ceh = 'Овощи' where name_ceh = 'Овощной цех'"
+        << "rename department" << "select count(*) from t_ceh where name_ceh = 'Овощи'" << 1;
+    QTest::newRow("department deleted there, renamed here")
+        << "delete from t_ceh where name_ceh = 'Овощной цех'"
+        << "rename department" << "select count(*) from t_ceh" << 2;
+    QTest::newRow("greenhouse renamed there, deleted here")
+        << "update t_teplic set name_teplic = 'Блок 1' where name_teplic = 'Теплица 1'"
+        << "delete greenhouse" << "select count(*) from t_teplic where name_teplic = 'Блок 1'" << 1;
+    QTest::newRow("culture deleted there, deleted here")
+        << "delete from t_culture where name_culture = 'Баклажан'"
+        << "delete culture" << "select count(*) from t_culture" << 5;
+    QTest::newRow("fertilizer changed there, changed here")
+        << "update t_fert set price = 99 where name_fert = 'Бура'"
+        << "change fertilizer" << "select count(*) from t_fert where price = 99" << 1;
+    QTest::newRow("fertilizer deleted there, deleted here")
+        << "delete from t_fert where name_fert = 'Бура'"
+        << "delete fertilizer" << "select count(*) from t_fert where name_fert = 'Бура'" << 0;
+}
+
+void TestHozForm::changesMadeElsewhereAreNotOverwritten()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, here);
+    HozFixture h;
+    THozFrm &f = h.f();
+    if (here == "rename department" || here == "delete greenhouse")
+        h.Click(1, QStringLiteral("Овощной цех"));
+    if (here == "delete greenhouse")
+        h.Click(2, QStringLiteral("Теплица 1"));
+    // The window read its rows; now the other workstation commits through its own connection.
+    {
+        TDatabase other(QStringLiteral("other workstation"));
+        other.SetDBName(MainFrm->LumoDB.DBName());
+        other.Open();
+        TTransaction tr(other);
+        TQuery q(tr);
+        q.SQL = QStringList{elsewhere};
+        ExecQuery(q);
+    }
+    const int ceh = h.Count("select count(*) from t_ceh");
+    const int teplic = h.Count("select count(*) from t_teplic");
+    const int cultures = h.Count("select count(*) from t_culture");
+    const int ferts = h.Count("select count(*) from t_fert");
+    QPushButton *commit = nullptr;
+    if (here == "rename department") {
+        h.inputs << QStringLiteral("Овощной цех 2");
+        f.OnClickRenameHoz();
+        f.OnClickCommitHoz();
+        commit = f.hoz_commit;
+    } else if (here == "delete greenhouse") {
+        f.OnClickDelHoz();
+        f.OnClickCommitHoz();
+        commit = f.hoz_commit;
+    } else if (here == "delete culture") {
+        f.cult_Grid->SetCurrentCell(1, 1); // Баклажан
+        f.OnDeleteCulture();
+        f.OnCommitCulture();
+        commit = f.cult_commit;
+    } else {
+        TsGrid &grid = *f.fert_Grid;
+        int row = 1;
+        while (grid.Cell(colName, row) != QStringLiteral("Бура"))
+            ++row;
+        grid.SetCurrentRow(row);
+        if (here == "delete fertilizer") {
+            f.fert_delClick();
+        } else {
+            f.fert_GridStartCellEdit(colPrice, row); // as typing does
+            grid.SetCell(colPrice, row, QStringLiteral("12"));
+            f.fert_GridEndCellEdit(colPrice, row);
+        }
+        f.fert_commitClick();
+        commit = f.fert_Commit;
+    }
+    QVERIFY2(!h.messages.isEmpty(), "a row changed elsewhere was written over");
+    QVERIFY2(h.messages.last().startsWith(
+                 QStringLiteral("Изменения не сохранены, в базе данных ничего не изменилось.\n")),
+             qPrintable(h.messages.last()));
+    QVERIFY2(h.messages.last().endsWith(
+                 QStringLiteral("Эти данные только что изменены на другом рабочем месте.\n"
+                                "Изменение не сохранено: повторите его.")),
+             qPrintable(h.messages.last()));
+    // Nothing of the commit is stored; the change stays pending.
+    QCOMPARE(h.Count("select count(*) from t_ceh"), ceh);
+    QCOMPARE(h.Count("select count(*) from t_teplic"), teplic);
+    QCOMPARE(h.Count("select count(*) from t_culture"), cultures);
+    QCOMPARE(h.Count("select count(*) from t_fert"), ferts);
+    QFETCH(QString, check);
+    QTEST(h.Count(check), "expected"); // the other workstation's rows stand
+    QVERIFY(commit->isEnabled());
+    QVERIFY(!MainFrm->TransactionRw.InTransaction());
 }
 
 void TestHozForm::mainListsReloadOnceAfterACommit()

@@ -110,8 +110,13 @@ void TestSaveForms::levelDialogsNeedANameAndACulture_data()
         QTest::addRow("%s: name too long", d)
             << micro << QString(41, QChar(0x0416)) << 0
             << "Название не может быть длиннее 40 символов";
-        QTest::addRow("%s: blanks and a culture", d) << micro << "  " << 1 << "";
+        QTest::addRow("%s: blanks only", d) << micro << "  " << 1 << "Введите название уровня";
+        QTest::addRow("%s: characters the database cannot hold", d)
+            << micro << "Jalapeño 辣椒" << 1
+            << "База данных не может хранить эти знаки, замените их: «ñ», «辣», «椒»";
         QTest::addRow("%s: 40 characters", d) << micro << QString(40, QChar(0x0416)) << 0 << "";
+        QTest::addRow("%s: blanks around 40 characters", d)
+            << micro << "  " + QString(40, QChar(0x0416)) + " " << 0 << "";
     }
 }
 
@@ -137,6 +142,7 @@ void TestSaveForms::levelDialogsNeedANameAndACulture()
     if (message.isEmpty()) {
         QVERIFY(answers.shown.isEmpty());
         QCOMPARE(dialog->result(), int(TDialogForm::mrOk));
+        QCOMPARE(edit->text(), name.trimmed()); // what is stored
     } else {
         QCOMPARE(answers.shown.size(), 1);
         QCOMPARE(answers.shown[0].text, message);
@@ -158,7 +164,13 @@ void TestSaveForms::waterDialogNeedsANameAndAnEc_data()
     QTest::newRow("empty EC is 0") << "Скважина" << "" << "" << "0";
     QTest::newRow("point is no separator") << "Скважина" << "1.5" << "Введите корректное значение ЕС воды" << "";
     QTest::newRow("comma") << "Скважина" << "1,5" << "" << "1,5";
-    QTest::newRow("negative passes") << "Скважина" << "-2" << "" << "-2";
+    QTest::newRow("blanks only") << "   " << "1,5" << "Введите название анализа воды" << "1,5";
+    QTest::newRow("characters the database cannot hold")
+        << "Pozo 井" << "1,5" << "База данных не может хранить эти знаки, замените их: «井»" << "1,5";
+    // The analyses' own EC rule: what the tables would empty is not stored.
+    QTest::newRow("negative refused") << "Скважина" << "-2" << "Введите корректное значение ЕС воды" << "";
+    QTest::newRow("10000 refused") << "Скважина" << "10000" << "Введите корректное значение ЕС воды" << "";
+    QTest::newRow("0 passes") << "Скважина" << "0" << "" << "0";
 }
 
 void TestSaveForms::waterDialogNeedsANameAndAnEc()

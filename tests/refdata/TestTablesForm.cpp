@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "frame/MessageForm.h"
@@ -36,7 +37,13 @@ private slots:
     void pickModePastesOnlyFromAList();
     void pickModePreselects_data();
     void pickModePreselects();
-    void closingDropsPendingChanges();
+    void closingAsksWhenChangesArePending_data();
+    void closingAsksWhenChangesArePending();
+    void editLeftOpenWhenThePageChangesIsKeptOnItsPage_data();
+    void editLeftOpenWhenThePageChangesIsKeptOnItsPage();
+    void namesKeepNoBlanksAround();
+    void deleteActsOnlyOnAShownRow();
+    void rowChangedElsewhereIsNotOverwritten();
 
 private:
     TempDatabase *t = nullptr;
@@ -396,18 +403,176 @@ void TestTablesForm::pickModePreselects()
     QCOMPARE(grid->selectionModel()->selectedRows().at(0).row() + 1, grid->CurrentRow());
 }
 
-void TestTablesForm::closingDropsPendingChanges()
+void TestTablesForm::closingAsksWhenChangesArePending_data()
 {
-    Type(form->tl_Grid, 3, 1, QStringLiteral("Томат зима"));
-    form->tl_ButClose->click();
+    QTest::addColumn<QString>("change"); // "", "typed" (edit ended), "open" (edit still open)
+    QTest::addColumn<QString>("way");    // "button", "escape", "close"
+    QTest::addColumn<int>("answer");
+    QTest::newRow("nothing pending: no question") << "" << "button" << 1;
+    QTest::newRow("button, Cancel keeps the window") << "typed" << "button" << 2;
+    QTest::newRow("Esc, Cancel keeps the window") << "typed" << "escape" << 2;
+    QTest::newRow("Esc, OK drops the changes") << "typed" << "escape" << 1;
+    QTest::newRow("title bar, OK drops the changes") << "typed" << "close" << 1;
+    QTest::newRow("edit still open counts, Cancel keeps it") << "open" << "close" << 2;
+}
+
+void TestTablesForm::closingAsksWhenChangesArePending()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, way);
+    QFETCH(int, answer);
+    // On the water page, while the levels page is shown: every page counts.
+    TsGrid *grid = form->ta_Grid;
+    if (change == "typed") {
+        Type(grid, 3, 1, QStringLiteral("Пруд"));
+    } else if (change == "open") {
+        QVERIFY(grid->StartEdit(3, 1));
+        grid->findChild<QLineEdit *>()->insert(QStringLiteral("Пруд"));
+    }
+    answers->Queue(answer);
+    if (way == "button")
+        form->tl_ButClose->click();
+    else if (way == "escape")
+        QTest::keyClick(form, Qt::Key_Escape);
+    else
+        form->close();
+
+    if (change.isEmpty()) {
+        QVERIFY(answers->shown.isEmpty());
+    } else {
+        QCOMPARE(answers->shown.size(), 1);
+        QCOMPARE(answers->shown[0].text,
+                 QStringLiteral("Все неподтвержденные изменения будут потеряны.\n"
+                                "Вы уверены, что хотите закрыть окно?"));
+    }
+    if (answer == 2) {
+        QVERIFY(form->isVisible());
+        QCOMPARE(grid->Cell(3, 1), QStringLiteral("Пруд"));
+        QCOMPARE(form->WaterWork.Count(), 1);
+        QVERIFY(form->ta_ButCommit->isEnabled());
+        return;
+    }
     QVERIFY(!form->isVisible());
     QCOMPARE(form->result(), int(TDialogForm::mrCancel));
-    QVERIFY(!form->LevelWork.Started());
+    QVERIFY(!form->WaterWork.Started());
     QVERIFY(!cultures->Active());
-    QVERIFY(answers->shown.isEmpty());
     form->show();
-    QCOMPARE(form->tl_Grid->Cell(3, 1), QStringLiteral("Томат весна"));
-    QVERIFY(form->LevelWork.IsEmpty());
+    QCOMPARE(grid->Cell(3, 1), QStringLiteral("Скважина"));
+    QVERIFY(form->WaterWork.IsEmpty());
+}
+
+void TestTablesForm::editLeftOpenWhenThePageChangesIsKeptOnItsPage_data()
+{
+    QTest::addColumn<bool>("byMouse"); // a click on the tab, or the page changed otherwise
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("stored"); // NO3 and P of the first level after the commit
+    QTest::newRow("number, tab clicked") << true << "15" << "15" << "15|2";
+    QTest::newRow("number, page changed") << false << "15" << "15" << "15|2";
+    QTest::newRow("word, the number rule empties it") << true << "abc" << "" << "|2";
+}
+
+void TestTablesForm::editLeftOpenWhenThePageChangesIsKeptOnItsPage()
+{
+    QFETCH(bool, byMouse);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    form->activateWindow();
+    TsGrid *grid = form->tl_Grid;
+    QVERIFY(grid->StartEdit(5, 1)); // NO3 of "Томат весна", 16
+    grid->findChild<QLineEdit *>()->insert(typed);
+    if (byMouse) {
+        QTabBar *tabs = form->PageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tpWater).center());
+    } else {
+        form->PageControl->setCurrentIndex(tpWater);
+    }
+    QCOMPARE(form->PageControl->currentIndex(), int(tpWater));
+    QVERIFY(!grid->Editing());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor goes
+    QTEST(grid->Cell(5, 1), "kept");
+    QCOMPARE(Show(form->LevelWork.LastItem()), QStringLiteral("1 1 NO3 5 [16] [%1]").arg(kept));
+    QVERIFY(form->WaterWork.IsEmpty());
+    QVERIFY(form->tl_ButCommit->isEnabled());
+
+    form->PageControl->setCurrentIndex(tpLevels);
+    Type(grid, 6, 1, QStringLiteral("2"));
+    form->tl_ButCommit->click();
+    QVERIFY2(answers->shown.isEmpty(), qPrintable(answers->shown.value(0).text));
+    const QStringList stored = t->Rows("select NO3, P from t_level where id_level = 1").at(0);
+    QTEST(stored.join('|'), "stored");
+    QCOMPARE(grid->Cell(5, 1), kept); // as reloaded
+}
+
+void TestTablesForm::namesKeepNoBlanksAround()
+{
+    Type(form->tl_Grid, 3, 1, QStringLiteral("  Томат зима  "));
+    QCOMPARE(form->tl_Grid->Cell(3, 1), QStringLiteral("Томат зима"));
+    QCOMPARE(Show(form->LevelWork.LastItem()),
+             QStringLiteral("1 1 NAME_LEVEL 3 [Томат весна] [Томат зима]"));
+    // Blanks only are no name.
+    Type(form->tl_Grid, 3, 2, QStringLiteral("   "));
+    QCOMPARE(form->tl_Grid->Cell(3, 2), QString());
+    form->tl_ButCommit->click();
+    QCOMPARE(form->t_blabel->text(), QStringLiteral("Введите название уровня...  (строка 2)"));
+    QCOMPARE(t->Rows("select name_level from t_level where id_level = 2").at(0).at(0),
+             QStringLiteral("Огурец лето"));
+}
+
+void TestTablesForm::deleteActsOnlyOnAShownRow()
+{
+    form->PageControl->setCurrentIndex(tpMicro); // one stored row
+    TsGrid *grid = form->tm_Grid;
+    form->OnAdd();
+    form->OnCancel(); // the added row is hidden again
+    QVERIFY(!grid->RowVisible(2));
+    QCOMPARE(grid->CurrentRow(), 1);
+    form->tm_ButDel->click();
+    QVERIFY(!grid->RowVisible(1));
+    QCOMPARE(Show(form->MicroWork.LastItem()), QStringLiteral("0 1  0 [] []"));
+    QVERIFY(!form->tm_ButDel->isEnabled());
+
+    // With every row deleted, an add undone leaves nothing to delete or paste.
+    form->OnAdd();
+    QVERIFY(form->tm_ButDel->isEnabled());
+    form->OnCancel();
+    QVERIFY(!form->tm_ButDel->isEnabled());
+    QVERIFY(!form->tm_ButPaste->isEnabled());
+}
+
+void TestTablesForm::rowChangedElsewhereIsNotOverwritten()
+{
+    // Another workstation changes the first level after this window read it.
+    {
+        TDatabase other(QStringLiteral("other workstation"));
+        other.SetDBName(t->path());
+        other.Open();
+        TTransaction tr(other);
+        TQuery q(tr);
+        q.SQL = QStringList{QStringLiteral("update t_level set NO3 = 18 where id_level = 1")};
+        ExecQuery(q);
+    }
+    Type(form->tl_Grid, 9, 1, QStringLiteral("11")); // K
+    form->tl_ButCommit->click();
+    QCOMPARE(answers->shown.size(), 1);
+    QCOMPARE(answers->shown[0].text,
+             QStringLiteral("Изменения не сохранены, в базе данных ничего не изменилось.\n"
+                            "(строка 1)\n"
+                            "Эти данные только что изменены на другом рабочем месте.\n"
+                            "Изменение не сохранено: повторите его."));
+    QCOMPARE(t->Rows("select NO3, K from t_level where id_level = 1").at(0),
+             (QStringList{"18", "9"}));
+    QCOMPARE(form->LevelWork.Count(), 1); // still pending
+    QCOMPARE(form->tl_Grid->Cell(9, 1), QStringLiteral("11"));
+
+    // Read again, the change goes on top of the other one.
+    form->tl_ButCancelAll->click();
+    QCOMPARE(form->tl_Grid->Cell(5, 1), QStringLiteral("18"));
+    Type(form->tl_Grid, 9, 1, QStringLiteral("11"));
+    form->tl_ButCommit->click();
+    QCOMPARE(answers->shown.size(), 1);
+    QCOMPARE(t->Rows("select NO3, K from t_level where id_level = 1").at(0),
+             (QStringList{"18", "11"}));
 }
 
 QTEST_MAIN(TestTablesForm)

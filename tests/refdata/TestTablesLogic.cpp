@@ -19,6 +19,8 @@ private slots:
     void commitStoresAddedChangedAndDeletedRows();
     void refusedCommitStoresNothingAndKeepsThePage_data();
     void refusedCommitStoresNothingAndKeepsThePage();
+    void rowsChangedElsewhereAreNotOverwritten_data();
+    void rowsChangedElsewhereAreNotOverwritten();
     void pageWithoutChangesWritesNothing();
 };
 
@@ -33,6 +35,7 @@ public:
     int Rows() const override { return int(cells.size()); }
     QString Cell(int col, int row) const override { return cells.value(row - 1).value(col - 1); }
     bool RowShown(int row) const override { return !hidden.contains(row); }
+    QString RowVersion(int row) const override { return versions.value(row - 1); }
 
     void Load(TempDatabase &t)
     {
@@ -44,8 +47,12 @@ public:
             Sql::SelectWaterRows(t.ds);
         t.ds.Open();
         cells.clear();
-        for (int r = 0; r < t.ds.RecordCount(); ++r)
-            cells << t.ds.Record(r);
+        versions.clear();
+        for (int r = 0; r < t.ds.RecordCount(); ++r) {
+            const QStringList &record = t.ds.Record(r);
+            cells << record.mid(0, record.size() - 1);
+            versions << RecordVersion(record);
+        }
         t.ds.Close();
         if (page_ == tpLevels)
             Sql::SelectLevelColumns(t.ds);
@@ -82,6 +89,7 @@ public:
     }
 
     QList<QStringList> cells;
+    QStringList versions; // of the rows loaded
     QSet<int> hidden;
     QStringList fields;
     TDBWork work;
@@ -270,19 +278,31 @@ void TestTablesLogic::refusedCommitStoresNothingAndKeepsThePage_data()
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<bool>("noCulture");
     QTest::addColumn<QString>("row"); // how the message names the row
+    QTest::addColumn<QString>("reason"); // what else it says; empty: the engine's words
 
     // A name longer than its column, put into the cell below the grid's own length limit.
     QTest::newRow("name too long for its column")
         << int(tpLevels) << "" << QStringList{"edit 4 1 20", "del 2", "add Огурец;" + QString(45, 'x')}
-        << false << "(строка 2)";
+        << false << "(строка 2)"
+        << "Текст не помещается в базу данных, наибольшее число знаков: 40";
+    QTest::newRow("name the database cannot hold")
+        << int(tpLevels) << "" << QStringList{"edit 4 1 20", "del 2", "add Огурец;Jalapeño 辣椒"}
+        << false << "(строка 2)"
+        << "База данных не может хранить эти знаки, замените их: «ñ», «辣», «椒»";
     QTest::newRow("database refuses the second row")
         << int(tpWater) << "alter table t_water add constraint ck_ec check (ec_water < 50)"
-        << QStringList{"edit 4 1 1", "add 05.05.2024;Пруд;60"} << false << "(строка 3)";
+        << QStringList{"edit 4 1 1", "add 05.05.2024;Пруд;60"} << false << "(строка 3)" << "";
     QTest::newRow("database refuses a deleted row's neighbour")
         << int(tpWater) << "alter table t_water add constraint ck_ec check (ec_water < 50)"
-        << QStringList{"del 1", "edit 4 2 70"} << false << "(строка 1)";
+        << QStringList{"del 1", "edit 4 2 70"} << false << "(строка 1)" << "";
     QTest::newRow("culture no longer in the database")
-        << int(tpMicro) << "" << QStringList{"edit 4 1 3", "add Перец;Перец"} << true << "(строка 2)";
+        << int(tpMicro) << "" << QStringList{"edit 4 1 3", "add Перец;Перец"} << true << "(строка 2)"
+        << "Не удается найти культуру в базе данных.";
+    // Names the database does not tell apart ("Огурец " is "Огурец"): a lookup never picks one.
+    QTest::newRow("culture name held twice")
+        << int(tpLevels) << "insert into t_culture (id_culture,name_culture) values (3,'Огурец ')"
+        << QStringList{"edit 2 1 Огурец"} << true << "(строка 1)"
+        << "Не удается найти культуру в базе данных.";
 }
 
 void TestTablesLogic::refusedCommitStoresNothingAndKeepsThePage()
@@ -310,6 +330,9 @@ void TestTablesLogic::refusedCommitStoresNothingAndKeepsThePage()
                  qPrintable(e.message()));
         QFETCH(QString, row);
         QVERIFY2(e.message().contains(row), qPrintable(e.message()));
+        QFETCH(QString, reason);
+        if (!reason.isEmpty())
+            QVERIFY2(e.message().endsWith(QLatin1Char('\r') + reason), qPrintable(e.message()));
     }
     QCOMPARE(Table(t, Select(TTablePage(page))), before);
     QCOMPARE(grid.work.Count(), pending);
@@ -318,7 +341,7 @@ void TestTablesLogic::refusedCommitStoresNothingAndKeepsThePage()
     QVERIFY(t.q.SQL.isEmpty());
 
     // Once the grower mends the page, the same pending changes are stored, each once.
-    if (page == tpLevels)
+    if (page == tpLevels && !actions.first().startsWith("edit 2"))
         grid.cells.last()[2] = QStringLiteral("Огурец осень");
     else if (page == tpWater && constraint.size() && actions.size() == 2 && actions[1].startsWith("add"))
         grid.cells.last()[3] = QStringLiteral("6");
@@ -328,6 +351,74 @@ void TestTablesLogic::refusedCommitStoresNothingAndKeepsThePage()
     const QStringList after = Table(t, Select(TTablePage(page)));
     QCOMPARE(after.size(), page == tpLevels ? 2 : 3);
     QVERIFY(after.last().contains(page == tpLevels ? "Огурец осень" : "Пруд|6"));
+}
+
+void TestTablesLogic::rowsChangedElsewhereAreNotOverwritten_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("elsewhere"); // what another workstation commits after the page was read
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("row"); // how the message names it
+    QTest::newRow("level changed there, changed here")
+        << int(tpLevels) << "update t_level set NO3 = 18 where id_level = 1"
+        << QStringList{"edit 9 1 11"} << true << "строка 1";
+    QTest::newRow("level deleted there, changed here")
+        << int(tpLevels) << "delete from t_level where id_level = 1" << QStringList{"edit 9 1 11"}
+        << true << "строка 1";
+    QTest::newRow("analysis changed there, deleted here")
+        << int(tpWater) << "update t_water set ec_water = 0.5 where id_water = 1"
+        << QStringList{"del 1"} << true << "строка «Скважина»";
+    QTest::newRow("micro level deleted there and here")
+        << int(tpMicro) << "delete from t_micro where id_micro = 1" << QStringList{"del 1"} << true
+        << "строка «Томат»";
+    QTest::newRow("another row changed there")
+        << int(tpLevels) << "update t_level set NO3 = 18 where id_level = 2"
+        << QStringList{"edit 9 1 11", "add Томат;Новый"} << false << "";
+}
+
+void TestTablesLogic::rowsChangedElsewhereAreNotOverwritten()
+{
+    QFETCH(int, page);
+    QFETCH(QString, elsewhere);
+    QFETCH(QStringList, actions);
+    QFETCH(bool, refused);
+    TempDatabase t;
+    Fill(t);
+    Page grid{TTablePage(page)};
+    grid.Load(t);
+    Act(grid, actions);
+    {
+        // The other workstation: a connection of its own to the same database.
+        TDatabase other(QStringLiteral("other workstation"));
+        other.SetDBName(t.path());
+        other.Open();
+        TTransaction tr(other);
+        TQuery q(tr);
+        q.SQL = QStringList{elsewhere};
+        ExecQuery(q);
+    }
+    const QStringList before = Table(t, Select(TTablePage(page)));
+    const int pending = grid.work.Count();
+    try {
+        CommitPage(TTablePage(page), grid, grid.work, t.ds, t.q);
+        QVERIFY2(!refused, "a row changed elsewhere was overwritten");
+    } catch (const TCommitError &e) {
+        QVERIFY2(refused, qPrintable(e.message()));
+        QFETCH(QString, row);
+        QCOMPARE(e.message(), QStringLiteral("Изменения не сохранены, в базе данных ничего не изменилось.\r"
+                                             "(%1)\r"
+                                             "Эти данные только что изменены на другом рабочем месте.\r"
+                                             "Изменение не сохранено: повторите его.").arg(row));
+        QCOMPARE(Table(t, Select(TTablePage(page))), before); // the other workstation's rows
+        QCOMPARE(grid.work.Count(), pending);
+        QVERIFY(!t.tr.InTransaction());
+        return;
+    }
+    // Both changes are there.
+    QCOMPARE(t.Rows("select NO3, K from t_level where id_level in (1, 2) order by id_level"),
+             (QList<QStringList>{{"16", "11"}, {"18", "8,5"}}));
+    QCOMPARE(t.Count("t_level"), 3);
 }
 
 void TestTablesLogic::pageWithoutChangesWritesNothing()

@@ -34,6 +34,7 @@ private slots:
     void manualDialogRefusals_data();
     void manualDialogRefusals();
     void manualDosesSolveAgain();
+    void manualDosesKeepTheTolerances();
     void manualDialogWithoutChangeKeepsTheSolution();
     void manualDialogReopensWithStoredAmounts();
     void okAndCancel_data();
@@ -246,26 +247,38 @@ void TestDetailsForm::clickOnFertilizerRowForcesItIn()
 
 void TestDetailsForm::manualDialogRefusals_data()
 {
+    QTest::addColumn<bool>("leftOut");        // potassium chloride cannot be poured
     QTest::addColumn<QStringList>("amounts"); // typed per fertilizer; "" leaves it automatic
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QStringList>("shownAfter"); // the amount cells after the confirmation
-    QTest::newRow("every fertilizer by hand") << QStringList{"1", "2", "3"} << false
+    QTest::newRow("every fertilizer by hand") << false << QStringList{"1", "2", "3"} << false
                                               << QStringList{"1", "2", "3"};
     QTest::newRow("without a valid amount it stays automatic")
-        << QStringList{"0", "1000,5", "-1"} << true << QStringList{"авто", "авто", "авто"};
-    QTest::newRow("upper limit and a point") << QStringList{"1000", "12.5", ""} << true
+        << false << QStringList{"0", "1000,5", "-1"} << true
+        << QStringList{"авто", "авто", "авто"};
+    QTest::newRow("upper limit and a point") << false << QStringList{"1000", "12.5", ""} << true
                                              << QStringList{"1000", "12,5", "авто"};
+    // A fertilizer left out of the calculation is no automatic one.
+    QTest::newRow("every fertilizer that is poured by hand")
+        << true << QStringList{"1", "2", ""} << false << QStringList{"1", "2", "авто"};
+    QTest::newRow("one that is poured stays automatic")
+        << true << QStringList{"1", "", ""} << true << QStringList{"1", "авто", "авто"};
 }
 
 // The dialog's own checks: a ticked row opens its amount, each typed amount is checked as the
 // edit ends, OK unticks rows without a valid amount and refuses to leave nothing automatic.
 void TestDetailsForm::manualDialogRefusals()
 {
+    QFETCH(bool, leftOut);
     QFETCH(QStringList, amounts);
     QFETCH(bool, accepted);
     QFETCH(QStringList, shownAfter);
     ModalAnswers answers;
-    OpenDetailsWindow(SmallSet(), param_);
+    TCalc &calc = SmallSet();
+    if (leftOut)
+        calc.FertFields[colPercent][3] = QStringLiteral("0,0001"); // rounds to no concentration
+    OpenDetailsWindow(calc, param_);
+    QCOMPARE(DetailsFrm->CalcData->Count, leftOut ? 2 : 3);
     int result = 0;
     answers.respond = [&](QDialog &dialog) {
         if (&dialog != ManualCalcFrm)
@@ -338,6 +351,37 @@ void TestDetailsForm::manualDosesSolveAgain()
     QCOMPARE(DetailsFrm->LabelCelFunc->text(), QStringLiteral("1,5"));
     QCOMPARE(DetailsFrm->Details_Grid->Cell(1, 1), QStringLiteral("KNO3"));
     QCOMPARE(DetailsFrm->Details_Grid->Cell(1, 2), QStringLiteral("Ca(NO3)2"));
+}
+
+// The grower made Mg a minimum, then sets potassium nitrate by hand as above: Mg stays a minimum,
+// so its shortfall of 0,5 is shown but not counted, and the conditional error is the overshoot
+// of 1 alone.
+void TestDetailsForm::manualDosesKeepTheTolerances()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    PickTolerance(Mg, 1);
+    answers.respond = [&](QDialog &dialog) {
+        if (&dialog != ManualCalcFrm)
+            return 1;
+        TsGrid *g = ManualCalcFrm->FertGrid;
+        g->SetChecked(1, 1, true);
+        ManualCalcFrm->SetRowMode(1, 1);
+        g->SetCell(3, 1, QStringLiteral("20,22"));
+        ManualCalcFrm->ButOK->click();
+        return dialog.result();
+    };
+    DetailsFrm->MenuManualEdit->trigger();
+    TsGrid *grid = DetailsFrm->Calc_Grid;
+    const int tolerances = DetailsFrm->Solver().RowTolerance;
+    QCOMPARE(tolerances, 4);
+    QCOMPARE(Row(grid, tolerances), QStringList({"Допуски", "=", "=", "=", "<=", "=", "=", "=", "<=",
+                                                 "=", "=", "=", "=", "=", "="}));
+    QCOMPARE(DetailsFrm->Solver().Tolerance[Mg], QStringLiteral("<="));
+    QCOMPARE(grid->Cell(Mg + 1, tolerances + 1), QStringLiteral("-0,5"));
+    QCOMPARE(grid->CellTextColor(Mg + 1, tolerances + 1), kTeal);
+    QCOMPARE(DetailsFrm->LabelCelFunc->text(), QStringLiteral("1"));
+    QVERIFY(DetailsFrm->ButOk->isEnabled());
 }
 
 // Confirming the dialog as it was opened, or cancelling it, keeps the solution shown.

@@ -208,7 +208,7 @@ void TestManualDoses::overshootRaisesTheError()
     QVERIFY(b.solver.ManualFertsChanged());
     QCOMPARE(b.messages.size(), 1);
     QCOMPARE(b.messages[0].key, QStringLiteral("ManualWarning1"));
-    QCOMPARE(b.solver.Tolerance[Mg], QStringLiteral("=")); // laid out anew
+    QCOMPARE(b.solver.Tolerance[Mg], QStringLiteral("<=")); // as the grower chose it
     QCOMPARE(b.calc.Count, 2);
     QCOMPARE(b.solver.RowFertFirst, 6);
     QCOMPARE(b.solver.ManualExcess, -0.5);

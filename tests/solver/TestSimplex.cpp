@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -25,6 +26,8 @@ private slots:
     void leavingRow();
     void snapAfterUpdate_data();
     void snapAfterUpdate();
+    void snapLimitIsRoundingAtFivePlaces_data();
+    void snapLimitIsRoundingAtFivePlaces();
     void allNeedsZero();
     void unmeetableNeed_data();
     void unmeetableNeed();
@@ -210,6 +213,10 @@ void TestSimplex::snapAfterUpdate_data()
     QTest::newRow("dust of 0,000004 becomes 0") << 1.0 << 1.000004 << 1.0 << 0.0;
     QTest::newRow("0,00001 is kept") << 1.0 << 1.00001 << 1.0 << 1.00001 - 1.0;
     QTest::newRow("the pivot row is never snapped") << 0.000004 << 1.0 << 0.000004 << 1.0 - 0.000004;
+    // 0,00001 - 0,000005 is exactly the double nearest 0,000005: half of 0,00001, to even, 0.
+    QTest::newRow("the tie at 0,000005 becomes 0") << 5e-6 << 1e-5 << 5e-6 << 0.0;
+    QTest::newRow("just above the tie is kept")
+        << 5e-6 << std::nextafter(1e-5, 1.0) << 5e-6 << std::nextafter(1e-5, 1.0) - 5e-6;
 }
 
 void TestSimplex::snapAfterUpdate()
@@ -231,6 +238,36 @@ void TestSimplex::snapAfterUpdate()
     QCOMPARE(b.solver.Basis[NO3], 1);
     QCOMPARE(b.solver.Rhs(NO3), rhsNo3);
     QCOMPARE(b.solver.Rhs(K), rhsK);
+}
+
+// The snap is the rounding rule: an entry is dust exactly when it rounds to 0 at five places.
+void TestSimplex::snapLimitIsRoundingAtFivePlaces_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("dust");
+    const double limit = TSolver::kSnapLimit;
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("the limit") << limit << true;
+    QTest::newRow("the limit, negative") << -limit << true;
+    QTest::newRow("one below the limit") << std::nextafter(limit, 0.0) << true;
+    QTest::newRow("one above the limit") << std::nextafter(limit, 1.0) << false;
+    QTest::newRow("one above, negative") << -std::nextafter(limit, 1.0) << false;
+    QTest::newRow("zero") << 0.0 << true;
+    QTest::newRow("negative zero") << -0.0 << true;
+    QTest::newRow("subnormal") << std::numeric_limits<double>::denorm_min() << true;
+    QTest::newRow("0,000004") << 0.000004 << true;
+    QTest::newRow("0,00001") << 0.00001 << false;
+    QTest::newRow("largest") << std::numeric_limits<double>::max() << false;
+    QTest::newRow("inf") << inf << false;
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << false;
+}
+
+void TestSimplex::snapLimitIsRoundingAtFivePlaces()
+{
+    QFETCH(double, value);
+    QFETCH(bool, dust);
+    QCOMPARE(RoundTo(value, 5) == 0.0, dust);
+    QCOMPARE(std::fabs(value) <= TSolver::kSnapLimit, dust);
 }
 
 // With every need 0 the optimum is no fertilizer at all. With minimum tolerances everywhere no
