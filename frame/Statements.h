@@ -141,6 +141,12 @@ void SelectCehList(TDataSet &ds);                              // id_ceh, name_c
 void SelectTeplicList(TDataSet &ds, const QString &cehKey);    // id_teplic, name_teplic
 void SelectCultureList(TDataSet &ds, const QString &teplicKey); // id_culture, name_culture
 
+// --- The database as a whole --------------------------------------------------------------------
+// Selects from every table every column the program uses, reading no row: a file that opens but
+// is not this program's database (another schema, an empty database) raises MessageError
+// "UnreadableDataBase" with the engine's words as its cause.
+void CheckSchema(TDataSet &ds);
+
 } // namespace Sql
 
 // The key of the culture called Name, as text, or the empty text when there is none. Uses ds.
