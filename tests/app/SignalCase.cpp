@@ -9,10 +9,12 @@
 //                                        committed
 //   hortena_signalcase closing-question  the organisation window with a department renamed, asking
 //                                        whether to drop the change on closing
+//   hortena_signalcase print             a (blank) result being printed: the progress box up while
+//                                        the spreadsheet program converts (the test puts one that
+//                                        hangs first on PATH; it says when it runs, not "ready")
 //
 // Every window waits in its real modal loop; only the input box is answered, with the name
-// "Переименован" typed. (Printing with a spreadsheet program that hangs belongs here too, once
-// the conversion can be driven from here.)
+// "Переименован" typed.
 
 #include <cstdio>
 
@@ -76,6 +78,9 @@ void Bring(const QString &state)
             QTimer::singleShot(0, [] { Ready(); }); // runs inside the question's loop
             static_cast<QDialog *>(HozFrm)->reject(); // as Escape or the close button asks
         });
+    } else if (state == QLatin1String("print")) {
+        MainFrm->CalcDone = true;
+        MainFrm->OnToolPrint();
     } else {
         Ready();
     }

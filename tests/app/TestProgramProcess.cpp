@@ -219,8 +219,7 @@ void TestProgramProcess::endsWhileTheSpreadsheetProgramHangs()
     QProcess program;
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ScriptedProgram"),
-                  {QStringLiteral("print")});
+    program.start(QStringLiteral(HORTENA_SIGNALCASE), {QStringLiteral("print")});
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
     const qint64 pid = program.processId();
 
