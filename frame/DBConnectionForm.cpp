@@ -57,6 +57,11 @@ QString NoDataBaseText()
     return GetMessageText(QStringLiteral("NoDataBase"));
 }
 
+QString UnreadableDataBaseText()
+{
+    return GetMessageText(QStringLiteral("UnreadableDataBase"));
+}
+
 QString ConnectFailureText(const AppError &error, const QString &general)
 {
     if (const auto *named = dynamic_cast<const MessageError *>(&error))
@@ -179,14 +184,15 @@ void TDBConnectionFrm::db_connectClick()
     // The connection keeps the new name even when it cannot open it: the settings store it.
     MainFrm->LumoDB.SetDBName(db_edit->text());
     try {
-        MainFrm->LumoDB.Open();
+        MainFrm->OpenDatabase();
     } catch (const AppError &e) {
         MessageFrm->ShowMsg(ConnectFailureText(e, CanNotConnectText()), MesErr, msgOk);
         ShowLook(false);
         return;
     }
-    MainFrm->FillCehAndFerts(true);
-    ShowLook(true);
+    if (!MainFrm->ReadConnectedDatabase([] { MainFrm->FillCehAndFerts(true); }))
+        MainFrm->FillCehAndFerts(false); // the lists of no database
+    ShowLook(MainFrm->LumoDB.Connected());
 }
 
 void TDBConnectionFrm::db_disconnectClick()

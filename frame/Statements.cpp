@@ -710,6 +710,41 @@ void SelectCultureKey(TDataSet &ds, const QString &key)
               {Integer(key)});
 }
 
+// --- The database as a whole --------------------------------------------------------------------
+
+void CheckSchema(TDataSet &ds)
+{
+    QList<QPair<QString, QStringList>> tables = {
+        {QStringLiteral("t_ceh"), {QStringLiteral("id_ceh"), QStringLiteral("name_ceh")}},
+        {QStringLiteral("t_teplic"),
+         {QStringLiteral("id_teplic"), QStringLiteral("id_ceh"), QStringLiteral("name_teplic")}},
+        {QStringLiteral("t_culture"), {QStringLiteral("id_culture"), QStringLiteral("name_culture")}},
+        {QStringLiteral("t_tepl_cult"), {QStringLiteral("id_teplic"), QStringLiteral("id_culture")}},
+        {QStringLiteral("t_arch"),
+         QStringLiteral("id_arch,name_arch,id_ceh,id_teplic,id_culture,date_arch,slevel,swater,"
+                        "smicro,ec,price,bak_a,bak_b,bak,razb,mistake,kislota_proc,kislota_kol,ph")
+             .split(QLatin1Char(','))}};
+    for (const Table *table : {&kFert, &kLevel, &kMicro, &kWater}) {
+        QStringList columns{QLatin1String(table->key)};
+        for (const Column &column : table->columns)
+            columns << QLatin1String(column.name);
+        tables.append({QLatin1String(table->name), columns});
+    }
+    for (const auto &[table, columns] : std::as_const(tables)) {
+        SetSelect(ds, {QStringLiteral("select %1 from %2 where 1=0")
+                           .arg(columns.join(QLatin1Char(',')), table)});
+        try {
+            ds.Open();
+        } catch (const MessageError &) {
+            throw; // the connection was lost meanwhile: told as such
+        } catch (const AppError &e) {
+            throw MessageError(QStringLiteral("UnreadableDataBase"), e.message());
+        }
+        ds.Close();
+    }
+    ClearDataSetSQL(ds);
+}
+
 } // namespace Sql
 
 QString GetCultureId(TDataSet &ds, const QString &Name)

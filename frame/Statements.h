@@ -174,6 +174,12 @@ void SelectCehKey(TDataSet &ds, const QString &key);
 void SelectTeplicKey(TDataSet &ds, const QString &key, const QString &cehKey);
 void SelectCultureKey(TDataSet &ds, const QString &key);
 
+// --- The database as a whole --------------------------------------------------------------------
+// Selects from every table every column the program uses, reading no row: a file that opens but
+// is not this program's database (another schema, an empty database) raises MessageError
+// "UnreadableDataBase" with the engine's words as its cause.
+void CheckSchema(TDataSet &ds);
+
 } // namespace Sql
 
 // The key of the culture called Name, as text, or the empty text when there is none or when the

@@ -3,6 +3,8 @@
 // selection panel, the input grids with their chart, the run with its results, the archive of
 // calculations and the printed report.
 
+#include <functional>
+
 #include <QMainWindow>
 
 #include "frame/Database.h"
@@ -179,7 +181,19 @@ public:
     QString DefaultDatabaseFile() const;
     // Connects LumoDB's file; a failure is reported to the grower and leaves it unconnected.
     void ConnectDatabase();
+    // Opens LumoDB's file and checks that it is this program's database. A file that opens but is
+    // not (another schema, an empty database) is closed again and MessageError
+    // "UnreadableDataBase" raised; any other failure of the opening is raised as it came.
+    void OpenDatabase();
+    // Runs `read`, which fills the window from the database just connected. A database that
+    // cannot be read even so (a damaged file) counts as not connected: the connection is closed
+    // and the grower told why, and false is returned. True when `read` went through.
+    bool ReadConnectedDatabase(const std::function<void()> &read);
     bool DatabaseConnected() const { return LumoDB.Connected(); }
+    // The lists were read from a connected database in this run, and with them the last choice
+    // and the ticks of config.ini: from then on the window holds them. A run that never had the
+    // database leaves [Hoz] and [Ferts] of config.ini as it found them.
+    bool DatabaseWasRead = false;
 
     // Fills the department list (reselecting the last department when asked) and the fertilizer
     // list from the database.

@@ -175,7 +175,13 @@ void TestStartup::closingWritesTheSettings()
     MainFrm->close();
 
     ProfileFile ini(folder.configFile());
-    QCOMPARE(ini.ReadSections(), (QStringList{"MainForm", "DBase", "Menu", "Diagram", "Params"}));
+    // The database was never connected: the last choice and the ticks stay as they were found.
+    QCOMPARE(ini.ReadSections(),
+             (QStringList{"MainForm", "DBase", "Hoz", "Ferts", "Menu", "Diagram", "Params"}));
+    QCOMPARE(ini.ReadString(QStringLiteral("Hoz"), QStringLiteral("Ceh"), QString()),
+             QStringLiteral("Цех 1"));
+    QCOMPARE(ini.ReadSection(QStringLiteral("Ferts")), QStringList{QStringLiteral("12")});
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Ferts"), QStringLiteral("12"), -1), 1);
     QCOMPARE(ini.ReadSection(QStringLiteral("MainForm")),
              (QStringList{"MoveTomat", "Top", "Left", "Maximized"}));
     QCOMPARE(ini.ReadString(QStringLiteral("MainForm"), QStringLiteral("MoveTomat"), QString()),
