@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -206,6 +207,15 @@ void TDBConnectionFrm::db_opendialogClick()
     db_shell->setNameFilter(GetDynText(QStringLiteral("DataBaseFiles"),
                                        QStringLiteral("Файлы базы данных"))
                             + QStringLiteral(" (*.FDB)"));
+    // The chooser opens where the database named in the field lies, with that file chosen; for a
+    // name it cannot find on this computer (a server's, or none), in the program's database folder.
+    const QFileInfo current(db_edit->text());
+    if (!db_edit->text().isEmpty() && current.isFile()) {
+        db_shell->setDirectory(current.absolutePath());
+        db_shell->selectFile(current.absoluteFilePath());
+    } else if (MainFrm) {
+        db_shell->setDirectory(MainFrm->ProgramPath + QStringLiteral("/DataBase"));
+    }
     if (Modal::Exec(*db_shell) != QDialog::Accepted)
         return;
     const QStringList files = db_shell->selectedFiles();

@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
 #include "frame/ComponentKind.h"
+#include "frame/Fonts.h"
 
 namespace {
 
@@ -518,6 +520,37 @@ QString TsGrid::RowBarMark(int row) const
 void TsGrid::SetColWidth(int col, int width)
 {
     setColumnWidth(col - 1, width);
+}
+
+namespace {
+// What a cell takes from its width before the text: the grid line and the margins the style keeps
+// at either side of an item's text.
+int CellTextOverhead(const QTableView &grid)
+{
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    return 2 * margin + (grid.showGrid() ? 1 : 0);
+}
+} // namespace
+
+void TsGrid::SetColWidthForName(int col, int chars)
+{
+    if (col < 1 || col > Cols())
+        return;
+    const QFont font = m_cols[col - 1].hasFont ? m_cols[col - 1].font : this->font();
+    SetColWidth(col, NameTextWidth(font, chars) + CellTextOverhead(*this));
+}
+
+void TsGrid::SetColWidthForText(int col, const QString &sample)
+{
+    if (col < 1 || col > Cols())
+        return;
+    const QFont font = m_cols[col - 1].hasFont ? m_cols[col - 1].font : this->font();
+    SetColWidth(col, QFontMetrics(font).horizontalAdvance(sample) + CellTextOverhead(*this));
+}
+
+int TsGrid::ColTextRoom(int col) const
+{
+    return columnWidth(col - 1) - CellTextOverhead(*this);
 }
 
 void TsGrid::SetColVisible(int col, bool visible)
@@ -1036,11 +1069,41 @@ void TsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
     }
     if (combo && OnComboCloseUp)
         OnComboCloseUp(col, row);
-    if (move) {
+    if (move && m_tabLeaves) {
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+    } else if (move) {
         const QModelIndex next = moveCursor(
             hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
         if (next.isValid())
             setCurrentIndex(next);
+    }
+}
+
+void TsGrid::SetTabLeavesGrid(bool leaves)
+{
+    m_tabLeaves = leaves;
+    setTabKeyNavigation(!leaves);
+}
+
+void TsGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableWidget::focusInEvent(event);
+    const bool forward = event->reason() == Qt::TabFocusReason;
+    if (!m_tabLeaves || (!forward && event->reason() != Qt::BacktabFocusReason))
+        return;
+    // Entered from the keyboard: the grower types at once, into a cell that takes it.
+    const int current = CurrentCol();
+    if (InRange(current, CurrentRow()) && ColVisible(current) && RowVisible(CurrentRow())
+        && !CellReadOnly(current, CurrentRow()))
+        return;
+    for (int i = 0; i < Rows() * Cols(); ++i) {
+        const int at = forward ? i : Rows() * Cols() - 1 - i;
+        const int col = at % Cols() + 1;
+        const int row = at / Cols() + 1;
+        if (ColVisible(col) && RowVisible(row) && !CellReadOnly(col, row)) {
+            SetCurrentCell(col, row);
+            return;
+        }
     }
 }
 

@@ -106,6 +106,14 @@ public:
 
     // ---- columns ----------------------------------------------------------------------------
     void SetColWidth(int col, int width);
+    // A text column as wide as a name of `chars` characters needs in the column's font, so that
+    // such a name shows whole (see NameTextWidth).
+    void SetColWidthForName(int col, int chars);
+    // A column as wide as `sample` (the widest text it shows) needs in the column's font.
+    void SetColWidthForText(int col, const QString &sample);
+    // The room a cell of the column leaves for its text: its width less the grid line and the
+    // style's margins at either side.
+    int ColTextRoom(int col) const;
     void SetColVisible(int col, bool visible);
     bool ColVisible(int col) const { return !isColumnHidden(col - 1); }
     void SetColReadOnly(int col, bool readOnly);
@@ -155,6 +163,11 @@ public:
     void SetGridMode(TsGridMode mode);
     TsGridMode GridMode() const { return m_mode; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Tab and Shift+Tab leave the grid for the window's next or previous control (an open edit is
+    // completed first) instead of moving between cells; the arrows still move inside. A grid
+    // entered by Tab starts at its first cell that can be edited (by Shift+Tab, its last).
+    void SetTabLeavesGrid(bool leaves);
+    bool TabLeavesGrid() const { return m_tabLeaves; }
     void SetDefaultAlignment(Qt::Alignment alignment) { m_alignment = alignment; viewport()->update(); }
     // The colour of the selected row in list-box mode and of the current cell.
     void SetSelectionColors(const QColor &background, const QColor &text);
@@ -211,6 +224,7 @@ protected:
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     friend class TsGridDelegate;
@@ -247,6 +261,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignCenter;
     TsGridMode m_mode = gmEdit;
     bool m_readOnly = false;
+    bool m_tabLeaves = false;
     int m_updating = 0; // writes from code: no callbacks
     QWidget *m_editor = nullptr;
     int m_editCol = 0;

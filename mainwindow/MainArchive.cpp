@@ -112,6 +112,8 @@ void TMainFrm::OpenArchive(const QString &mode, int topOffset)
     ArchFrm->ListMode = mode;
     ArchFrm->ListOrder = Sql::ArchOrders().first();
     FillArchGrid(ArchFrm->ListMode, ArchFrm->ListOrder);
+    // The list has the keyboard at once: Enter loads the current row.
+    ArchFrm->CalcGrid->setFocus();
     const int result = Modal::Exec(*ArchFrm);
     if (result == 1)
         LoadCalc();

@@ -5,12 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
@@ -52,14 +50,14 @@ TMainFrm::TMainFrm()
     for (THeaderState &state : HeaderStates)
         state = hsOpened;
 
-    // The window's content keeps its design size; a window cut to a small screen scrolls.
+    // The panel keeps its design size; a window cut to a small screen scrolls it.
     MainScroll = new QScrollArea(this);
     MainScroll->setObjectName(QStringLiteral("MainScroll"));
     MainScroll->setWidgetResizable(true);
     MainScroll->setFrameShape(QFrame::NoFrame);
     MainPanel = new QWidget;
     MainPanel->setObjectName(QStringLiteral("MainPanel"));
-    MainPanel->setMinimumSize(kDesignWidth, kDesignHeight);
+    MainPanel->setMinimumSize(kDesignWidth, kPanelHeight);
     MainScroll->setWidget(MainPanel);
     setCentralWidget(MainScroll);
 
@@ -232,22 +230,12 @@ void TMainFrm::LoadSettings()
     ProfileFile ini(ConfigFile);
     const QString mainForm = QStringLiteral("MainForm");
 
-    QRect workArea(0, 0, kDesignWidth, kDesignHeight);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        workArea = screen->availableGeometry();
-    const TWindowPlacement place = FitToWorkArea(
-        ini.ReadInteger(mainForm, QStringLiteral("Top"), 0),
-        ini.ReadInteger(mainForm, QStringLiteral("Left"), 0),
-        // The panel keeps its design size below the menu and the tool bar.
-        QSize(kDesignWidth,
-              kDesignHeight + menuBar()->sizeHint().height() + ToolBar->sizeHint().height()),
-        workArea);
-    move(place.rect.topLeft());
-    resize(place.rect.size());
-    if (place.verticalScroll)
-        MainScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    if (place.horizontalScroll)
-        MainScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The whole window, frame included, stays in the work area; cut to it, its panel scrolls, with
+    // a scroll bar only in the direction that lacks room.
+    PlaceInWorkArea(*this,
+                    QPoint(ini.ReadInteger(mainForm, QStringLiteral("Left"), 0),
+                           ini.ReadInteger(mainForm, QStringLiteral("Top"), 0)),
+                    QSize(kDesignWidth, kDesignHeight));
     setWindowState(ini.ReadBool(mainForm, QStringLiteral("Maximized"), false)
                        ? Qt::WindowMaximized : Qt::WindowNoState);
 

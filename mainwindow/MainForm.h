@@ -43,8 +43,11 @@ class TMainFrm : public QMainWindow
 {
     Q_OBJECT
 public:
+    // The whole window, menu and tool bar included.
     static constexpr int kDesignWidth = 1024;
     static constexpr int kDesignHeight = 740;
+    // The panel below the menu and the tool bar: what the design size leaves for it.
+    static constexpr int kPanelHeight = 672;
     static constexpr int kNavigationGroups = 3;
 
     TMainFrm();
@@ -336,6 +339,8 @@ private:
     // The buttons of the settings and the extended input.
     void CreateDialogCommands();
     void CreateTableCommands();
+    // The order of Tab through the panel, and which controls stay out of it.
+    void SetKeyboardOrder();
     TTablesExchange &TablesExchange();
     TTablesExchange *tablesExchange_ = nullptr;
     // The stored department, greenhouse and culture names of the section "Hoz".

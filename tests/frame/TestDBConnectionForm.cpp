@@ -39,6 +39,8 @@ private slots:
     void menuCommandShowsTheDialogOverTheMainWindow();
     void fileChooser_data();
     void fileChooser();
+    void fileChooserOpensAtTheDatabase_data();
+    void fileChooserOpensAtTheDatabase();
 };
 
 namespace {
@@ -411,6 +413,49 @@ void TestDBConnectionForm::fileChooser()
     QCOMPARE(filters, QStringList{QStringLiteral("Файлы базы данных (*.FDB)")});
     QCOMPARE(DBConnectionFrm->db_edit->text(),
              answer == QDialog::Accepted ? chosen : QStringLiteral("before"));
+}
+
+void TestDBConnectionForm::fileChooserOpensAtTheDatabase_data()
+{
+    QTest::addColumn<QString>("field"); // "<shipped>": the shipped file, "<other>": one elsewhere
+    QTest::addColumn<bool>("inItsFolder");
+    QTest::newRow("the shipped database") << "<shipped>" << true;
+    QTest::newRow("a database in another folder") << "<other>" << true;
+    QTest::newRow("a server's database") << "dbserver:/var/lib/firebird/farm.fdb" << false;
+    QTest::newRow("no database named") << "" << false;
+}
+
+void TestDBConnectionForm::fileChooserOpensAtTheDatabase()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, inItsFolder);
+    TempProgramFolder folder;
+    QTemporaryDir elsewhere;
+    ModalAnswers answers;
+    Start();
+    QString file = field;
+    if (field == QLatin1String("<shipped>")) {
+        file = folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb");
+    } else if (field == QLatin1String("<other>")) {
+        file = elsewhere.filePath(QStringLiteral("farm.fdb"));
+        QVERIFY(QFile::copy(folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb"), file));
+    }
+    QString directory;
+    QStringList selected;
+    answers.respond = [&](QDialog &dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(&dialog);
+        directory = QFileInfo(chooser->directory().absolutePath()).canonicalFilePath();
+        selected = chooser->selectedFiles();
+        return int(QDialog::Rejected);
+    };
+    DBConnectionFrm->db_edit->setText(file);
+    DBConnectionFrm->db_opendialogClick();
+    const QString expected = QFileInfo(inItsFolder ? QFileInfo(file).absolutePath()
+                                                   : folder.databaseDir())
+                                 .canonicalFilePath();
+    QCOMPARE(directory, expected);
+    if (inItsFolder)
+        QCOMPARE(QFileInfo(selected.value(0)).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
 }
 
 QTEST_MAIN(TestDBConnectionForm)
