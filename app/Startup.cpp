@@ -8,6 +8,7 @@
 #include "frame/ErrorReport.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
+#include "frame/Modal.h"
 #include "frame/ParamsForm.h"
 #include "mainwindow/ArchForm.h"
 #include "mainwindow/ConversionForm.h"
@@ -80,15 +81,21 @@ void DestroyForms()
     Destroy(SaveWaterFrm);
     Destroy(TablesFrm);
     Destroy(MainFrm);
+    // Windows made after these start with nobody asked to end.
+    endRequested = false;
+    Modal::EndWithoutQuestions(false);
 }
 
 void EndOnSignal()
 {
     endRequested = true;
+    // Nobody is there to answer: no window may wait for a question from here on, and the open ones
+    // close as cancelled without asking theirs (pending edits are dropped, never committed).
+    Modal::EndWithoutQuestions();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
         if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
-            dialog->reject();
+            dialog->done(Modal::CancelResult(*dialog));
     }
     // The main window closes once the handlers that showed those windows have returned; the
     // loops of windows they might still open end at once.

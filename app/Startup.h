@@ -14,6 +14,8 @@ int RunProgram();
 
 // What a logout, a shutdown or Ctrl+C in the terminal asks for: the program ends as closing the
 // main window ends it (settings written, connection closed), without the exit command's question.
-// Open modal windows close as cancelled first; during start-up the end comes once start-up is
-// through, so that the settings it read are the ones written back.
+// Open modal windows close as cancelled first, without the questions they ask on closing (pending
+// edits are not committed), and no window waits for an answer afterwards: a message the program
+// would show (a settings file that cannot be written) goes to the error output. During start-up
+// the end comes once start-up is through, so that the settings it read are the ones written back.
 void EndOnSignal();

@@ -1,14 +1,20 @@
 // The mascot following the mouse: 1000 mouse moves over the main window's areas, as the grower's
-// mouse sweeps across it. Prints the cost of one move (handling and the repaints it causes) and
+// mouse sweeps across it. Measures the cost of one move (handling and the repaints it causes) and
 // which widgets were repainted, and where: only the place of the mascot may be (its pictures are
-// transparent, so what lies beneath them is painted again there, and nothing else).
+// transparent, so what lies beneath them is painted again there, and nothing else), and it must be
+// repainted each time the mascot turns.
 //
-// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// Repaints are only seen on a real display: run it under X (xvfb-run -a build/bench/MascotBench).
+// On a platform without one (offscreen) nothing is painted and it refuses to judge.
+// Targets: a move costs at most 0,1 ms; every turn repaints the mascot's place, nothing else.
+// Exits non-zero when a target is missed.
 
 #include <chrono>
 #include <cstdio>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
@@ -55,11 +61,17 @@ protected:
 
 } // namespace
 
+constexpr double kTargetMsPerMove = 0.1;
+
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        std::printf("the %s platform paints nothing: run under a display (xvfb-run -a %s)\n",
+                    qPrintable(platform), argv[0]);
+        return 2;
+    }
     if (qEnvironmentVariableIsEmpty("HORTENA_PROGRAM_DIR"))
         qputenv("HORTENA_PROGRAM_DIR",
                 (QCoreApplication::applicationDirPath() + QStringLiteral("/../Hortena")).toLocal8Bit());
@@ -68,9 +80,17 @@ int main(int argc, char **argv)
     CreateForms();
     MainFrm->InitProgram();
     MainFrm->show();
-    QCoreApplication::processEvents();
+    // Measured once the window is on the display and painted.
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!(MainFrm->windowHandle() && MainFrm->windowHandle()->isExposed())
+           && waiting.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
-    // A sweep: over the navigation bar, the macro grid, the fertilizer list, the results.
+    // A sweep: over the navigation bar, the macro grid, the fertilizer list, the results, and down
+    // the window's right edge.
     struct Area {
         QWidget *widget;
         QPoint from;
@@ -83,6 +103,7 @@ int main(int argc, char **argv)
         {viewport(MainFrm->gb3_Grid), {5, 5}, {1, 1}},
         {viewport(MainFrm->gb4_Grid1), {5, 5}, {1, 1}},
         {MainFrm->MainPanel, {250, 5}, {1, 3}},
+        {MainFrm->MainPanel, {1000, 5}, {0, 3}}, // right of the mascot, down past it
     };
     PaintCounter counter;
     QLabel *shown = MainFrm->Mascot->Shown();
@@ -108,15 +129,26 @@ int main(int argc, char **argv)
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     app.removeEventFilter(&counter);
 
-    std::printf("%d mouse moves, the mascot turned %d times\n", moves, turns);
-    std::printf("cost per move: %.3f ms\n", ms / moves);
+    int paints = 0;
+    std::printf("platform %s; %d mouse moves, the mascot turned %d times\n", qPrintable(platform),
+                moves, turns);
+    const double perMove = ms / moves;
+    const bool fast = perMove <= kTargetMsPerMove;
+    std::printf("cost per move: %.4f ms (target %.1f ms): %s\n", perMove, kTargetMsPerMove,
+                fast ? "ok" : "MISSED");
     std::printf("widgets repainted (paint events):\n");
-    for (auto it = counter.paints.cbegin(); it != counter.paints.cend(); ++it)
+    for (auto it = counter.paints.cbegin(); it != counter.paints.cend(); ++it) {
         std::printf("  %-40s %d\n", qPrintable(it.key()), it.value());
+        paints += it.value();
+    }
+    // A turn that repainted nothing would mean the check saw nothing at all.
+    const bool seen = turns > 0 && paints >= turns;
+    std::printf("%d paint events for %d turns: %s\n", paints, turns,
+                seen ? "ok" : "MISSED (the repaints were not seen)");
     const bool onlyMascot = counter.outsideMascot == 0;
     std::printf("%s\n", onlyMascot ? "only the mascot's place was repainted: ok"
                                    : "places beyond the mascot were repainted: MISSED");
     MainFrm->close();
     DestroyForms();
-    return onlyMascot ? 0 : 1;
+    return fast && seen && onlyMascot ? 0 : 1;
 }

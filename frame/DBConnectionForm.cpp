@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,11 @@ QString CanNotConnectText()
 QString NoDataBaseText()
 {
     return GetMessageText(QStringLiteral("NoDataBase"));
+}
+
+QString UnreadableDataBaseText()
+{
+    return GetMessageText(QStringLiteral("UnreadableDataBase"));
 }
 
 QString ConnectFailureText(const AppError &error, const QString &general)
@@ -178,14 +184,15 @@ void TDBConnectionFrm::db_connectClick()
     // The connection keeps the new name even when it cannot open it: the settings store it.
     MainFrm->LumoDB.SetDBName(db_edit->text());
     try {
-        MainFrm->LumoDB.Open();
+        MainFrm->OpenDatabase();
     } catch (const AppError &e) {
         MessageFrm->ShowMsg(ConnectFailureText(e, CanNotConnectText()), MesErr, msgOk);
         ShowLook(false);
         return;
     }
-    MainFrm->FillCehAndFerts(true);
-    ShowLook(true);
+    if (!MainFrm->ReadConnectedDatabase([] { MainFrm->FillCehAndFerts(true); }))
+        MainFrm->FillCehAndFerts(false); // the lists of no database
+    ShowLook(MainFrm->LumoDB.Connected());
 }
 
 void TDBConnectionFrm::db_disconnectClick()
@@ -200,6 +207,15 @@ void TDBConnectionFrm::db_opendialogClick()
     db_shell->setNameFilter(GetDynText(QStringLiteral("DataBaseFiles"),
                                        QStringLiteral("Файлы базы данных"))
                             + QStringLiteral(" (*.FDB)"));
+    // The chooser opens where the database named in the field lies, with that file chosen; for a
+    // name it cannot find on this computer (a server's, or none), in the program's database folder.
+    const QFileInfo current(db_edit->text());
+    if (!db_edit->text().isEmpty() && current.isFile()) {
+        db_shell->setDirectory(current.absolutePath());
+        db_shell->selectFile(current.absoluteFilePath());
+    } else if (MainFrm) {
+        db_shell->setDirectory(MainFrm->ProgramPath + QStringLiteral("/DataBase"));
+    }
     if (Modal::Exec(*db_shell) != QDialog::Accepted)
         return;
     const QStringList files = db_shell->selectedFiles();

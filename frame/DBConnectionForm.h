@@ -48,6 +48,7 @@ extern TDBConnectionFrm *DBConnectionFrm;
 QString NoConnectionText();  // the start could not connect the database
 QString CanNotConnectText(); // the dialog could not connect the file
 QString NoDataBaseText();    // a command needs the database
+QString UnreadableDataBaseText(); // the file opened but holds no database of the program
 // What the grower is told when connecting failed: the error's own message when it names one (a
 // server name without the password setting), else `general`.
 QString ConnectFailureText(const AppError &error, const QString &general);

@@ -66,6 +66,17 @@ const TTakenName kTakenNames[] = {
     throw AppError(ErrorText(error));
 }
 
+// Raises again the failure being handled, unless the connection no longer answers (a server that
+// stopped, a network cut): then the connection is closed, as the check before every command
+// closes it, and the grower is told what that check tells, not the client library's words about
+// the lost line. Called only inside a catch block.
+[[noreturn]] void RethrowUnlessConnectionLost(TDatabase &database)
+{
+    if (database.Connected() && !database.Probe())
+        throw MessageError(QStringLiteral("NoDataBase"), NotConnectedText());
+    throw;
+}
+
 } // namespace
 
 QString DatabasePasswordSetting()
@@ -190,6 +201,12 @@ void TDatabase::Open()
     if (!opened) {
         const QString message = ErrorText(db.lastError());
         db.close();
+        // The engine locks a local file for the one process that has it open: another copy of
+        // the program (or another program) holds it. The engine tells only in its own words.
+        if (message.contains(QLatin1String("\"lock\" operation"), Qt::CaseInsensitive)
+            || message.contains(QLatin1String("already opened with engine instance"),
+                                Qt::CaseInsensitive))
+            throw MessageError(QStringLiteral("DataBaseInUse"), message);
         throw AppError(message);
     }
 }
@@ -266,8 +283,12 @@ void TDataSet::RunSelect(const std::function<void(QSqlQuery &query)> &read)
     if (!database.Connected())
         throw AppError(NotConnectedText());
     const bool ownTransaction = !Transaction.InTransaction();
-    if (ownTransaction)
-        Transaction.StartTransaction();
+    try {
+        if (ownTransaction)
+            Transaction.StartTransaction();
+    } catch (...) {
+        RethrowUnlessConnectionLost(database);
+    }
     try {
         QSqlQuery query(database.Connection());
         query.setForwardOnly(true);
@@ -282,14 +303,14 @@ void TDataSet::RunSelect(const std::function<void(QSqlQuery &query)> &read)
         if (ownTransaction)
             Transaction.Rollback();
         Close();
-        throw;
+        RethrowUnlessConnectionLost(database);
     }
     if (ownTransaction) {
         try {
             Transaction.Commit();
         } catch (...) {
             Close();
-            throw;
+            RethrowUnlessConnectionLost(database);
         }
     }
 }
@@ -406,17 +427,25 @@ void ExecQueries(const QList<TQuery *> &Queries)
     TDatabase &database = transaction.DefaultDatabase;
     if (!database.Connected())
         throw AppError(NotConnectedText());
-    if (!transaction.InTransaction())
-        transaction.StartTransaction();
+    try {
+        if (!transaction.InTransaction())
+            transaction.StartTransaction();
+    } catch (...) {
+        RethrowUnlessConnectionLost(database);
+    }
     QList<QStringList> returned;
     try {
         for (const TQuery *query : Queries)
             returned << RunStatement(database, *query);
     } catch (...) {
         transaction.Rollback();
-        throw;
+        RethrowUnlessConnectionLost(database);
     }
-    transaction.Commit(); // a refused commit keeps the texts in the queries, as any failure does
+    try {
+        transaction.Commit(); // a refused commit keeps the texts in the queries, as any failure does
+    } catch (...) {
+        RethrowUnlessConnectionLost(database);
+    }
     for (int i = 0; i < Queries.size(); ++i) {
         Queries.at(i)->Returned = returned.at(i);
         Queries.at(i)->SQL.clear();

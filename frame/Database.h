@@ -66,7 +66,8 @@ public:
     // with Password; a server name only with ServerPasswordSetting(), and without that setting
     // MessageError "NoServerPassword" is raised before anything is sent. A name that is neither,
     // and any failure of the engine or the server, raise AppError (with the engine's message) and
-    // leave the connection closed.
+    // leave the connection closed; a local file that another process holds open (another copy of
+    // the program) raises MessageError "DataBaseInUse".
     void Open();
     // Closes the connection and every dataset on it.
     void Close();
@@ -125,7 +126,8 @@ public:
     QVariantList Params;
 
     // Runs the select and reads every row; an open dataset is closed first. A failure raises
-    // AppError with the engine's message and leaves the dataset closed.
+    // AppError with the engine's message and leaves the dataset closed; when the connection no
+    // longer answers (a server gone away) it is closed and MessageError "NoDataBase" is raised.
     void Open();
     void Close();
     bool Active() const { return active_; }
@@ -194,7 +196,9 @@ QString DatabaseValueText(const QVariant &value);
 // Two refusals that come from another workstation raise MessageError instead: "CalcNameTaken"
 // when a calculation of that name was just saved, "ChangedElsewhere" when a row the statement
 // changes was just changed (update conflict) or, for a statement that expects a number of rows,
-// when another number of rows answered (the row was changed or deleted since it was read).
+// when another number of rows answered (the row was changed or deleted since it was read). A
+// connection that no longer answers is closed and raises MessageError "NoDataBase", as the check
+// before a command tells it.
 void ExecQuery(TQuery &Query);
 // Runs the statements held in Queries, in order, in one transaction (that of the first) and
 // commits once: all stored, or, when one fails, none of them (rolled back) and AppError raised.

@@ -1,5 +1,6 @@
 #include "frame/ErrorReport.h"
 
+#include <cstdio>
 #include <exception>
 
 #include <QMessageBox>
@@ -9,8 +10,20 @@
 #include "frame/Modal.h"
 #include "frame/SharedUtils.h"
 
+void ReportOnErrorOutput(const QString &message)
+{
+    const QByteArray line = (QString::fromLatin1(kApplicationTitle) + QStringLiteral(": ") + message
+                             + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
+
 void ShowErrorReport(const QString &message)
 {
+    if (Modal::EndingWithoutQuestions()) {
+        ReportOnErrorOutput(message);
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), message,
                     QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorReport"));

@@ -12,7 +12,12 @@ inline constexpr char kApplicationTitle[] = "Hortena";
 
 class MessageError;
 
+// Shows the error box; while the program ends on a termination signal (nobody to answer a window,
+// see Modal::EndWithoutQuestions) the message goes to the error output instead.
 void ShowErrorReport(const QString &message);
+// Writes a message the grower would have been shown to the error output, prefixed with the
+// application title.
+void ReportOnErrorOutput(const QString &message);
 
 // The grower's text of an error that names one of the program's messages, with '\n' line breaks.
 QString MessageErrorText(const MessageError &error);

@@ -9,10 +9,19 @@
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <memory>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "frame/ComponentKind.h"
+#include "frame/Fonts.h"
 
 namespace {
 
@@ -286,16 +295,18 @@ void TsGrid::SetRows(int rows)
     ++m_updating;
     setRowCount(rows);
     if (rows > old) {
-        // The view has heard of the new rows; it reads their empty marks and ticks when it
-        // paints. A word for each one would cost a long list more than making it.
-        const QSignalBlocker quiet(model());
-        QList<int> ticks; // a new row's cells have no settings of their own yet
+        // A new row is empty: its ticks are its columns' own.
+        QList<int> boxes;
         for (int c = 1; c <= columnCount(); ++c)
             if (m_cols[c - 1].control == ctCheckBox)
-                ticks << c;
+                boxes << c;
+        // A row bar shows row numbers where a row has no mark of its own; while it is off, long
+        // lists need no marks (SetRowBarOn gives them theirs).
+        const bool bar = !verticalHeader()->isHidden();
         for (int r = old; r < rows; ++r) {
-            setVerticalHeaderItem(r, new QTableWidgetItem());
-            for (int c : std::as_const(ticks))
+            if (bar)
+                setVerticalHeaderItem(r, new QTableWidgetItem());
+            for (int c : std::as_const(boxes))
                 Item(c, r + 1, true);
         }
     }
@@ -358,6 +369,95 @@ void TsGrid::FillRows(const QList<QStringList> &rows)
     viewport()->update();
 }
 
+bool TsGrid::ReorderRows(const QList<int> &order)
+{
+    const int rows = rowCount();
+    if (order.size() != rows)
+        return false;
+    std::vector<int> place(rows + 1, 0); // where each row goes
+    for (int i = 0; i < rows; ++i) {
+        const int from = order.at(i);
+        if (from < 1 || from > rows || place[from] != 0)
+            return false;
+        place[from] = i + 1;
+    }
+    if (m_editor)
+        CancelEdit();
+    const int cols = columnCount();
+    const int current = currentRow() + 1;
+    const int currentCol = currentColumn();
+
+    // The cells' contents move, not the cells: Qt finds a cell taken out of its table only by
+    // searching the whole table, which for a long list costs far more than copying.
+    auto put = [this](int row, int col, const QTableWidgetItem *content) {
+        QTableWidgetItem *cell = item(row - 1, col - 1);
+        if (content) {
+            if (cell)
+                *cell = *content;
+            else
+                setItem(row - 1, col - 1, new QTableWidgetItem(*content));
+        } else if (cell) {
+            *cell = QTableWidgetItem();
+        }
+    };
+    ++m_updating;
+    {
+        const QSignalBlocker quiet(model());
+        // Each cycle of the order is walked once, keeping the one row it overwrites first.
+        std::vector<bool> done(rows + 1, false);
+        std::vector<std::unique_ptr<QTableWidgetItem>> kept(cols);
+        for (int start = 1; start <= rows; ++start) {
+            if (done[start])
+                continue;
+            done[start] = true;
+            if (order.at(start - 1) == start)
+                continue;
+            for (int c = 1; c <= cols; ++c) {
+                const QTableWidgetItem *cell = item(start - 1, c - 1);
+                kept[c - 1].reset(cell ? new QTableWidgetItem(*cell) : nullptr);
+            }
+            int to = start;
+            for (int from = order.at(to - 1); from != start; from = order.at(to - 1)) {
+                for (int c = 1; c <= cols; ++c)
+                    put(to, c, item(from - 1, c - 1));
+                done[from] = true;
+                to = from;
+            }
+            for (int c = 1; c <= cols; ++c)
+                put(to, c, kept[c - 1].get());
+        }
+
+        QStringList marks;
+        std::vector<int> heights(rows + 1);
+        std::vector<bool> hidden(rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            marks << RowBarMark(r);
+            hidden[r] = isRowHidden(r - 1);
+            heights[r] = rowHeight(r - 1);
+        }
+        for (int r = 1; r <= rows; ++r) {
+            const int from = order.at(r - 1);
+            if (marks.at(from - 1) != marks.at(r - 1))
+                SetRowBarMark(r, marks.at(from - 1));
+            if (hidden[from] != hidden[r])
+                setRowHidden(r - 1, hidden[from]);
+            // A hidden row shows no height to take along.
+            if (!hidden[from] && heights[from] != rowHeight(r - 1))
+                setRowHeight(r - 1, heights[from]);
+        }
+    }
+    QHash<int, Look> looks;
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        looks.insert(it.key() >= 1 && it.key() <= rows ? place[it.key()] : it.key(), it.value());
+    m_rows = looks;
+    if (current >= 1 && place[current] != current)
+        setCurrentCell(place[current] - 1, currentCol);
+    --m_updating;
+    viewport()->update();
+    verticalHeader()->viewport()->update();
+    return true;
+}
+
 void TsGrid::FreeRows()
 {
     SetRows(0);
@@ -367,6 +467,11 @@ void TsGrid::FreeRows()
         sortItems(0);
         horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     }
+#if defined(__GLIBC__)
+    // The C library keeps freed memory for the process's next use; the many small cells of a
+    // long list would stay counted against the program until it ends.
+    malloc_trim(0);
+#endif
 }
 
 // ---- cells ----------------------------------------------------------------------------------
@@ -545,8 +650,12 @@ QColor TsGrid::HeadingColor(int col) const
 void TsGrid::SetRowBarOn(bool on)
 {
     verticalHeader()->setVisible(on);
-    if (on)
+    if (on) {
         verticalHeader()->setMinimumWidth(12);
+        for (int r = 0; r < rowCount(); ++r)
+            if (!verticalHeaderItem(r))
+                setVerticalHeaderItem(r, new QTableWidgetItem());
+    }
 }
 
 void TsGrid::SetRowBarMark(int row, const QString &mark)
@@ -569,6 +678,37 @@ QString TsGrid::RowBarMark(int row) const
 void TsGrid::SetColWidth(int col, int width)
 {
     setColumnWidth(col - 1, width);
+}
+
+namespace {
+// What a cell takes from its width before the text: the grid line and the margins the style keeps
+// at either side of an item's text.
+int CellTextOverhead(const QTableView &grid)
+{
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    return 2 * margin + (grid.showGrid() ? 1 : 0);
+}
+} // namespace
+
+void TsGrid::SetColWidthForName(int col, int chars)
+{
+    if (col < 1 || col > Cols())
+        return;
+    const QFont font = m_cols[col - 1].hasFont ? m_cols[col - 1].font : this->font();
+    SetColWidth(col, NameTextWidth(font, chars) + CellTextOverhead(*this));
+}
+
+void TsGrid::SetColWidthForText(int col, const QString &sample)
+{
+    if (col < 1 || col > Cols())
+        return;
+    const QFont font = m_cols[col - 1].hasFont ? m_cols[col - 1].font : this->font();
+    SetColWidth(col, QFontMetrics(font).horizontalAdvance(sample) + CellTextOverhead(*this));
+}
+
+int TsGrid::ColTextRoom(int col) const
+{
+    return columnWidth(col - 1) - CellTextOverhead(*this);
 }
 
 void TsGrid::SetColVisible(int col, bool visible)
@@ -1087,11 +1227,41 @@ void TsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
     }
     if (combo && OnComboCloseUp)
         OnComboCloseUp(col, row);
-    if (move) {
+    if (move && m_tabLeaves) {
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+    } else if (move) {
         const QModelIndex next = moveCursor(
             hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
         if (next.isValid())
             setCurrentIndex(next);
+    }
+}
+
+void TsGrid::SetTabLeavesGrid(bool leaves)
+{
+    m_tabLeaves = leaves;
+    setTabKeyNavigation(!leaves);
+}
+
+void TsGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableWidget::focusInEvent(event);
+    const bool forward = event->reason() == Qt::TabFocusReason;
+    if (!m_tabLeaves || (!forward && event->reason() != Qt::BacktabFocusReason))
+        return;
+    // Entered from the keyboard: the grower types at once, into a cell that takes it.
+    const int current = CurrentCol();
+    if (InRange(current, CurrentRow()) && ColVisible(current) && RowVisible(CurrentRow())
+        && !CellReadOnly(current, CurrentRow()))
+        return;
+    for (int i = 0; i < Rows() * Cols(); ++i) {
+        const int at = forward ? i : Rows() * Cols() - 1 - i;
+        const int col = at % Cols() + 1;
+        const int row = at / Cols() + 1;
+        if (ColVisible(col) && RowVisible(row) && !CellReadOnly(col, row)) {
+            SetCurrentCell(col, row);
+            return;
+        }
     }
 }
 

@@ -77,6 +77,11 @@ public:
     // before go with their cells and row settings, as with SetRows(0). Made for long lists: the
     // view hears of the new rows once instead of every cell; no callback runs.
     void FillRows(const QList<QStringList> &rows);
+    // Puts the rows held into a new order: row i (from 1) becomes what was row order[i - 1].
+    // Cells move with their texts, ticks, tags and own settings, rows with their settings, row
+    // bar marks, heights and visibility, and the current row with its row. `order` must name
+    // every row once; otherwise nothing changes and false is returned. An open edit is dropped.
+    bool ReorderRows(const QList<int> &order);
     // Takes every row away, as SetRows(0), and also gives back the memory the grid kept for as
     // many rows as it last held: for a long list whose window closes.
     void FreeRows();
@@ -114,6 +119,14 @@ public:
 
     // ---- columns ----------------------------------------------------------------------------
     void SetColWidth(int col, int width);
+    // A text column as wide as a name of `chars` characters needs in the column's font, so that
+    // such a name shows whole (see NameTextWidth).
+    void SetColWidthForName(int col, int chars);
+    // A column as wide as `sample` (the widest text it shows) needs in the column's font.
+    void SetColWidthForText(int col, const QString &sample);
+    // The room a cell of the column leaves for its text: its width less the grid line and the
+    // style's margins at either side.
+    int ColTextRoom(int col) const;
     void SetColVisible(int col, bool visible);
     bool ColVisible(int col) const { return !isColumnHidden(col - 1); }
     void SetColReadOnly(int col, bool readOnly);
@@ -163,6 +176,11 @@ public:
     void SetGridMode(TsGridMode mode);
     TsGridMode GridMode() const { return m_mode; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Tab and Shift+Tab leave the grid for the window's next or previous control (an open edit is
+    // completed first) instead of moving between cells; the arrows still move inside. A grid
+    // entered by Tab starts at its first cell that can be edited (by Shift+Tab, its last).
+    void SetTabLeavesGrid(bool leaves);
+    bool TabLeavesGrid() const { return m_tabLeaves; }
     void SetDefaultAlignment(Qt::Alignment alignment) { m_alignment = alignment; viewport()->update(); }
     // The colour of the selected row in list-box mode and of the current cell.
     void SetSelectionColors(const QColor &background, const QColor &text);
@@ -219,6 +237,7 @@ protected:
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     friend class TsGridDelegate;
@@ -255,6 +274,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignCenter;
     TsGridMode m_mode = gmEdit;
     bool m_readOnly = false;
+    bool m_tabLeaves = false;
     int m_updating = 0; // writes from code: no callbacks
     QWidget *m_editor = nullptr;
     int m_editCol = 0;

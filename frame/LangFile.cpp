@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "platform/ProfileFile.h"
 
@@ -116,4 +117,26 @@ void WriteChosenLangFile(const QString &appPath, const QString &fileName)
     ProfileFile choice(LangChoiceFile(appPath));
     choice.WriteString(kLanguageSection, kChoiceKey, fileName);
     choice.UpdateFile();
+}
+
+QLocale::Language LanguageOfFile(const QString &displayName, const QString &fileName)
+{
+    const QString base = QFileInfo(fileName).completeBaseName();
+    const auto same = [](const QString &a, const QString &b) {
+        return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    for (const QString &name : {displayName.trimmed(), base}) {
+        for (int l = QLocale::C + 1; l <= QLocale::LastLanguage; ++l) {
+            const auto language = QLocale::Language(l);
+            const QString english = QLocale::languageToString(language);
+            if (same(name, english))
+                return language;
+            if (name == displayName.trimmed()) {
+                const QLocale locale(language);
+                if (locale.language() == language && same(name, locale.nativeLanguageName()))
+                    return language;
+            }
+        }
+    }
+    return QLocale::AnyLanguage;
 }

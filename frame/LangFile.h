@@ -8,6 +8,7 @@
 // "~9Text" in a row become one key "Text" with the pieces joined. "##" in a text stands for a line
 // break where the text is turned into one.
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -54,3 +55,9 @@ QVector<TLangFile> ListLanguageFiles(const QString &appPath);
 QString ReadChosenLangFile(const QString &appPath);
 // Writes it; throws AppError naming "lang.ini" when the file cannot be written.
 void WriteChosenLangFile(const QString &appPath, const QString &fileName);
+
+// The language a language file is written in, for what the platform translates itself (its own
+// dialogs, a text field's menu, a calendar's names): its display name as the language calls itself
+// or in English ("Русский", "English", "Deutsch"), else its file name in English ("Russian.lng").
+// QLocale::AnyLanguage when neither names a language.
+QLocale::Language LanguageOfFile(const QString &displayName, const QString &fileName);

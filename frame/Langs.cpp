@@ -1,7 +1,11 @@
 #include "frame/Langs.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QTranslator>
 #include <QWidget>
 
 #include "frame/AppError.h"
@@ -93,8 +97,10 @@ void SaveCurrentLanguage()
 
 bool LoadLanguage()
 {
-    if (CurrentLang < 1 || CurrentLang > LangFiles.size())
+    if (CurrentLang < 1 || CurrentLang > LangFiles.size()) {
+        ApplyPlatformLanguage(); // the built-in texts' language
         return false;
+    }
     FreeSections();
     const TLangFile &file = LangFiles[CurrentLang - 1];
     if (ReadLanguageName(file.FileName) != file.Name)
@@ -106,6 +112,7 @@ bool LoadLanguage()
             return false;
         }
     }
+    ApplyPlatformLanguage();
     // The language is loaded even when the choice cannot be remembered; the grower is told why.
     RunReported(SaveCurrentLanguage);
     return true;
@@ -223,4 +230,47 @@ QString CurrentLangName()
     if (CurrentLang < 1 || CurrentLang > LangFiles.size())
         return QString();
     return LangFiles[CurrentLang - 1].Name;
+}
+
+QLocale::Language CurrentPlatformLanguage()
+{
+    if (CurrentLang < 1 || CurrentLang > LangFiles.size())
+        return QLocale::Russian;
+    const TLangFile &file = LangFiles[CurrentLang - 1];
+    return LanguageOfFile(file.Name, file.FileName);
+}
+
+void ApplyPlatformLanguage()
+{
+    static QTranslator *platformTexts = nullptr;
+    if (platformTexts) {
+        QCoreApplication::removeTranslator(platformTexts);
+        delete platformTexts;
+        platformTexts = nullptr;
+    }
+    const QLocale::Language language = CurrentPlatformLanguage();
+    const QLocale locale = language == QLocale::AnyLanguage ? QLocale::c() : QLocale(language);
+    // Debian ships the platform's translations apart (qt6-translations-l10n); without them, or for
+    // a language they lack, the platform speaks English.
+    auto *translator = new QTranslator(qApp);
+    if (language != QLocale::AnyLanguage
+        && translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        platformTexts = translator;
+    } else {
+        delete translator;
+    }
+    // The platform's windows that exist already (the file chooser) take their texts again now,
+    // not only once the event loop comes round.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    // Calendars name months and days by the locale; the windows exist already, so theirs is set
+    // here, the drop-down calendars (windows of their own) included. Every number the program
+    // shows is written by its own rules, never by the locale.
+    QLocale::setDefault(locale);
+    for (QWidget *form : ApplicationForms()) {
+        form->setLocale(locale);
+        for (QCalendarWidget *calendar : form->findChildren<QCalendarWidget *>())
+            calendar->setLocale(locale);
+    }
 }

@@ -54,3 +54,11 @@ void ShowLangError(int Kind, const QString &Name);
 
 // The display name of the current language, or the empty text with no language file.
 QString CurrentLangName();
+
+// The language of the current language file (Russian, the built-in texts' language, when there
+// is none): the platform's own texts, loaded from its translations, and the names of months and
+// days follow it. Numbers keep the program's own form (a decimal comma) whatever the language.
+QLocale::Language CurrentPlatformLanguage();
+// Puts the platform's own texts and the calendars of every window into that language; called
+// after each language file is loaded.
+void ApplyPlatformLanguage();

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "frame/ComponentKind.h"
+#include "frame/ErrorReport.h"
 #include "frame/Langs.h"
 #include "frame/MessageLayout.h"
 #include "frame/Modal.h"
@@ -103,6 +104,11 @@ void TMessageFrm::FormCreate()
 
 int TMessageFrm::ShowMsg(const QString &Msg, int Kind, int Buttons, const QString &Caption)
 {
+    if (Modal::EndingWithoutQuestions()) {
+        // Ending on a termination signal: nobody reads or answers the box.
+        ReportOnErrorOutput(LinesForDisplay(Msg));
+        return mrCancel;
+    }
     const TKindLook &look = Kind >= 0 && Kind < int(std::size(kKindLooks)) ? kKindLooks[Kind]
                                                                           : kOtherKindLook;
     // The caption is looked up before the box is filled: a missing caption text is reported

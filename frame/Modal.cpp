@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QWindow>
 
+#include "frame/FormBase.h"
+
 namespace Modal {
 namespace {
 Responder &CurrentResponder()
@@ -11,10 +13,30 @@ Responder &CurrentResponder()
     static Responder responder;
     return responder;
 }
+
+bool ending = false;
 } // namespace
+
+int CancelResult(const QDialog &dialog)
+{
+    return qobject_cast<const TDialogForm *>(&dialog) ? int(TDialogForm::mrCancel)
+                                                       : int(QDialog::Rejected);
+}
+
+void EndWithoutQuestions(bool on)
+{
+    ending = on;
+}
+
+bool EndingWithoutQuestions()
+{
+    return ending;
+}
 
 int Exec(QDialog &dialog)
 {
+    if (ending)
+        return CancelResult(dialog);
     if (CurrentResponder())
         return CurrentResponder()(dialog);
     // A parentless dialog still belongs over the window that opened it.

@@ -18,4 +18,15 @@ int Exec(QDialog &dialog);
 // Installs a responder in place of the real modal loop; an empty one restores the loop.
 void SetResponder(Responder responder);
 
+// The result of closing `dialog` without an answer: Cancel (2) for the program's own windows,
+// rejected for the platform's.
+int CancelResult(const QDialog &dialog);
+
+// From now on nobody answers: the program ends on a termination signal. Exec shows no window
+// any more and gives at once the result of closing it (CancelResult); a message that window was
+// to show goes to the error output instead (see ErrorReport.h). `false` is for windows created
+// afresh after the ones that ended (tests create them again and again in one process).
+void EndWithoutQuestions(bool ending = true);
+bool EndingWithoutQuestions();
+
 } // namespace Modal

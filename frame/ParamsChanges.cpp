@@ -8,11 +8,15 @@
 
 TTenths SplitTenths(double value, int maxWhole)
 {
-    // Counted in tenths, so that 5,6 is 56 and not 55,999...
-    const double tenths = std::round(RoundTo(value, 1) * 10.0);
-    const double top = maxWhole * 10.0 + 9.0;
-    const int clamped = static_cast<int>(qBound(0.0, std::isnan(tenths) ? 0.0 : tenths, top));
-    return {clamped / 10, clamped % 10};
+    // Counted in tenths, so that 5,6 is 56 and not 55,999...; each counter then keeps to its own
+    // range, as every counter of the dialog does: 7,5 with a whole part up to 5 shows 5 and 5.
+    double tenths = std::round(RoundTo(value, 1) * 10.0);
+    if (std::isnan(tenths))
+        tenths = 0.0;
+    const double whole = std::trunc(tenths / 10.0);
+    const double digit = tenths - whole * 10.0;
+    return {static_cast<int>(qBound(0.0, whole, double(maxWhole))),
+            static_cast<int>(qBound(0.0, digit, 9.0))};
 }
 
 double JoinTenths(const TTenths &value)

@@ -16,8 +16,10 @@ struct TTenths {
     bool operator==(const TTenths &o) const { return Whole == o.Whole && Tenths == o.Tenths; }
 };
 
-// The value rounded to one decimal place, moved to the nearest end of 0 .. maxWhole,9 when it lies
-// outside, and split (5,6 gives 5 and 6; 0,8 gives 0 and 8).
+// The value rounded to one decimal place and split into its whole part and its tenths digit (5,6
+// gives 5 and 6; 0,8 gives 0 and 8), each moved to the nearest end of its counter's range when it
+// lies outside: the whole part 0 .. maxWhole, the tenths 0 .. 9 (7,5 with maxWhole 5 gives 5 and 5;
+// 60 with maxWhole 50 gives 50 and 0; -1,5 gives 0 and 0).
 TTenths SplitTenths(double value, int maxWhole);
 // The number whole,tenths, exactly as the decimal text reads (5 and 6 give 5,6).
 double JoinTenths(const TTenths &value);

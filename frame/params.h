@@ -11,7 +11,8 @@ class ProfileFile;
 // A stored value outside the dialog's range is kept as it stands (the dialog moves it to the
 // nearest end of its range when the grower opens it); only a value the arithmetic cannot take
 // (a tank volume or dilution of 0 or less, a precision below 0 or finer than a double holds)
-// reads as the default.
+// reads as the default. Every precision in between is one the display rules show as asked (the
+// tank amounts included), so a hand-edited precision never blanks a result.
 namespace ParamLimits {
 struct IntRange {
     const char *key;

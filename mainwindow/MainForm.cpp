@@ -5,12 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
@@ -52,14 +50,14 @@ TMainFrm::TMainFrm()
     for (THeaderState &state : HeaderStates)
         state = hsOpened;
 
-    // The window's content keeps its design size; a window cut to a small screen scrolls.
+    // The panel keeps its design size; a window cut to a small screen scrolls it.
     MainScroll = new QScrollArea(this);
     MainScroll->setObjectName(QStringLiteral("MainScroll"));
     MainScroll->setWidgetResizable(true);
     MainScroll->setFrameShape(QFrame::NoFrame);
     MainPanel = new QWidget;
     MainPanel->setObjectName(QStringLiteral("MainPanel"));
-    MainPanel->setMinimumSize(kDesignWidth, kDesignHeight);
+    MainPanel->setMinimumSize(kDesignWidth, kPanelHeight);
     MainScroll->setWidget(MainPanel);
     setCentralWidget(MainScroll);
 
@@ -125,7 +123,8 @@ void TMainFrm::InitProgram()
     CalcData = new TCalc;
     ConfigFile = ProgramPath + QStringLiteral("/config.ini");
     LoadSettings();
-    NewCalc(true);
+    if (!ReadConnectedDatabase([this] { NewCalc(true); }))
+        NewCalc(true); // without the database that could not be read
 }
 
 void TMainFrm::SetTitleText()
@@ -157,10 +156,37 @@ QString TMainFrm::DefaultDatabaseFile() const
 void TMainFrm::ConnectDatabase()
 {
     try {
-        LumoDB.Open();
+        OpenDatabase();
     } catch (const AppError &e) {
         MessageFrm->ShowMsg(ConnectFailureText(e, NoConnectionText()), MesErr, msgOk);
     }
+}
+
+void TMainFrm::OpenDatabase()
+{
+    LumoDB.Open();
+    try {
+        Sql::CheckSchema(ds);
+    } catch (...) {
+        LumoDB.Close();
+        throw;
+    }
+}
+
+bool TMainFrm::ReadConnectedDatabase(const std::function<void()> &read)
+{
+    const bool connected = DatabaseConnected();
+    try {
+        read();
+    } catch (const AppError &e) {
+        if (!connected)
+            throw; // nothing was connected: not a database that cannot be read
+        LumoDB.Close();
+        MessageFrm->ShowMsg(ConnectFailureText(e, UnreadableDataBaseText()), MesErr, msgOk);
+        return false;
+    }
+    DatabaseWasRead = DatabaseWasRead || DatabaseConnected();
+    return true;
 }
 
 void TMainFrm::ExecQuery(TQuery &Query)
@@ -204,22 +230,12 @@ void TMainFrm::LoadSettings()
     ProfileFile ini(ConfigFile);
     const QString mainForm = QStringLiteral("MainForm");
 
-    QRect workArea(0, 0, kDesignWidth, kDesignHeight);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        workArea = screen->availableGeometry();
-    const TWindowPlacement place = FitToWorkArea(
-        ini.ReadInteger(mainForm, QStringLiteral("Top"), 0),
-        ini.ReadInteger(mainForm, QStringLiteral("Left"), 0),
-        // The panel keeps its design size below the menu and the tool bar.
-        QSize(kDesignWidth,
-              kDesignHeight + menuBar()->sizeHint().height() + ToolBar->sizeHint().height()),
-        workArea);
-    move(place.rect.topLeft());
-    resize(place.rect.size());
-    if (place.verticalScroll)
-        MainScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    if (place.horizontalScroll)
-        MainScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The whole window, frame included, stays in the work area; cut to it, its panel scrolls, with
+    // a scroll bar only in the direction that lacks room.
+    PlaceInWorkArea(*this,
+                    QPoint(ini.ReadInteger(mainForm, QStringLiteral("Left"), 0),
+                           ini.ReadInteger(mainForm, QStringLiteral("Top"), 0)),
+                    QSize(kDesignWidth, kDesignHeight));
     setWindowState(ini.ReadBool(mainForm, QStringLiteral("Maximized"), false)
                        ? Qt::WindowMaximized : Qt::WindowNoState);
 
@@ -252,10 +268,13 @@ void TMainFrm::SaveSettings()
                       HeaderStateToBool(HeaderStates[i]));
     ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"), LumoDB.DBName());
     ini.WriteBool(QStringLiteral("DBase"), QStringLiteral("Connected"), DatabaseConnected());
-    // The last choice and the ticks are only known with the database connected; otherwise the
-    // next start begins without them.
+    // The last choice and the ticks are only known with the database connected; a run that had
+    // it and lost it (the grower disconnected) leaves the next start without them, a run that
+    // never had it leaves them as it found them.
     const bool connected = DatabaseConnected();
-    ini.EraseSection(QStringLiteral("Hoz"));
+    const bool chosenHere = connected || DatabaseWasRead;
+    if (chosenHere)
+        ini.EraseSection(QStringLiteral("Hoz"));
     if (connected) {
         const QPair<const char *, QComboBox *> choices[] = {
             {"Ceh", combo_ceh}, {"Teplic", combo_teplic}, {"Culture", combo_culture}};
@@ -266,7 +285,8 @@ void TMainFrm::SaveSettings()
     }
     ini.WriteInteger(QStringLiteral("Diagram"), QStringLiteral("Type"),
                      gb4_combo_diagram->currentIndex());
-    ini.EraseSection(QStringLiteral("Ferts"));
+    if (chosenHere)
+        ini.EraseSection(QStringLiteral("Ferts"));
     if (connected)
         for (int r = 1; r <= gb3_Grid->Rows(); ++r)
             if (!gb3_Grid->Cell(3, r).isEmpty())

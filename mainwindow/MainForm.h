@@ -3,6 +3,8 @@
 // selection panel, the input grids with their chart, the run with its results, the archive of
 // calculations and the printed report.
 
+#include <functional>
+
 #include <QMainWindow>
 
 #include "frame/Database.h"
@@ -41,8 +43,11 @@ class TMainFrm : public QMainWindow
 {
     Q_OBJECT
 public:
+    // The whole window, menu and tool bar included.
     static constexpr int kDesignWidth = 1024;
     static constexpr int kDesignHeight = 740;
+    // The panel below the menu and the tool bar: what the design size leaves for it.
+    static constexpr int kPanelHeight = 672;
     static constexpr int kNavigationGroups = 3;
 
     TMainFrm();
@@ -176,7 +181,19 @@ public:
     QString DefaultDatabaseFile() const;
     // Connects LumoDB's file; a failure is reported to the grower and leaves it unconnected.
     void ConnectDatabase();
+    // Opens LumoDB's file and checks that it is this program's database. A file that opens but is
+    // not (another schema, an empty database) is closed again and MessageError
+    // "UnreadableDataBase" raised; any other failure of the opening is raised as it came.
+    void OpenDatabase();
+    // Runs `read`, which fills the window from the database just connected. A database that
+    // cannot be read even so (a damaged file) counts as not connected: the connection is closed
+    // and the grower told why, and false is returned. True when `read` went through.
+    bool ReadConnectedDatabase(const std::function<void()> &read);
     bool DatabaseConnected() const { return LumoDB.Connected(); }
+    // The lists were read from a connected database in this run, and with them the last choice
+    // and the ticks of config.ini: from then on the window holds them. A run that never had the
+    // database leaves [Hoz] and [Ferts] of config.ini as it found them.
+    bool DatabaseWasRead = false;
 
     // Fills the department list (reselecting the last department when asked) and the fertilizer
     // list from the database.
@@ -322,6 +339,8 @@ private:
     // The buttons of the settings and the extended input.
     void CreateDialogCommands();
     void CreateTableCommands();
+    // The order of Tab through the panel, and which controls stay out of it.
+    void SetKeyboardOrder();
     TTablesExchange &TablesExchange();
     TTablesExchange *tablesExchange_ = nullptr;
     // The stored department, greenhouse and culture names of the section "Hoz".

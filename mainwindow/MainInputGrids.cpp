@@ -233,7 +233,9 @@ void TMainFrm::DrawChart()
         gradient.setColorAt(0.5, color);
         gradient.setColorAt(1.0, color.darker(130));
         set->setBrush(gradient);
-        set->setPen(QPen(color.darker(170)));
+        // Every bar in one dark outline, so that a light one (Cu is white) stands out on the
+        // white chart.
+        set->setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
         for (int j = 0; j < bars.size(); ++j)
             *set << (j == i ? bars[i].value : 0.0);
         Series1->append(set);

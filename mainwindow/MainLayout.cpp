@@ -1,19 +1,25 @@
-// The main window's components and their places at the design size 1024 x 740.
+// The main window's components and their places. The whole window, menu and tool bar included,
+// has the design size 1024 x 740; the panel below them is laid out for what is left, and scrolls
+// when the window is smaller.
 
 #include <QBarCategoryAxis>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QChart>
 #include <QCalendarWidget>
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedBarSeries>
+#include <QStyle>
+#include <QToolBar>
 #include <QToolButton>
 #include <QValueAxis>
 
@@ -22,6 +28,7 @@
 #include "frame/Grid.h"
 #include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/NavigationBar.h"
 
 namespace {
 
@@ -33,6 +40,9 @@ constexpr unsigned int kTeal = 0x808000;
 constexpr unsigned int k3DLight = 0xE3E3E3;
 
 constexpr int kCellLength = 10; // characters a typed value may have
+constexpr int kNameLength = 20; // characters of a fertilizer's, department's, greenhouse's or culture's name
+constexpr int kTankRowsShown = 11; // rows a tank list shows without scrolling
+constexpr int kTankRowHeight = 19;
 
 template <typename W>
 W *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
@@ -126,6 +136,17 @@ protected:
     }
 };
 
+// The calculation's date: picked from its calendar, so Tab leaves it at once instead of walking
+// its day, month and year.
+class PickDateEdit : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QAbstractSpinBox::focusNextPrevChild(next); }
+};
+
 } // namespace
 
 void TMainFrm::CreateComponents()
@@ -138,7 +159,7 @@ void TMainFrm::CreateComponents()
     label_hoz->setPalette(hozPalette);
 
     // The left column: the navigation bar above the fertilizer list, which takes the rest.
-    LeftColumn = Make<QWidget>(MainPanel, "LeftColumn", 2, 2, 234, 736);
+    LeftColumn = Make<QWidget>(MainPanel, "LeftColumn", 2, 2, 234, kPanelHeight - 4);
     SetComponentKind(LeftColumn, ckNone);
     LeftColumnLayout = new QVBoxLayout(LeftColumn);
     LeftColumnLayout->setContentsMargins(2, 0, 0, 0);
@@ -150,25 +171,61 @@ void TMainFrm::CreateComponents()
     CreateDialogCommands();
     CreateTableCommands();
     CreateMenus();
+    SetKeyboardOrder();
+}
+
+void TMainFrm::SetKeyboardOrder()
+{
+    // Tab and Shift+Tab walk the panel in reading order; every command is in the menu as well, so
+    // the navigation bar, the tool bar and the small buttons beside the grids are for the mouse.
+    QList<QWidget *> mouseOnly{MainScroll, gb3_RadioAll, gb4_chart, bload_level, bsave_level, bfill_level,
+                               bload_analys, bsave_analys, bfill_analys, bload_micro,
+                               bsave_micro, bfill_micro};
+    for (QToolButton *button : ToolBar->findChildren<QToolButton *>())
+        mouseOnly << button;
+    for (QToolButton *button : static_cast<QWidget *>(MenuBar)->findChildren<QToolButton *>())
+        mouseOnly << button;
+    for (QWidget *w : mouseOnly)
+        w->setFocusPolicy(Qt::NoFocus);
+    // After the run, the tanks it fills, whose amounts take a hand-set value.
+    const QList<QWidget *> order{combo_ceh, combo_teplic, combo_culture, gb1_name, gb1_date,
+                                 gb2_Grid1, gb2_Grid2, gb2_Grid3, gb2_Grid4, gb3_Grid,
+                                 gb4_ButRun, gb4_Grid1, gb4_Grid2, gb4_Grid3, gb4_combo_diagram};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // Inside a grid the arrows move; Tab goes on to the next control.
+    for (TsGrid *grid : {gb2_Grid1, gb2_Grid2, gb2_Grid3, gb2_Grid4, gb3_Grid, gb4_Grid1, gb4_Grid2,
+                         gb4_Grid3})
+        grid->SetTabLeavesGrid(true);
 }
 
 void TMainFrm::CreateSelectionPanel()
 {
     GroupBox_1 = MakeGroup(MainPanel, "GroupBox_1", QStringLiteral(" Параметры расчета "), 238, 2,
-                           782, 80);
+                           782, 78);
     const QFont plain = PixelFont(font().family(), 13, false, false);
-    gb1_label2 = MakeLabel(GroupBox_1, "gb1_label2", QStringLiteral("Подразделение"), 10, 22, 110);
-    combo_ceh = Make<QComboBox>(GroupBox_1, "combo_ceh", 122, 21, 144, 24);
-    gb1_label3 = MakeLabel(GroupBox_1, "gb1_label3", QStringLiteral("Теплица"), 269, 22, 82);
-    combo_teplic = Make<QComboBox>(GroupBox_1, "combo_teplic", 352, 21, 146, 24);
-    gb1_label4 = MakeLabel(GroupBox_1, "gb1_label4", QStringLiteral("Культура"), 510, 22, 70);
-    combo_culture = Make<QComboBox>(GroupBox_1, "combo_culture", 582, 21, 190, 24);
-    gb1_label1 = MakeLabel(GroupBox_1, "gb1_label1", QStringLiteral("Название расчета"), 10, 50, 140);
-    gb1_name = Make<QLineEdit>(GroupBox_1, "gb1_name", 152, 49, 346, 24);
+    gb1_label2 = new QLabel(QStringLiteral("Подразделение"), GroupBox_1);
+    gb1_label2->setObjectName(QStringLiteral("gb1_label2"));
+    combo_ceh = new QComboBox(GroupBox_1);
+    combo_ceh->setObjectName(QStringLiteral("combo_ceh"));
+    gb1_label3 = new QLabel(QStringLiteral("Теплица"), GroupBox_1);
+    gb1_label3->setObjectName(QStringLiteral("gb1_label3"));
+    combo_teplic = new QComboBox(GroupBox_1);
+    combo_teplic->setObjectName(QStringLiteral("combo_teplic"));
+    gb1_label4 = new QLabel(QStringLiteral("Культура"), GroupBox_1);
+    gb1_label4->setObjectName(QStringLiteral("gb1_label4"));
+    combo_culture = new QComboBox(GroupBox_1);
+    combo_culture->setObjectName(QStringLiteral("combo_culture"));
+    gb1_label1 = new QLabel(QStringLiteral("Название расчета"), GroupBox_1);
+    gb1_label1->setObjectName(QStringLiteral("gb1_label1"));
+    gb1_name = new QLineEdit(GroupBox_1);
+    gb1_name->setObjectName(QStringLiteral("gb1_name"));
     // No longer than the archive keeps: a longer name could never be saved.
     gb1_name->setMaxLength(Sql::kArchNameWidth);
-    gb1_label5 = MakeLabel(GroupBox_1, "gb1_label5", QStringLiteral("Дата"), 510, 50, 70);
-    gb1_date = Make<QDateEdit>(GroupBox_1, "gb1_date", 582, 49, 120, 24);
+    gb1_label5 = new QLabel(QStringLiteral("Дата"), GroupBox_1);
+    gb1_label5->setObjectName(QStringLiteral("gb1_label5"));
+    gb1_date = new PickDateEdit(GroupBox_1);
+    gb1_date->setObjectName(QStringLiteral("gb1_date"));
     gb1_date->setCalendarPopup(true);
     gb1_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     gb1_date->setDate(QDate::currentDate());
@@ -184,6 +241,38 @@ void TMainFrm::CreateSelectionPanel()
                                                        combo_teplic, combo_culture, gb1_name,
                                                        gb1_date})
         w->setFont(plain);
+    // Each list shows the longest name it can hold whole.
+    for (QComboBox *combo : {combo_ceh, combo_teplic, combo_culture})
+        combo->setFixedWidth(ComboWidthForName(*combo, kNameLength));
+    gb1_date->setFixedWidth(gb1_date->sizeHint().width() + 8);
+
+    // Two rows read from left to right: department and greenhouse; culture, name and date. The
+    // captions take the room their language needs, with a clear gap before each of them.
+    auto *grid = new QGridLayout(GroupBox_1);
+    grid->setContentsMargins(8, 2, 8, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(gb1_label2, 0, 0);
+    grid->addWidget(combo_ceh, 0, 1);
+    grid->addWidget(gb1_label4, 1, 0);
+    grid->addWidget(combo_culture, 1, 1);
+    auto *first = new QHBoxLayout;
+    first->setSpacing(6);
+    first->addSpacing(12);
+    first->addWidget(gb1_label3);
+    first->addWidget(combo_teplic);
+    first->addStretch(1);
+    grid->addLayout(first, 0, 2);
+    auto *second = new QHBoxLayout;
+    second->setSpacing(6);
+    second->addSpacing(12);
+    second->addWidget(gb1_label1);
+    second->addWidget(gb1_name, 1);
+    second->addSpacing(12);
+    second->addWidget(gb1_label5);
+    second->addWidget(gb1_date);
+    grid->addLayout(second, 1, 2);
+    grid->setColumnStretch(2, 1);
     connect(combo_ceh, qOverload<int>(&QComboBox::activated), this, [this](int) { OnClickCeh(); });
     connect(combo_teplic, qOverload<int>(&QComboBox::activated), this,
             [this](int) { OnClickTeplic(); });
@@ -192,7 +281,7 @@ void TMainFrm::CreateSelectionPanel()
                            0, 230, 496);
     LeftColumnLayout->addWidget(GroupBox_3, 1);
     auto *fertLayout = new QVBoxLayout(GroupBox_3);
-    fertLayout->setContentsMargins(8, 20, 8, 8);
+    fertLayout->setContentsMargins(6, 4, 6, 6);
     fertLayout->setSpacing(6);
     gb3_RadioGroup = Make<QGroupBox>(GroupBox_3, "gb3_RadioGroup", 8, 20, 214, 36);
     gb3_RadioGroup->setFixedHeight(36);
@@ -214,9 +303,9 @@ void TMainFrm::CreateSelectionPanel()
     gb3_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gb3_Grid->SetDefaultRowHeight(20);
     gb3_Grid->SetColControlType(1, ctCheckBox);
-    gb3_Grid->SetColWidth(1, 37);
+    gb3_Grid->SetColWidth(1, 24);
     gb3_Grid->SetColColor(1, ColorFromWin(kInfoColor));
-    gb3_Grid->SetColWidth(2, 158);
+    gb3_Grid->SetColWidthForName(2, kNameLength);
     gb3_Grid->SetColReadOnly(2, true);
     gb3_Grid->SetColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
     gb3_Grid->SetColVisible(3, false);
@@ -232,11 +321,11 @@ void TMainFrm::CreateSelectionPanel()
 
 void TMainFrm::CreateInputGrids()
 {
-    GroupBox_2 = MakeGroup(MainPanel, "GroupBox_2", QStringLiteral(" Начальные данные "), 238, 84,
-                           782, 176);
+    GroupBox_2 = MakeGroup(MainPanel, "GroupBox_2", QStringLiteral(" Начальные данные "), 238, 82,
+                           782, 166);
     const QFont times = PixelFont(QStringLiteral("Times New Roman"), 15, true, false);
 
-    gb2_Grid1 = MakeInputGrid(GroupBox_2, "gb2_Grid1", 9, 3, 10, 22, 571, 87);
+    gb2_Grid1 = MakeInputGrid(GroupBox_2, "gb2_Grid1", 9, 3, 10, 20, 571, 87);
     gb2_Grid1->SetHeadingColor(ColorFromWin(kInfoColor));
     HeadColumn(gb2_Grid1, 1, QStringLiteral("( ммоль/л )"), 97,
                PixelFont(QStringLiteral("Arial"), 11, true, true), 0x000000);
@@ -264,7 +353,7 @@ void TMainFrm::CreateInputGrids()
     gb2_Grid1->OnEndCellEdit = [this](int c, int r, bool &cancel) { t_data_OnEndCellEdit(c, r, cancel); };
     gb2_Grid1->OnKeyDown = [](int &key, Qt::KeyboardModifiers m) { GridKeyDown(key, m); };
 
-    gb2_Grid2 = MakeInputGrid(GroupBox_2, "gb2_Grid2", 2, 2, 594, 22, 126, 67);
+    gb2_Grid2 = MakeInputGrid(GroupBox_2, "gb2_Grid2", 2, 2, 594, 20, 126, 67);
     const QFont symbol = PixelFont(QStringLiteral("Times New Roman"), 17, true, false);
     HeadColumn(gb2_Grid2, 1, QStringLiteral("Σ"), 62, symbol, kCrimson);
     HeadColumn(gb2_Grid2, 2, QStringLiteral("Σ"), 62, symbol, kNavy);
@@ -279,7 +368,7 @@ void TMainFrm::CreateInputGrids()
     gb2_Grid2->OnStartCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid2StartCellEdit(c, r, cancel); };
     gb2_Grid2->OnEndCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid2EndCellEdit(c, r, cancel); };
 
-    gb2_Grid3 = MakeInputGrid(GroupBox_2, "gb2_Grid3", 7, 1, 10, 118, 443, 47);
+    gb2_Grid3 = MakeInputGrid(GroupBox_2, "gb2_Grid3", 7, 1, 10, 113, 443, 47);
     HeadColumn(gb2_Grid3, 1, QStringLiteral("( мг/л )"), 89, times, kTeal);
     const char *const micro[] = {"Fe", "Mn", "Zn", "B", "Cu", "Mo"};
     for (int c = 2; c <= 7; ++c)
@@ -293,7 +382,7 @@ void TMainFrm::CreateInputGrids()
     gb2_Grid3->OnEndCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid3EndCellEdit(c, r, cancel); };
     gb2_Grid3->OnKeyDown = [](int &key, Qt::KeyboardModifiers m) { GridKeyDown(key, m); };
 
-    gb2_Grid4 = MakeInputGrid(GroupBox_2, "gb2_Grid4", 1, 1, 466, 118, 64, 47);
+    gb2_Grid4 = MakeInputGrid(GroupBox_2, "gb2_Grid4", 1, 1, 466, 113, 64, 47);
     HeadColumn(gb2_Grid4, 1, QStringLiteral("pH"), 62, times, 0x000000);
     gb2_Grid4->SetHeadingColor(ColorFromWin(kInfoColor));
     gb2_Grid4->setToolTip(QStringLiteral(
@@ -303,43 +392,58 @@ void TMainFrm::CreateInputGrids()
 
 void TMainFrm::CreateResults()
 {
-    GroupBox_4 = MakeGroup(MainPanel, "GroupBox_4", QString(), 238, 262, 782, 474);
+    GroupBox_4 = MakeGroup(MainPanel, "GroupBox_4", QString(), 238, 250, 782, 420);
     const QFont plain = PixelFont(font().family(), 13, false, false);
     const QFont boldFont = PixelFont(font().family(), 13, true, false);
 
-    auto tankGrid = [&](const char *name, int x) {
-        auto *grid = Make<TsGrid>(GroupBox_4, name, x, 40, 240, 184);
+    // The tank lists show every name whole and eleven rows without scrolling; when a result has
+    // more, the scroll bar takes its room from the names, never from the amounts.
+    auto tankGrid = [&](const char *name) {
+        auto *grid = new TsGrid(GroupBox_4);
+        grid->setObjectName(QLatin1String(name));
         grid->setFont(plain);
         grid->SetCols(2);
         grid->SetHeadingHeight(20);
-        grid->SetDefaultRowHeight(20);
+        grid->SetDefaultRowHeight(kTankRowHeight);
         grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->SetHeading(1, QStringLiteral("Удобрение"));
         grid->SetHeading(2, QStringLiteral("Кол-во"));
-        grid->SetColWidth(1, 144);
-        grid->SetColWidth(2, 75);
+        grid->SetColWidthForName(1, kNameLength);
+        // The widest amount: a micro fertilizer at five decimal places.
+        grid->SetColWidthForText(2, QStringLiteral("0,00000 кг"));
         grid->SetColReadOnly(1, true);
         grid->SetColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
         grid->SetRows(8);
+        grid->resize(2 * grid->frameWidth() + grid->columnWidth(0) + grid->columnWidth(1),
+                     2 * grid->frameWidth() + 20 + kTankRowsShown * kTankRowHeight);
+        grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         return grid;
     };
-    gb4_tankA = MakeLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак А"), 10, 18, 240, 20, Qt::AlignCenter);
-    gb4_tankB = MakeLabel(GroupBox_4, "gb4_tankB", QStringLiteral("Бак Б"), 258, 18, 240, 20, Qt::AlignCenter);
-    gb4_tankC = MakeLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак С"), 506, 18, 120, 20, Qt::AlignCenter);
-    gb4_Grid1 = tankGrid("gb4_Grid1", 10);
-    gb4_Grid2 = tankGrid("gb4_Grid2", 258);
+    gb4_Grid1 = tankGrid("gb4_Grid1");
+    gb4_Grid2 = tankGrid("gb4_Grid2");
     for (TsGrid *tank : {gb4_Grid1, gb4_Grid2})
         tank->OnEndCellEdit = [this, tank](int c, int r, bool &) { gb4_TankEndCellEdit(tank, c, r); };
+    const int top = 36;
+    const int tankWidth = gb4_Grid1->width();
+    const int tankBottom = top + gb4_Grid1->height();
+    gb4_Grid1->move(8, top);
+    gb4_Grid2->move(8 + tankWidth + 6, top);
+    // The right column: tank C, the figures, the run and the choice of the chart.
+    const int rx = gb4_Grid2->geometry().right() + 7;
+    const int rw = 774 - rx;
 
-    gb4_Grid3 = Make<TsGrid>(GroupBox_4, "gb4_Grid3", 506, 40, 120, 62);
+    gb4_Grid3 = new TsGrid(GroupBox_4);
+    gb4_Grid3->setObjectName(QStringLiteral("gb4_Grid3"));
     gb4_Grid3->setFont(plain);
     gb4_Grid3->SetCols(1);
     gb4_Grid3->SetHeadingOn(false);
-    gb4_Grid3->SetDefaultRowHeight(20);
+    gb4_Grid3->SetDefaultRowHeight(kTankRowHeight);
     gb4_Grid3->SetRows(3);
     gb4_Grid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gb4_Grid3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gb4_Grid3->SetColWidth(1, 116);
+    gb4_Grid3->SetColWidthForName(1, kNameLength);
+    gb4_Grid3->setGeometry(rx, top, 2 * gb4_Grid3->frameWidth() + gb4_Grid3->columnWidth(0),
+                           2 * gb4_Grid3->frameWidth() + 3 * kTankRowHeight);
     gb4_Grid3->SetCell(1, 1, QStringLiteral("Кислота"));
     gb4_Grid3->SetCellReadOnly(1, 1, true);
     gb4_Grid3->SetCellColor(1, 1, ColorFromWin(k3DLight));
@@ -348,17 +452,25 @@ void TMainFrm::CreateResults()
     gb4_Grid3->SetColMaxLength(1, 20);
     gb4_Grid3->OnEndCellEdit = [this](int c, int r, bool &cancel) { gb4_Grid3EndCellEdit(c, r, cancel); };
 
-    // The figures of the result.
-    const int lx = 500;
-    const int vx = 608;
+    gb4_tankA = MakeLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак А"), gb4_Grid1->x(), 18,
+                          tankWidth, 18, Qt::AlignCenter);
+    gb4_tankB = MakeLabel(GroupBox_4, "gb4_tankB", QStringLiteral("Бак Б"), gb4_Grid2->x(), 18,
+                          tankWidth, 18, Qt::AlignCenter);
+    gb4_tankC = MakeLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак С"), rx, 18,
+                          gb4_Grid3->width(), 18, Qt::AlignCenter);
+
+    // The figures of the result: caption, value and unit in a row each.
+    const int unitWidth = 30;
+    const int valueWidth = 80;
+    const int captionWidth = rw - valueWidth - unitWidth - 8;
     auto figure = [&](QLabel *&caption, const char *captionName, const QString &text,
                       QLabel *&value, const char *valueName, QLabel **unit, const char *unitName,
                       const QString &unitText, int y) {
-        caption = MakeLabel(GroupBox_4, captionName, text, lx, y, 104, 22,
+        caption = MakeLabel(GroupBox_4, captionName, text, rx, y, captionWidth, 22,
                             Qt::AlignRight | Qt::AlignVCenter);
         caption->setFont(plain);
-        value = MakeLabel(GroupBox_4, valueName, QStringLiteral("~"), vx, y, 92, 22,
-                          Qt::AlignCenter);
+        value = MakeLabel(GroupBox_4, valueName, QStringLiteral("~"), rx + captionWidth + 4, y,
+                          valueWidth, 22, Qt::AlignCenter);
         value->setFont(boldFont);
         value->setFrameShape(QFrame::StyledPanel);
         value->setAutoFillBackground(true);
@@ -367,28 +479,34 @@ void TMainFrm::CreateResults()
         p.setColor(QPalette::WindowText, ColorFromWin(kNavy));
         value->setPalette(p);
         if (unit) {
-            *unit = MakeLabel(GroupBox_4, unitName, unitText, vx + 98, y, 40, 22);
+            *unit = MakeLabel(GroupBox_4, unitName, unitText, 774 - unitWidth, y, unitWidth, 22);
             (*unit)->setFont(plain);
         }
     };
+    const int figures = gb4_Grid3->geometry().bottom() + 6;
     figure(gb4_LabelMistake, "gb4_LabelMistake", QStringLiteral("Погрешность :"),
-           gb4_LabelMistakeVal, "gb4_LabelMistakeVal", nullptr, nullptr, QString(), 112);
+           gb4_LabelMistakeVal, "gb4_LabelMistakeVal", nullptr, nullptr, QString(), figures);
     figure(gb4_LabelEC1, "gb4_LabelEC1", QStringLiteral("ЕС расч :"), gb4_LabelECVal1,
-           "gb4_LabelECVal1", &gb4_LabelMS1, "gb4_LabelMS1", QStringLiteral("mS"), 138);
+           "gb4_LabelECVal1", &gb4_LabelMS1, "gb4_LabelMS1", QStringLiteral("mS"), figures + 23);
     figure(gb4_LabelEC, "gb4_LabelEC", QStringLiteral("ЕС общ :"), gb4_LabelECVal, "gb4_LabelECVal",
-           &gb4_LabelMS, "gb4_LabelMS", QStringLiteral("mS"), 164);
+           &gb4_LabelMS, "gb4_LabelMS", QStringLiteral("mS"), figures + 46);
     figure(gb4_LabelPrice, "gb4_LabelPrice", QStringLiteral("Цена:"), gb4_LabelPriceN,
-           "gb4_LabelPriceN", &gb4_LabelRub, "gb4_LabelRub", QStringLiteral("руб"), 190);
+           "gb4_LabelPriceN", &gb4_LabelRub, "gb4_LabelRub", QStringLiteral("руб"), figures + 69);
 
-    gb4_ButRun = Make<QPushButton>(GroupBox_4, "gb4_ButRun", 640, 40, 130, 62);
+    // The run ends level with the tank lists it fills.
+    const int runTop = figures + 69 + 22 + 8;
+    gb4_ButRun = Make<QPushButton>(GroupBox_4, "gb4_ButRun", rx, runTop, rw, tankBottom - runTop);
     gb4_ButRun->setText(QStringLiteral("Расчёт"));
     gb4_ButRun->setToolTip(QStringLiteral("Произвести расчёт"));
     gb4_ButRun->setFont(PixelFont(font().family(), 15, true, false));
     connect(gb4_ButRun, &QPushButton::clicked, this, [this] { OnButRun(); });
 
-    LabelDiagram = MakeLabel(GroupBox_4, "LabelDiagram", QStringLiteral("Диаграмма:"), 520, 236, 90);
+    // Below: the chart under the tank lists, its choice beside it.
+    const int chartTop = tankBottom + 6;
+    LabelDiagram = MakeLabel(GroupBox_4, "LabelDiagram", QStringLiteral("Диаграмма:"), rx,
+                             chartTop, rw, 18);
     LabelDiagram->setFont(plain);
-    gb4_combo_diagram = Make<QComboBox>(GroupBox_4, "gb4_combo_diagram", 612, 234, 160, 24);
+    gb4_combo_diagram = Make<QComboBox>(GroupBox_4, "gb4_combo_diagram", rx, chartTop + 20, rw, 24);
     gb4_combo_diagram->setFont(plain);
     gb4_combo_diagram->addItem(QStringLiteral("Уровни элементов"));
     gb4_combo_diagram->addItem(QStringLiteral("Уровни микроэл-в"));
@@ -401,6 +519,7 @@ void TMainFrm::CreateResults()
     chart->legend()->hide();
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->setBackgroundRoundness(0);
+    chart->setBackgroundBrush(Qt::white);
     Series1 = new QStackedBarSeries;
     Series1->setObjectName(QStringLiteral("Series1"));
     Series1->setBarWidth(0.6);
@@ -416,7 +535,7 @@ void TMainFrm::CreateResults()
     Series1->attachAxis(chartAxisY_);
     gb4_chart = new QChartView(chart, GroupBox_4);
     gb4_chart->setObjectName(QStringLiteral("gb4_chart"));
-    gb4_chart->setGeometry(10, 264, 762, 202);
+    gb4_chart->setGeometry(8, chartTop, rx - 8 - 8, GroupBox_4->height() - 6 - chartTop);
     gb4_chart->setRenderHint(QPainter::Antialiasing);
     gb4_chart->setInteractive(false);
     connect(chart, &QChart::plotAreaChanged, this, [this] { PlaceChartMarks(); });

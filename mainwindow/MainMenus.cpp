@@ -228,19 +228,15 @@ void TMainFrm::CreateMenus()
                         tomato_menu->popup(picture->mapToGlobal(pos));
                     });
         }
-    Mascot->Watch(MainPanel, maWindow);
-    Mascot->Watch(MenuBar, maMenuBar);
-    Mascot->Watch(GroupBox_1, maGroupBoxUp);
-    Mascot->Watch(GroupBox_2, maGroupBoxUp);
-    Mascot->Watch(GroupBox_3, maGroupBoxDown);
-    Mascot->Watch(gb2_Grid1, maTableUp);
-    Mascot->Watch(gb3_Grid, maTableDown);
-    Mascot->Watch(gb2_Grid2, maRightUp);
-    Mascot->Watch(gb2_Grid3, maRightUp);
-    for (QWidget *area : {static_cast<QWidget *>(GroupBox_4), static_cast<QWidget *>(gb4_ButRun),
-                          static_cast<QWidget *>(gb4_Grid1), static_cast<QWidget *>(gb4_Grid2),
-                          static_cast<QWidget *>(gb4_chart)})
-        Mascot->Watch(area, maRightDown);
+    // The window's background and its larger parts; other controls keep the mouse to themselves.
+    for (QWidget *area : {MainPanel, static_cast<QWidget *>(MenuBar),
+                          static_cast<QWidget *>(GroupBox_1), static_cast<QWidget *>(GroupBox_2),
+                          static_cast<QWidget *>(GroupBox_3), static_cast<QWidget *>(gb2_Grid1),
+                          static_cast<QWidget *>(gb3_Grid), static_cast<QWidget *>(gb2_Grid2),
+                          static_cast<QWidget *>(gb2_Grid3), static_cast<QWidget *>(GroupBox_4),
+                          static_cast<QWidget *>(gb4_ButRun), static_cast<QWidget *>(gb4_Grid1),
+                          static_cast<QWidget *>(gb4_Grid2), static_cast<QWidget *>(gb4_chart)})
+        Mascot->Watch(area);
 }
 
 void TMainFrm::ArrangeInputButtons()

@@ -2,9 +2,7 @@
 // taking over of a confirmed result, the new-calculation command and the tank-C amount.
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QSet>
 
 #include "frame/Grid.h"
@@ -114,12 +112,7 @@ void TMainFrm::OnButRun()
     }
 
     // The calculation window over the main window, cut to the screen's work area.
-    QRect workArea(0, 0, kDesignWidth, kDesignHeight);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        workArea = screen->availableGeometry();
-    const TWindowPlacement place = FitToWorkArea(y(), x(), DetailsFrm->size(), workArea);
-    DetailsFrm->move(place.rect.topLeft());
-    DetailsFrm->resize(place.rect.size());
+    PlaceInWorkArea(*DetailsFrm, pos(), DetailsFrm->size());
     DetailsFrm->setWindowState(isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState);
     if (Modal::Exec(*DetailsFrm) != TDialogForm::mrOk)
         return;

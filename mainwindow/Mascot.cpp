@@ -21,19 +21,10 @@ const char *const kPictureNames[4] = {"tomato_lu", "tomato_ld", "tomato_ru", "to
 
 } // namespace
 
-TMascotLook MascotLookFor(TMascotArea area, int x, int y)
+TMascotLook MascotLookAt(const QPoint &mouse, const QRect &mascot)
 {
-    switch (area) {
-    case maWindow: return {x <= 300, y <= 306};
-    case maMenuBar: return {true, y <= 306};
-    case maGroupBoxUp: return {x < 117, true};
-    case maGroupBoxDown: return {x < 117, false};
-    case maTableUp: return {x < 99, true};
-    case maTableDown: return {x < 99, false};
-    case maRightUp: return {false, true};
-    case maRightDown: return {false, false};
-    }
-    return {false, true};
+    const QPoint middle = mascot.center();
+    return {mouse.x() < middle.x(), mouse.y() <= middle.y()};
 }
 
 TMascot::TMascot(QWidget *parent, const QPoint &position) : QObject(parent)
@@ -75,7 +66,7 @@ void TMascot::PlaceMascot(bool Left, bool Up)
     m_look = look;
 }
 
-void TMascot::Watch(QWidget *widget, TMascotArea area)
+void TMascot::Watch(QWidget *widget)
 {
     QWidget *target = widget;
     if (auto *scroll = qobject_cast<QAbstractScrollArea *>(widget))
@@ -85,7 +76,7 @@ void TMascot::Watch(QWidget *widget, TMascotArea area)
     const bool ownTracking = target->hasMouseTracking();
     target->setMouseTracking(true);
     target->installEventFilter(this);
-    m_watched.insert(target, {widget, area, !ownTracking});
+    m_watched.insert(target, {widget, !ownTracking});
 }
 
 bool TMascot::eventFilter(QObject *watched, QEvent *event)
@@ -93,10 +84,11 @@ bool TMascot::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseMove && m_following) {
         const auto it = m_watched.constFind(watched);
         if (it != m_watched.constEnd()) {
-            auto *source = static_cast<QWidget *>(watched);
-            const QPoint pos = source->mapTo(it->area->window(), static_cast<QMouseEvent *>(event)->position().toPoint());
-            const QPoint inArea = it->area->mapFrom(it->area->window(), pos);
-            const TMascotLook look = MascotLookFor(it->kind, inArea.x(), inArea.y());
+            // Where the mouse is against where the mascot stands now, both on the screen.
+            const QPoint mouse = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            const QLabel *shown = Shown();
+            const QRect place(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+            const TMascotLook look = MascotLookAt(mouse, place);
             PlaceMascot(look.Left, look.Up);
         }
     }

@@ -4,22 +4,10 @@
 
 #include <QHash>
 #include <QObject>
+#include <QRect>
 
 class QLabel;
 class QWidget;
-
-// The parts of the main window over which the mascot follows the mouse. Each says, from the mouse
-// position inside it, whether the mouse is to the mascot's left and above it.
-enum TMascotArea {
-    maWindow,       // the main window's own background
-    maMenuBar,      // the navigation bar, always on the left
-    maGroupBoxUp,   // the selection and input group boxes, above
-    maGroupBoxDown, // the fertilizer group box, below
-    maTableUp,      // the macro grid, above
-    maTableDown,    // the fertilizer list, below
-    maRightUp,      // the sums and micro grids
-    maRightDown,    // the results group, its grids, run button and chart
-};
 
 struct TMascotLook {
     bool Left;
@@ -27,7 +15,10 @@ struct TMascotLook {
     bool operator==(const TMascotLook &other) const { return Left == other.Left && Up == other.Up; }
 };
 
-TMascotLook MascotLookFor(TMascotArea area, int x, int y);
+// Where the mascot standing at `mascot` looks for the mouse at `mouse` (both in one coordinate
+// system): left when the mouse is left of its middle, up when the mouse is above its middle or
+// level with it.
+TMascotLook MascotLookAt(const QPoint &mouse, const QRect &mascot);
 
 class TMascot : public QObject
 {
@@ -47,8 +38,8 @@ public:
     void SetFollowing(bool following) { m_following = following; }
     bool Following() const { return m_following; }
 
-    // Mouse moves over `widget` (for a grid: over its cells) turn the mascot as `area` says.
-    void Watch(QWidget *widget, TMascotArea area);
+    // Mouse moves over `widget` (for a grid: over its cells) turn the mascot towards the mouse.
+    void Watch(QWidget *widget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,7 +50,6 @@ private:
     bool m_following = true;
     struct Watched {
         QWidget *area;
-        TMascotArea kind;
         bool onlyForMascot; // the widget follows the mouse only for the mascot
     };
     QHash<QObject *, Watched> m_watched;

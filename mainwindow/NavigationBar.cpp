@@ -1,5 +1,6 @@
 #include "mainwindow/NavigationBar.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -9,6 +10,7 @@ namespace {
 constexpr int kBarWidth = 172;
 constexpr int kGroupIconSize = 32;
 constexpr int kButtonIconSize = 16;
+const char kCaptionProperty[] = "navCaption";
 
 const char kBarStyle[] = R"(
 TNavigationBar { background: #e8eef5; border-right: 1px solid #9fb2c8; }
@@ -82,6 +84,7 @@ QToolButton *TNavigationBar::AddButton(int group, const QString &name, const QSt
     button->setObjectName(name);
     SetComponentKind(button, ckNone); // translated as a button of the bar
     button->setProperty("navButton", true);
+    button->setProperty(kCaptionProperty, caption);
     button->setText(caption);
     button->setIcon(icon);
     button->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
@@ -90,6 +93,7 @@ QToolButton *TNavigationBar::AddButton(int group, const QString &name, const QSt
     button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setVisible(shown);
+    button->installEventFilter(this);
     if (command)
         connect(button, &QToolButton::clicked, this, [command] { command(); });
     g.layout->addWidget(button);
@@ -121,10 +125,35 @@ void TNavigationBar::SetHeaderCaption(int header, const QString &caption)
 
 QString TNavigationBar::ButtonCaption(int header, int button) const
 {
-    return m_groups[header].buttons[button]->text();
+    return m_groups[header].buttons[button]->property(kCaptionProperty).toString();
 }
 
 void TNavigationBar::SetButtonCaption(int header, int button, const QString &caption)
 {
-    m_groups[header].buttons[button]->setText(caption);
+    QToolButton *b = m_groups[header].buttons[button];
+    b->setProperty(kCaptionProperty, caption);
+    WrapCaption(b);
+}
+
+bool TNavigationBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        WrapCaption(static_cast<QToolButton *>(watched));
+    return QFrame::eventFilter(watched, event);
+}
+
+void TNavigationBar::WrapCaption(QToolButton *button)
+{
+    const QString caption = button->property(kCaptionProperty).toString();
+    button->setText(caption);
+    if (button->width() <= 0 || button->sizeHint().width() <= button->width())
+        return;
+    // The last blank at which the first line fits; without one the button elides as it must.
+    for (int blank = caption.lastIndexOf(QLatin1Char(' ')); blank > 0;
+         blank = caption.lastIndexOf(QLatin1Char(' '), blank - 1)) {
+        button->setText(caption.left(blank) + QLatin1Char('\n') + caption.mid(blank + 1));
+        if (button->sizeHint().width() <= button->width())
+            return;
+    }
+    button->setText(caption);
 }

@@ -43,7 +43,13 @@ signals:
     // The grower opened or closed a group.
     void GroupToggled(int group, bool open);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Shows the caption on two lines when one line is too long for the button's width.
+    static void WrapCaption(QToolButton *button);
+
     struct Group {
         QToolButton *header;
         QWidget *body;

@@ -14,6 +14,7 @@
 #include "frame/Langs.h"
 #include "frame/Modal.h"
 #include "frame/Statements.h"
+#include "mainwindow/WindowPlacement.h"
 #include "refdata/SaveLevelForm.h"
 #include "refdata/SaveMicroForm.h"
 #include "refdata/SaveWaterForm.h"
@@ -60,6 +61,8 @@ void TTablesExchange::OpenTables(TTablesCommand command)
             grid->SetGridMode(gmEdit);
     } else {
         TablesFrm->PageGrid(TTablePage(o.page))->SetGridMode(gmListBox);
+        // The list has the keyboard at once: Enter pastes the current row.
+        TablesFrm->PageGrid(TTablePage(o.page))->setFocus();
     }
     Modal::Exec(*TablesFrm);
 }
@@ -69,10 +72,14 @@ void TTablesExchange::SetTablesFormMode(bool Edit)
     QPoint place(9, 100);
     if (mainWindow_)
         place += mainWindow_->frameGeometry().topLeft();
-    const QScreen *screen = mainWindow_ && mainWindow_->screen() ? mainWindow_->screen()
-                                                                  : QGuiApplication::primaryScreen();
-    if (screen && screen->availableGeometry().width() < TablesFrm->width())
-        place.setX(screen->availableGeometry().left());
+    // On a narrow screen the window takes the work area's width, frame included, at its left edge.
+    const QRect area = WorkAreaOf(mainWindow_ ? *mainWindow_ : *TablesFrm);
+    const QMargins frame = WindowFrameMargins(*TablesFrm);
+    TablesFrm->FitToWidth(area.width() - frame.left() - frame.right());
+    if (area.width() < TablesFrm->width() + frame.left() + frame.right()
+        || place.x() + TablesFrm->width() + frame.left() + frame.right() > area.right() + 1)
+        place.setX(std::max(area.left(), area.right() + 1 - TablesFrm->width() - frame.left()
+                                             - frame.right()));
     TablesFrm->move(place);
 
     for (TTablePage page : {tpLevels, tpWater, tpMicro}) {

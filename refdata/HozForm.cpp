@@ -21,6 +21,7 @@
 #include "frame/Pictures.h"
 #include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/WindowPlacement.h"
 #include "platform/InputBox.h"
 #include "refdata/FertSet.h"
 #include "refdata/HintForm.h"
@@ -358,6 +359,13 @@ void THozFrm::BuildFertilizerGroup()
             fert_Grid->SetColMaxLength(c, 10);
     }
     fert_Grid->SetColMaxLength(colMassa, 0);
+    // The short name shows whole in the font at hand; the general page's priority, price and tank
+    // columns give up that room, so that the page still shows without sideways scrolling.
+    fert_Grid->SetColWidthForName(colName, 20);
+    const int wider = fert_Grid->columnWidth(colName - 1) - headings[colName - 1].width;
+    for (int c = colPriority; c <= colBak; ++c)
+        fert_Grid->SetColWidth(c, headings[c - 1].width - (wider + colBak - colPriority) /
+                                                              (colBak - colPriority + 1));
     fert_Grid->SetColMask(colPriority, QStringLiteral("\\d{0,2}"));
     fert_Grid->SetColControlType(colBak, ctCombo);
     fert_Grid->SetColControlType(colEdin, ctCombo);
@@ -488,15 +496,8 @@ void THozFrm::ShowOverMainWindow()
 {
     if (!MainFrm->CheckDBConnected())
         return;
-    QRect place(MainFrm->geometry().topLeft(), QSize(1024, 740));
-    if (QScreen *screen = MainFrm->screen()) {
-        const QRect area = screen->availableGeometry();
-        if (area.height() < place.height())
-            place = QRect(place.left(), area.top(), place.width(), area.height());
-        if (area.width() < place.width())
-            place = QRect(area.left(), place.top(), area.width(), place.height());
-    }
-    setGeometry(place);
+    // Over the main window; the whole window, frame included, stays in the work area.
+    PlaceInWorkArea(*this, MainFrm->pos(), QSize(1024, 740));
     setWindowState(MainFrm->isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState);
     Modal::Exec(*this);
     if ((HozCommitted || CultureCommitted || FertCommitted) && ReloadMainLists)

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -30,6 +31,16 @@ const unsigned int kHeadingColor = 6422724;         // red C4, green 00, blue 62
 const unsigned int kCultureListColor = 15663086;    // red EE, green FF, blue EE
 constexpr int kStatusTime = 3000;                   // ms a status message stays
 constexpr int kRowsInView = 9;
+constexpr int kCultureNameLength = 20; // characters of a culture's name
+constexpr int kRowNameLength = 40;     // of a level's or an analysis's name
+// The design of a page: the grid at its left, the buttons' column beside it.
+constexpr int kPageMargin = 5;
+constexpr int kPageHeight = 263;
+constexpr int kWindowHeight = 304;
+constexpr int kGridLeft = 16;
+constexpr int kGridHeight = 197;
+constexpr int kGap = 6;
+constexpr int kButtonWidth = 133; // at least
 
 // One column of a grid: heading, its colour (invalid: the grid's), width and length limit.
 struct ColumnSpec {
@@ -70,13 +81,12 @@ int ShownRows(const TsGrid &grid)
 TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
 {
     setWindowTitle(QStringLiteral("Таблицы"));
-    setFixedSize(929, 304);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->setGeometry(5, 5, 913, 263);
+    PageControl->move(5, 5);
     PageControl->tabBar()->setFont(PixelFont("Times New Roman", 19));
     // Tabs as low as the pages' layout needs: the status line under each grid must fit.
     PageControl->setStyleSheet(QStringLiteral(
@@ -127,7 +137,7 @@ TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
         b->setIconSize(QSize(18, 18));
         b->setFont(PixelFont("Arial", 13, true, true));
         b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
-        b->setGeometry(772, top, 133, 27);
+        b->setGeometry(0, top, kButtonWidth, 27);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
@@ -179,24 +189,74 @@ TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
     t_timer->setInterval(kStatusTime);
     connect(t_timer, &QTimer::timeout, this, [this] { OnTimer(); });
 
+    // The buttons' column is as wide as its widest caption needs.
+    buttonWidth_ = kButtonWidth;
+    for (TTablePage page : {tpLevels, tpWater, tpMicro}) {
+        const PageButtons b = Buttons(page);
+        for (QPushButton *button : {b.New, b.Del, b.Commit, b.Cancel, b.CancelAll, b.Paste, b.Close})
+            buttonWidth_ = std::max(buttonWidth_, button->sizeHint().width());
+    }
+
     BuildPage(tpLevels);
     BuildPage(tpWater);
     BuildPage(tpMicro);
+    FitToWidth(DesignWidth());
     OnFormCreate();
+}
+
+int TTablesFrm::DesignWidth() const
+{
+    int grid = 0;
+    for (const TsGrid *g : {tl_Grid, ta_Grid, tm_Grid}) {
+        int columns = 0;
+        for (int c = 1; c <= g->Cols(); ++c)
+            if (g->ColVisible(c))
+                columns += g->columnWidth(c - 1);
+        grid = std::max(grid, columns + 2 * g->frameWidth()
+                                  + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g));
+    }
+    return PageWidthFor(grid) + 2 * kPageMargin;
+}
+
+int TTablesFrm::PageWidthFor(int gridWidth) const
+{
+    return kGridLeft + gridWidth + kGap + buttonWidth_ + kGridLeft
+           + 2 * PageControl->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr,
+                                                   PageControl);
+}
+
+void TTablesFrm::FitToWidth(int available)
+{
+    setFixedSize(std::min(available, DesignWidth()), kWindowHeight);
+    const int page = width() - 2 * kPageMargin;
+    PageControl->resize(page, kPageHeight);
+    // The grids give up what the window lacks and scroll sideways; the buttons stay in view.
+    const int grid = page - PageWidthFor(0);
+    for (TTablePage p : {tpLevels, tpWater, tpMicro}) {
+        TsGrid *g = PageGrid(p);
+        g->setGeometry(kGridLeft, kGridLeft, grid, kGridHeight);
+        StatusLabel(p)->setGeometry(kGridLeft, kGridLeft + kGridHeight - 2, grid, 21);
+        const int x = kGridLeft + grid + kGap;
+        const PageButtons b = Buttons(p);
+        for (QPushButton *button : {b.New, b.Del, b.Commit, b.Cancel, b.CancelAll, b.Paste, b.Close})
+            button->setGeometry(x, button->y(), buttonWidth_, button->height());
+        QLabel *image = p == tpLevels ? tl_Image : p == tpWater ? ta_image : tm_image;
+        image->move(x + (buttonWidth_ - image->width()) / 2, image->y());
+    }
 }
 
 void TTablesFrm::BuildPage(TTablePage page)
 {
     TsGrid *grid = PageGrid(page);
     QLabel *label = StatusLabel(page);
-    label->setGeometry(16, 211, 750, 21);
+    label->setGeometry(kGridLeft, kGridLeft + kGridHeight - 2, 750, 21);
     label->setFont(PixelFont("Times New Roman", 19));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
     label->setPalette(palette);
 
     QLabel *image = page == tpLevels ? tl_Image : page == tpWater ? ta_image : tm_image;
-    image->setGeometry(772, 81, 132, 132);
+    image->setGeometry(0, 81, 132, 132);
     image->setPixmap(RenderPicture(page == tpLevels  ? QStringLiteral(":/pictures/tbl_levels.svg")
                                    : page == tpWater ? QStringLiteral(":/pictures/tbl_water.svg")
                                                      : QStringLiteral(":/pictures/tbl_micro.svg"),
@@ -228,11 +288,10 @@ void TTablesFrm::BuildPage(TTablePage page)
                    {"Ca", kNavy, 59, 10},      {"Mg", kNavy, 59, 10}};
     }
 
-    grid->setGeometry(16, 16, 750, 197);
+    grid->setGeometry(kGridLeft, kGridLeft, 750, kGridHeight);
     grid->setFocusPolicy(Qt::ClickFocus); // no tab stop
     grid->setFont(PixelFont("Arial", 12));
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->SetCols(columns.size());
     grid->SetHeadingOn(true);
     grid->SetHeadingHeight(22);
@@ -255,6 +314,11 @@ void TTablesFrm::BuildPage(TTablePage page)
         if (spec.maxLength > 0)
             grid->SetColMaxLength(c, spec.maxLength);
     }
+    // Cultures and the names of levels and analyses show whole, however long the table lets
+    // them be.
+    if (page != tpWater)
+        grid->SetColWidthForName(2, kCultureNameLength);
+    grid->SetColWidthForName(3, kRowNameLength);
     grid->SetColVisible(1, false);
     grid->SetColReadOnly(1, true);
     if (page == tpLevels)

@@ -73,6 +73,12 @@ public:
     // Releases what the window holds when it closes, however it closes.
     void OnTableClose();
 
+    // The width at which every column of every page shows without scrolling.
+    int DesignWidth() const;
+    // The window as wide as `width` allows, at most its design width; narrower, the pages' grids
+    // scroll sideways while the buttons stay in view.
+    void FitToWidth(int available);
+
     // What the main window offers: the row to preselect when a level is picked, and the pastes.
     std::function<int(TsGrid &grid)> FindCultureRow;
     std::function<void()> PasteLevel;
@@ -132,11 +138,13 @@ private:
     void PastePage(TTablePage page);
     void ScrollToEnd(TsGrid *grid);
     void Preselect();
+    int PageWidthFor(int gridWidth) const;
 
     TDataSet *ds_ = nullptr;
     TQuery *q_ = nullptr;
     TDataSet *cultures_ = nullptr;
     QStringList fieldNames_[3]; // the table's columns by position, learnt at the first edit
+    int buttonWidth_ = 0;
     // Each loaded row's version, by its row: a row keeps its number until the page is read again,
     // and rows added after the loading are not stored yet.
     QStringList versions_[3];

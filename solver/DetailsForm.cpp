@@ -235,7 +235,7 @@ void TDetailsFrm::BuildVariantPanel()
     for (QRadioButton *item : {VariantExact, VariantApprox}) {
         item->setFont(groupFont);
         item->setPalette(navy);
-        item->setGeometry(10, y, width - 36, 22);
+        item->setGeometry(8, y, width - 28, 22);
         y += 24;
     }
     VariantExact->setChecked(true);

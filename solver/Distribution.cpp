@@ -7,6 +7,7 @@
 
 #include "solver/Solver.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "frame/NumText.h"
@@ -38,10 +39,11 @@ bool NumberEquals(const QString &text, double expected)
 }
 
 // The first of q, q+1, ... 5 decimal places at which v rounds to more than 0; else the cell
-// keeps what it has.
+// keeps what it has. A precision above 5 is shown as asked: every precision the settings keep is
+// one the tanks can show, never a column of "-".
 void SetTankCell(QString &cell, double v, int q)
 {
-    for (int d = q; d <= kMaxDisplayPlaces; ++d) {
+    for (int d = q; d <= std::max(q, kMaxDisplayPlaces); ++d) {
         const double rounded = RoundTo(v, d);
         if (rounded > 0.0) {
             cell = FloatToStr(rounded);

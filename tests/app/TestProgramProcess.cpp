@@ -1,12 +1,15 @@
 // The built program as a process: started offscreen on a copy of the shipped database, then asked
-// to end the way a logout, a shutdown or a terminal asks.
+// to end the way a logout, a shutdown or a terminal asks: once started, while starting, and in
+// states where it might wait on a question nobody answers.
 
 #include <QtTest>
 
 #include <csignal>
 #include <unistd.h>
 
+#include "frame/Database.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgramFolder.h"
 
 class TestProgramProcess : public QObject
@@ -16,6 +19,10 @@ private slots:
     void endsInOrderOnSignal_data();
     void endsInOrderOnSignal();
     void endsWhileTheSpreadsheetProgramHangs();
+    void endDuringStartKeepsTheLastChoice_data();
+    void endDuringStartKeepsTheLastChoice();
+    void signalNeverWaitsOnAQuestion_data();
+    void signalNeverWaitsOnAQuestion();
 };
 
 namespace {
@@ -47,6 +54,66 @@ bool Runs(qint64 pid)
     const QByteArray line = stat.readAll();
     const int close = line.lastIndexOf(')');
     return close > 0 && line.mid(close + 2, 1) != "Z";
+}
+
+// The processor time the process has used, in clock ticks (user and system, from /proc).
+qint64 CpuTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold blanks.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
+}
+
+// Waits until the process has used no processor time for a while: start-up is through (on a busy
+// machine the first attach of the database alone can take more than a second) and it waits for
+// the grower in its message loop.
+bool WaitUntilIdle(qint64 pid, int timeoutMs = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 before = CpuTicks(pid);
+    while (clock.elapsed() < timeoutMs) {
+        QTest::qWait(500);
+        const qint64 now = CpuTicks(pid);
+        if (now < 0)
+            return false;
+        if (now == before)
+            return true;
+        before = now;
+    }
+    return false;
+}
+
+// A config.ini with the last choice and some ticks of the shipped database.
+void WriteChoice(const QString &configFile, const QString &database)
+{
+    ProfileFile ini(configFile);
+    ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"), database);
+    ini.WriteString(QStringLiteral("Hoz"), QStringLiteral("Ceh"), QStringLiteral("Овощной цех"));
+    ini.WriteString(QStringLiteral("Hoz"), QStringLiteral("Teplic"), QStringLiteral("Теплица 2"));
+    ini.WriteString(QStringLiteral("Hoz"), QStringLiteral("Culture"), QStringLiteral("Огурец"));
+    ini.WriteInteger(QStringLiteral("Ferts"), QStringLiteral("1"), 1);
+    ini.WriteInteger(QStringLiteral("Ferts"), QStringLiteral("3"), 1);
+    ini.WriteInteger(QStringLiteral("Ferts"), QStringLiteral("5"), 0);
+    ini.WriteString(QStringLiteral("Params"), QStringLiteral("Bak"), QStringLiteral("2500"));
+    ini.UpdateFile();
+}
+
+QProcessEnvironment ProgramEnvironment(const QString &lockFolder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), lockFolder);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+QString ProgramFile()
+{
+    return qEnvironmentVariable("HORTENA_PROGRAM_DIR") + QStringLiteral("/Hortena");
 }
 
 } // namespace
@@ -95,7 +162,7 @@ void TestProgramProcess::endsInOrderOnSignal()
             !QDir(lockDir.path()).entryList({QStringLiteral("fb_lock_*")}, QDir::Files).isEmpty(),
             20000);
     }
-    QTest::qWait(1000); // past the attach, and the window or the message box up
+    QVERIFY(WaitUntilIdle(pid)); // past the attach, and the window or the message box up
     QCOMPARE(program.state(), QProcess::Running);
     QVERIFY(Catches(pid, signalNumber));
 
@@ -152,8 +219,7 @@ void TestProgramProcess::endsWhileTheSpreadsheetProgramHangs()
     QProcess program;
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ScriptedProgram"),
-                  {QStringLiteral("print")});
+    program.start(QStringLiteral(HORTENA_SIGNALCASE), {QStringLiteral("print")});
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
     const qint64 pid = program.processId();
 
@@ -181,6 +247,130 @@ void TestProgramProcess::endsWhileTheSpreadsheetProgramHangs()
     QVERIFY(!Runs(helper));
     QVERIFY2(!QFileInfo::exists(reportFolder), qPrintable(reportFolder));
     QVERIFY(ProfileFile(folder.configFile()).SectionExists(QStringLiteral("MainForm")));
+}
+
+void TestProgramProcess::endDuringStartKeepsTheLastChoice_data()
+{
+    QTest::addColumn<int>("delayMs");
+    // Before the handlers are in place, during the first attach of the database, while the lists
+    // are filled, and once started.
+    for (const int delay : {0, 100, 250, 300, 350, 500, 800, 1200})
+        QTest::addRow("%d ms", delay) << delay;
+    QTest::newRow("started") << -1;
+}
+
+// However early the request to end comes, the last department, greenhouse, culture and ticks stay:
+// a run that did not connect never read them, and one that did writes back what it read.
+void TestProgramProcess::endDuringStartKeepsTheLastChoice()
+{
+    QFETCH(int, delayMs);
+    TempProgramFolder folder;
+    WriteChoice(folder.configFile(), folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb"));
+    QTemporaryDir lockDir;
+    QProcess program;
+    program.setProcessEnvironment(ProgramEnvironment(lockDir.path()));
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(ProgramFile(), QStringList());
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    const qint64 pid = program.processId();
+    if (delayMs < 0)
+        QVERIFY(WaitUntilIdle(pid));
+    else
+        QTest::qWait(delayMs);
+
+    ::kill(pid_t(pid), SIGTERM);
+    QVERIFY2(program.waitForFinished(10000), "the program outlived the signal");
+    // Ended in order, or by the signal itself before the program could take it.
+    QVERIFY(program.exitStatus() == QProcess::CrashExit || program.exitCode() == 0);
+
+    const ProfileFile ini(folder.configFile());
+    QCOMPARE(ini.ReadString(QStringLiteral("Hoz"), QStringLiteral("Ceh"), QString()),
+             QStringLiteral("Овощной цех"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Hoz"), QStringLiteral("Teplic"), QString()),
+             QStringLiteral("Теплица 2"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Hoz"), QStringLiteral("Culture"), QString()),
+             QStringLiteral("Огурец"));
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Ferts"), QStringLiteral("1"), -1), 1);
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Ferts"), QStringLiteral("3"), -1), 1);
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Ferts"), QStringLiteral("5"), -1), 0);
+    QCOMPARE(ini.ReadString(QStringLiteral("Params"), QStringLiteral("Bak"), QString()),
+             QStringLiteral("2500"));
+}
+
+void TestProgramProcess::signalNeverWaitsOnAQuestion_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("configWritable");
+    QTest::newRow("organisation edits pending") << "organisation" << true;
+    QTest::newRow("fertilizer edits pending") << "fertilizers" << true;
+    QTest::newRow("the closing question up") << "closing-question" << true;
+    QTest::newRow("config.ini cannot be written") << "idle" << false;
+    QTest::newRow("organisation edits, config.ini cannot be written") << "organisation" << false;
+}
+
+// Nobody answers a question after a termination signal: the program ends within 5 s, leaves the
+// pending edits uncommitted, writes its settings when it can and says on the error output when it
+// cannot.
+void TestProgramProcess::signalNeverWaitsOnAQuestion()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, configWritable);
+    TempProgramFolder folder;
+    const QString database = folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb");
+    if (configWritable) {
+        WriteChoice(folder.configFile(), database);
+    } else {
+        // A folder where the file should be: it can be neither read nor replaced, also by root.
+        QVERIFY(QDir().mkpath(folder.configFile()));
+    }
+    QTemporaryDir lockDir;
+    QProcess program;
+    program.setProcessEnvironment(ProgramEnvironment(lockDir.path()));
+    program.start(QStringLiteral(HORTENA_SIGNALCASE), {state});
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine() || program.state() != QProcess::Running, 60000);
+    QCOMPARE(program.readLine().trimmed(), QByteArray("ready"));
+    QVERIFY(WaitUntilIdle(program.processId()));
+
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const bool ended = program.waitForFinished(5000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    QVERIFY2(ended, "the program waited on a question after the signal");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+
+    if (configWritable) {
+        const ProfileFile ini(folder.configFile());
+        QCOMPARE(ini.ReadString(QStringLiteral("DBase"), QStringLiteral("Connected"), QString()),
+                 QStringLiteral("1"));
+        QCOMPARE(ini.ReadString(QStringLiteral("Params"), QStringLiteral("Bak"), QString()),
+                 QStringLiteral("2500"));
+    } else {
+        QVERIFY2(errors.contains(folder.configFile()), qPrintable(errors));
+    }
+    // Nothing of the pending edits reached the database.
+    const QList<QStringList> departments =
+        [&] {
+            TDatabase db(QStringLiteral("Check"));
+            db.SetDBName(database);
+            db.Open();
+            return SelectRows(db, QStringLiteral("select name_ceh from t_ceh order by name_ceh"));
+        }();
+    QCOMPARE(departments, (QList<QStringList>{{QStringLiteral("Овощной цех")},
+                                             {QStringLiteral("Рассадный цех")},
+                                             {QStringLiteral("Цветочный цех")}}));
+    TDatabase db(QStringLiteral("CheckFerts"));
+    db.SetDBName(database);
+    db.Open();
+    QCOMPARE(SelectRows(db, QStringLiteral("select count(*) from t_fert where name_fert = "
+                                           "'Калийная селитра'")),
+             (QList<QStringList>{{QStringLiteral("1")}}));
 }
 
 QTEST_GUILESS_MAIN(TestProgramProcess)

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "app/Startup.h"
@@ -140,20 +141,21 @@ void TestStartup::windowIsFittedToTheWorkArea()
     }
     ModalAnswers answers;
     Start();
-    // The offscreen screen (800 x 800) is narrower than the window, and lower than the design
-    // height with the menu and the tool bar above it: the window is cut to the work area in both
-    // directions and its content scrolls both ways.
+    MainFrm->show();
+    QCoreApplication::processEvents();
+    // The offscreen screen (800 x 800) is narrower than the window's design size, 1024 x 740 with
+    // the menu and the tool bar: the whole window, frame included, is cut to the work area's
+    // width at its left edge, keeps its remembered top and its height, and its panel scrolls
+    // sideways.
     const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
-    const int frameHeight = MainFrm->menuBar()->sizeHint().height() + MainFrm->ToolBar->sizeHint().height();
     QVERIFY(workArea.width() < TMainFrm::kDesignWidth);
-    QVERIFY(workArea.height() < TMainFrm::kDesignHeight + frameHeight);
     QVERIFY(!MainFrm->isMaximized());
-    QCOMPARE(MainFrm->x(), workArea.left());
-    QCOMPARE(MainFrm->width(), workArea.width());
-    QCOMPARE(MainFrm->y(), workArea.top());
-    QCOMPARE(MainFrm->height(), workArea.height());
-    QCOMPARE(MainFrm->MainScroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(MainFrm->MainScroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(MainFrm->frameGeometry().left(), workArea.left());
+    QCOMPARE(MainFrm->frameGeometry().width(), workArea.width());
+    QCOMPARE(MainFrm->pos().y(), 20);
+    QCOMPARE(MainFrm->height(), TMainFrm::kDesignHeight);
+    QVERIFY(workArea.contains(MainFrm->frameGeometry()));
+    QVERIFY(MainFrm->MainScroll->horizontalScrollBar()->isVisible());
 }
 
 void TestStartup::closingWritesTheSettings()
@@ -173,7 +175,13 @@ void TestStartup::closingWritesTheSettings()
     MainFrm->close();
 
     ProfileFile ini(folder.configFile());
-    QCOMPARE(ini.ReadSections(), (QStringList{"MainForm", "DBase", "Menu", "Diagram", "Params"}));
+    // The database was never connected: the last choice and the ticks stay as they were found.
+    QCOMPARE(ini.ReadSections(),
+             (QStringList{"MainForm", "DBase", "Hoz", "Ferts", "Menu", "Diagram", "Params"}));
+    QCOMPARE(ini.ReadString(QStringLiteral("Hoz"), QStringLiteral("Ceh"), QString()),
+             QStringLiteral("Цех 1"));
+    QCOMPARE(ini.ReadSection(QStringLiteral("Ferts")), QStringList{QStringLiteral("12")});
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Ferts"), QStringLiteral("12"), -1), 1);
     QCOMPARE(ini.ReadSection(QStringLiteral("MainForm")),
              (QStringList{"MoveTomat", "Top", "Left", "Maximized"}));
     QCOMPARE(ini.ReadString(QStringLiteral("MainForm"), QStringLiteral("MoveTomat"), QString()),

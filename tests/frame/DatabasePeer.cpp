@@ -9,11 +9,15 @@
 //   hortena_dbpeer <database name> save-arch <name> <slevel>
 //   hortena_dbpeer <database name> replace-arch <name> <slevel>   the old row goes, in one commit
 //   hortena_dbpeer <database name> arch                    prints name and slevel of each row
+//   hortena_dbpeer <database name> hold                    prints "held", keeps the database
+//                                                          open until its input ends
 //
 // Exit code 0: done; 3: refused with one of the program's messages, whose key is printed;
 // 1: any other failure, told on the error output.
 
 #include <cstdio>
+#include <iostream>
+#include <string>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -83,6 +87,12 @@ int Run(const QStringList &args)
         } else {
             Sql::InsertArch(q, record);
             ExecQuery(q);
+        }
+    } else if (command == QLatin1String("hold")) {
+        Print(QStringLiteral("held"));
+        std::fflush(stdout);
+        std::string line;
+        while (std::getline(std::cin, line)) {
         }
     } else if (command == QLatin1String("arch")) {
         ds.SelectSQL = QStringList{

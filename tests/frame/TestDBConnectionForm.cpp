@@ -1,6 +1,8 @@
 #include <QtTest>
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QStringEncoder>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,9 +15,11 @@
 #include "frame/Statements.h"
 #include "frame/Langs.h"
 #include "mainwindow/MainForm.h"
+#include "platform/ProfileFile.h"
 #include "tests/support/Environment.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tools/DatabaseScript.h"
 
 class TestDBConnectionForm : public QObject
 {
@@ -27,10 +31,16 @@ private slots:
     void disconnectAndConnectAnotherFile();
     void connectRefuses_data();
     void connectRefuses();
+    void unreadableDatabase_data();
+    void unreadableDatabase();
+    void databaseHeldByAnotherCopy_data();
+    void databaseHeldByAnotherCopy();
     void emptyPathAsksForAFile();
     void menuCommandShowsTheDialogOverTheMainWindow();
     void fileChooser_data();
     void fileChooser();
+    void fileChooserOpensAtTheDatabase_data();
+    void fileChooserOpensAtTheDatabase();
 };
 
 namespace {
@@ -78,6 +88,38 @@ void VerifyLook(bool connected)
     QCOMPARE(look.animates, connected);
     QCOMPARE(look.state, connected ? QStringLiteral("да") : QStringLiteral("нет"));
     QCOMPARE(look.colour, connected ? QColor(0, 0x80, 0) : QColor(0xFF, 0, 0));
+}
+
+// A database file in `folder` that opens but holds no database of the program to read: "empty"
+// (a database without tables), "other" (another program's table of the same name) or "damaged"
+// (the program's sample database with the data page of its departments broken).
+QString UnreadableDatabase(const QString &kind, const QString &folder)
+{
+    const QString path = folder + kind + QStringLiteral(".fdb");
+    if (kind == QLatin1String("damaged")) {
+        QFile::copy(folder + QStringLiteral("LumoDB_Rus.fdb"), path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite))
+            return QString();
+        const QByteArray bytes = file.readAll();
+        QStringEncoder cp1251("windows-1251");
+        const qsizetype at = bytes.indexOf(QByteArray(cp1251.encode(QStringLiteral("Рассадный цех"))));
+        if (at < 0)
+            return QString();
+        constexpr qint64 kPageSize = 8192;
+        file.seek(at - at % kPageSize); // the page's type, the first byte of its header
+        file.write(QByteArray(1, char(0x7F)));
+        return path;
+    }
+    CreateDatabaseFile(path, DatabasePasswordSetting());
+    if (kind == QLatin1String("other")) {
+        TDatabase db(QStringLiteral("Other"));
+        db.SetDBName(path);
+        db.Open();
+        RunScript(db, QStringLiteral("create table t_ceh (code integer);"));
+        db.Close();
+    }
+    return path;
 }
 
 } // namespace
@@ -189,6 +231,107 @@ void TestDBConnectionForm::connectRefuses()
         QStringLiteral("отдел программирования")));
 }
 
+void TestDBConnectionForm::unreadableDatabase_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("atStart");
+    for (const char *kind : {"empty", "other", "damaged"}) {
+        QTest::addRow("%s, at start", kind) << QString::fromLatin1(kind) << true;
+        QTest::addRow("%s, chosen in the dialog", kind) << QString::fromLatin1(kind) << false;
+    }
+}
+
+// A file that opens but cannot be read is a failed connection: the program goes on without a
+// database, says why in its own words, and the dialog connects the right file afterwards.
+void TestDBConnectionForm::unreadableDatabase()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, atStart);
+    TempProgramFolder folder;
+    const QString file = UnreadableDatabase(kind, folder.databaseDir());
+    QVERIFY(!file.isEmpty());
+    if (atStart) {
+        ProfileFile ini(folder.configFile());
+        ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"), file);
+        ini.UpdateFile();
+    }
+    ModalAnswers answers;
+    CreateForms();
+    MainFrm->InitProgram(); // the start goes through
+    if (!atStart) {
+        QVERIFY(answers.shown.isEmpty());
+        DBConnectionFrm->OnActivateFormDB();
+        DBConnectionFrm->db_disconnect->click();
+        DBConnectionFrm->db_edit->setText(file);
+        DBConnectionFrm->db_connect->click();
+        VerifyLook(false);
+    }
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].title, QStringLiteral("Ошибка"));
+    QCOMPARE(answers.shown[0].text, LinesForDisplay(GetMessageText(QStringLiteral("UnreadableDataBase"))));
+    QVERIFY(!MainFrm->LumoDB.Connected());
+    QCOMPARE(MainFrm->LumoDB.DBName(), file);
+    QCOMPARE(MainFrm->combo_ceh->count(), 0);
+    QVERIFY(!MainFrm->CheckDBConnected());
+
+    // The grower picks the farm's file in the dialog.
+    DBConnectionFrm->OnActivateFormDB();
+    VerifyLook(false);
+    DBConnectionFrm->db_edit->setText(folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb"));
+    DBConnectionFrm->db_connect->click();
+    VerifyLook(true);
+    QVERIFY(MainFrm->combo_ceh->findText(QStringLiteral("Овощной цех")) >= 0);
+}
+
+void TestDBConnectionForm::databaseHeldByAnotherCopy_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("at start") << true;
+    QTest::newRow("chosen in the dialog") << false;
+}
+
+// Another copy of the program has the file open: the grower is told so, not to reinstall.
+void TestDBConnectionForm::databaseHeldByAnotherCopy()
+{
+    QFETCH(bool, atStart);
+    TempProgramFolder folder;
+    const QString file = folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb");
+    ModalAnswers answers;
+    if (!atStart) {
+        CreateForms();
+        MainFrm->InitProgram();
+        DBConnectionFrm->OnActivateFormDB();
+        DBConnectionFrm->db_disconnect->click();
+    }
+    QProcess other;
+    other.start(QStringLiteral(HORTENA_DBPEER), {file, QStringLiteral("hold")});
+    QVERIFY(other.waitForReadyRead(30000));
+    QCOMPARE(other.readLine().trimmed(), QByteArray("held"));
+    if (atStart) {
+        CreateForms();
+        MainFrm->InitProgram();
+    } else {
+        DBConnectionFrm->db_edit->setText(file);
+        DBConnectionFrm->db_connect->click();
+        VerifyLook(false);
+    }
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].title, QStringLiteral("Ошибка"));
+    QCOMPARE(answers.shown[0].text, LinesForDisplay(GetMessageText(QStringLiteral("DataBaseInUse"))));
+    QVERIFY(!answers.shown[0].text.contains(QStringLiteral("переустановите")));
+    QVERIFY(!MainFrm->LumoDB.Connected());
+
+    // The other copy closes: connecting again works.
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(30000));
+    QCOMPARE(other.exitCode(), 0);
+    DBConnectionFrm->OnActivateFormDB();
+    DBConnectionFrm->db_edit->setText(file);
+    DBConnectionFrm->db_connect->click();
+    VerifyLook(true);
+    QCOMPARE(answers.shown.size(), 1);
+}
+
 void TestDBConnectionForm::emptyPathAsksForAFile()
 {
     TempProgramFolder folder;
@@ -270,6 +413,49 @@ void TestDBConnectionForm::fileChooser()
     QCOMPARE(filters, QStringList{QStringLiteral("Файлы базы данных (*.FDB)")});
     QCOMPARE(DBConnectionFrm->db_edit->text(),
              answer == QDialog::Accepted ? chosen : QStringLiteral("before"));
+}
+
+void TestDBConnectionForm::fileChooserOpensAtTheDatabase_data()
+{
+    QTest::addColumn<QString>("field"); // "<shipped>": the shipped file, "<other>": one elsewhere
+    QTest::addColumn<bool>("inItsFolder");
+    QTest::newRow("the shipped database") << "<shipped>" << true;
+    QTest::newRow("a database in another folder") << "<other>" << true;
+    QTest::newRow("a server's database") << "dbserver:/var/lib/firebird/farm.fdb" << false;
+    QTest::newRow("no database named") << "" << false;
+}
+
+void TestDBConnectionForm::fileChooserOpensAtTheDatabase()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, inItsFolder);
+    TempProgramFolder folder;
+    QTemporaryDir elsewhere;
+    ModalAnswers answers;
+    Start();
+    QString file = field;
+    if (field == QLatin1String("<shipped>")) {
+        file = folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb");
+    } else if (field == QLatin1String("<other>")) {
+        file = elsewhere.filePath(QStringLiteral("farm.fdb"));
+        QVERIFY(QFile::copy(folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb"), file));
+    }
+    QString directory;
+    QStringList selected;
+    answers.respond = [&](QDialog &dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(&dialog);
+        directory = QFileInfo(chooser->directory().absolutePath()).canonicalFilePath();
+        selected = chooser->selectedFiles();
+        return int(QDialog::Rejected);
+    };
+    DBConnectionFrm->db_edit->setText(file);
+    DBConnectionFrm->db_opendialogClick();
+    const QString expected = QFileInfo(inItsFolder ? QFileInfo(file).absolutePath()
+                                                   : folder.databaseDir())
+                                 .canonicalFilePath();
+    QCOMPARE(directory, expected);
+    if (inItsFolder)
+        QCOMPARE(QFileInfo(selected.value(0)).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
 }
 
 QTEST_MAIN(TestDBConnectionForm)

@@ -70,7 +70,11 @@ private slots:
     void dateCellsKeepToTheCalendarsYears();
     void shrinkingDropsRowSettings();
     void deletedRowTakesItsSettingsAlong();
-    void filledRowsReplaceTheRowsHeld();
+    void fillRowsReplacesEveryRow_data();
+    void fillRowsReplacesEveryRow();
+    void rowBarShowsMarksNotNumbers();
+    void reorderMovesWholeRows_data();
+    void reorderMovesWholeRows();
     void freedGridFillsAgain();
     void languageFileReachesHeadingsAndCells();
 };
@@ -434,15 +438,29 @@ void TestGrid::deletedRowTakesItsSettingsAlong()
     QCOMPARE(g.HeadingColor(1), QColor(Qt::yellow));
 }
 
-void TestGrid::filledRowsReplaceTheRowsHeld()
+void TestGrid::fillRowsReplacesEveryRow_data()
 {
+    QTest::addColumn<int>("held"); // rows held before the fill
+    QTest::newRow("empty grid") << 0;
+    QTest::newRow("fewer rows held") << 3;
+    QTest::newRow("more rows held") << 8;
+}
+
+void TestGrid::fillRowsReplacesEveryRow()
+{
+    QFETCH(int, held);
     GridFixture f;
     TsGrid &g = f.grid;
     g.SetColControlType(4, ctCheckBox);
-    g.SetCell(2, 3, QStringLiteral("old"));
-    g.SetCellTag(2, 3, 7);
-    g.SetRowColor(1, Qt::red);
-    g.SetRowVisible(2, false);
+    g.SetRows(held);
+    for (int r = 1; r <= held; ++r) {
+        g.SetCell(2, r, QStringLiteral("old"));
+        g.SetCellTag(2, r, 7);
+        g.SetRowColor(r, Qt::red);
+        g.SetChecked(4, r, true);
+    }
+    if (held >= 2)
+        g.SetRowVisible(2, false);
     g.FillRows({{"1", "Томат", "16", "", "beyond the last column"},
                 {"2"},
                 {"3", "", "15,5"},
@@ -452,18 +470,20 @@ void TestGrid::filledRowsReplaceTheRowsHeld()
     QCOMPARE(g.Rows(), 5);
     QCOMPARE(g.model()->rowCount(), 5);
     QCOMPARE(g.verticalHeader()->count(), 5);
-    const QStringList expected[] = {{"1", "Томат", "16", ""}, {"2", "", "", ""},
-                                    {"3", "", "15,5", ""}, {"", "", "", ""},
-                                    {"5", "Огурец", "", ""}};
-    for (int r = 1; r <= 5; ++r)
-        for (int c = 1; c <= 4; ++c)
-            QCOMPARE(g.Cell(c, r), expected[r - 1].at(c - 1));
-    // The rows held before went with their settings; the tick column has its ticks.
-    QCOMPARE(g.CellTag(2, 3), 0);
-    QCOMPARE(g.CellColor(1, 1), QColor());
-    QVERIFY(g.RowVisible(2));
-    QVERIFY(g.model()->index(4, 3).data(Qt::CheckStateRole).isValid());
-    QVERIFY(!g.Checked(4, 5));
+    const QStringList shown[] = {{"1", "Томат", "16", ""}, {"2", "", "", ""},
+                                 {"3", "", "15,5", ""}, {"", "", "", ""},
+                                 {"5", "Огурец", "", ""}};
+    for (int r = 1; r <= 5; ++r) {
+        for (int c = 1; c <= 3; ++c)
+            QCOMPARE(g.Cell(c, r), shown[r - 1].at(c - 1));
+        // The rows held before went with their settings; each row's tick is there to be shown
+        // and ticked.
+        QCOMPARE(g.CellTag(2, r), 0);
+        QCOMPARE(g.CellColor(1, r), QColor());
+        QVERIFY(g.RowVisible(r));
+        QCOMPARE(g.model()->index(r - 1, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(!g.Checked(4, r));
+    }
     // The view shows the texts and the rows edit as any others.
     QCOMPARE(g.model()->index(0, 1).data().toString(), QStringLiteral("Томат"));
     QVERIFY(g.visualRect(g.model()->index(4, 1)).isValid());
@@ -473,19 +493,92 @@ void TestGrid::filledRowsReplaceTheRowsHeld()
     QCOMPARE(f.events, (QStringList{"start 2,4", "edit 2,4 Перец", "end 2,4 Перец"}));
 }
 
+void TestGrid::rowBarShowsMarksNotNumbers()
+{
+    GridFixture f;
+    TsGrid &g = f.grid;
+    g.FillRows({{"a"}, {"b"}}); // made while the row bar is off
+    g.SetRowBarOn(true);
+    g.SetRows(3);
+    g.SetRowBarMark(2, QStringLiteral("*"));
+    const QStringList marks{"", "*", ""};
+    for (int r = 1; r <= 3; ++r)
+        QCOMPARE(g.model()->headerData(r - 1, Qt::Vertical).toString(), marks.at(r - 1));
+}
+
+void TestGrid::reorderMovesWholeRows_data()
+{
+    QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("as they are") << QList<int>{1, 2, 3, 4} << true;
+    QTest::newRow("reversed") << QList<int>{4, 3, 2, 1} << true;
+    QTest::newRow("one cycle") << QList<int>{2, 3, 4, 1} << true;
+    QTest::newRow("two swaps") << QList<int>{2, 1, 4, 3} << true;
+    QTest::newRow("a row missing") << QList<int>{1, 2, 3} << false;
+    QTest::newRow("a row twice") << QList<int>{1, 2, 2, 4} << false;
+    QTest::newRow("no such row") << QList<int>{0, 1, 2, 3} << false;
+    QTest::newRow("past the last") << QList<int>{1, 2, 3, 5} << false;
+}
+
+void TestGrid::reorderMovesWholeRows()
+{
+    QFETCH(QList<int>, order);
+    QFETCH(bool, accepted);
+    GridFixture f;
+    TsGrid &g = f.grid;
+    g.SetRows(4);
+    g.SetColControlType(4, ctCheckBox);
+    g.SetRowBarOn(true);
+    for (int r = 1; r <= 4; ++r) {
+        g.SetCell(1, r, QString::number(r));
+        g.SetRowBarMark(r, QStringLiteral("m%1").arg(r));
+    }
+    g.SetCellTag(2, 2, 7);
+    g.SetCellColor(3, 2, Qt::green);
+    g.SetChecked(4, 3, true);
+    g.SetRowColor(4, Qt::red);
+    g.SetRowHeight(1, 33);
+    g.SetRowVisible(3, false);
+    g.SetCurrentCell(1, 2);
+    const int height = g.verticalHeader()->defaultSectionSize();
+
+    QCOMPARE(g.ReorderRows(order), accepted);
+    if (!accepted)
+        order = {1, 2, 3, 4};
+    for (int r = 1; r <= 4; ++r) {
+        const int was = order.at(r - 1);
+        QCOMPARE(g.Cell(1, r), QString::number(was));
+        QCOMPARE(g.RowBarMark(r), QStringLiteral("m%1").arg(was));
+        QCOMPARE(g.CellTag(2, r), was == 2 ? 7 : 0);
+        QCOMPARE(g.CellColor(3, r), was == 2 ? QColor(Qt::green) : was == 4 ? QColor(Qt::red) : QColor());
+        QCOMPARE(g.CellColor(1, r), was == 4 ? QColor(Qt::red) : QColor());
+        QCOMPARE(g.Checked(4, r), was == 3);
+        QCOMPARE(g.RowVisible(r), was != 3);
+        if (was != 3)
+            QCOMPARE(g.rowHeight(r - 1), was == 1 ? 33 : height);
+    }
+    QCOMPARE(g.CurrentRow(), int(order.indexOf(2)) + 1);
+    QCOMPARE(g.CurrentCol(), 1);
+    QVERIFY(f.events.isEmpty());
+}
+
 void TestGrid::freedGridFillsAgain()
 {
     GridFixture f;
     TsGrid &g = f.grid;
-    g.FillRows(QList<QStringList>(1000, QStringList{"1", "a", "b", "c"}));
+    g.SetColControlType(4, ctCheckBox);
+    g.FillRows(QList<QStringList>(1000, QStringList{"a", "b"}));
     g.SetCurrentRow(500);
     g.FreeRows();
     QCOMPARE(g.Rows(), 0);
-    QCOMPARE(g.Cell(1, 1), QString());
     QCOMPARE(g.CurrentRow(), 0);
-    g.FillRows({{"1", "x"}});
+    g.FillRows({{"c"}});
     QCOMPARE(g.Rows(), 1);
-    QCOMPARE(g.Cell(2, 1), QStringLiteral("x"));
+    QCOMPARE(g.Cell(1, 1), QStringLiteral("c"));
+    QCOMPARE(g.Cell(2, 1), QString());
+    QCOMPARE(g.model()->index(0, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    g.SetCell(2, 1, QStringLiteral("d"));
+    QCOMPARE(g.Cell(2, 1), QStringLiteral("d"));
     QVERIFY(f.events.isEmpty());
 }
 

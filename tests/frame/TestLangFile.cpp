@@ -14,6 +14,8 @@ private slots:
     void hashToCr();
     void listsLanguageFilesSortedByName();
     void noLanguageFolderListsNothing();
+    void languageOfAFile_data();
+    void languageOfAFile();
 
 private:
     QTemporaryDir dir_;
@@ -118,6 +120,28 @@ void TestLangFile::noLanguageFolderListsNothing()
     QTemporaryDir program;
     QVERIFY(ListLanguageFiles(program.path()).isEmpty());
     QCOMPARE(ReadChosenLangFile(program.path()), QString());
+}
+
+void TestLangFile::languageOfAFile_data()
+{
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("language");
+    QTest::newRow("Russian by its own name") << "Русский" << "/p/Language/Russian.lng" << int(QLocale::Russian);
+    QTest::newRow("English") << "English" << "/p/Language/English.lng" << int(QLocale::English);
+    QTest::newRow("German by its own name") << "Deutsch" << "/p/Language/farm.lng" << int(QLocale::German);
+    QTest::newRow("letter case and blanks") << " russian " << "/p/Language/farm.lng" << int(QLocale::Russian);
+    QTest::newRow("an own name, the file's name") << "Наш язык" << "/p/Language/Russian.lng" << int(QLocale::Russian);
+    QTest::newRow("neither names a language") << "Наш язык" << "/p/Language/farm.lng" << int(QLocale::AnyLanguage);
+    QTest::newRow("nothing") << "" << "" << int(QLocale::AnyLanguage);
+}
+
+void TestLangFile::languageOfAFile()
+{
+    QFETCH(QString, displayName);
+    QFETCH(QString, fileName);
+    QFETCH(int, language);
+    QCOMPARE(int(LanguageOfFile(displayName, fileName)), language);
 }
 
 QTEST_MAIN(TestLangFile)

@@ -1,7 +1,9 @@
 #include <QtTest>
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -14,9 +16,12 @@
 
 #include "app/Startup.h"
 #include "frame/ComponentKind.h"
+#include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
+#include "frame/NumText.h"
 #include "mainwindow/MainForm.h"
+#include "refdata/TablesForm.h"
 #include "tests/support/LanguageFolder.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempProgramFolder.h"
@@ -212,6 +217,7 @@ private slots:
     void loadStopsAtAWindowWithoutSection_data();
     void loadStopsAtAWindowWithoutSection();
     void switchingToEnglish();
+    void platformTextsAndCalendarsFollowTheLanguage();
     void nameChangedSinceListingLoadsNothing();
     void choiceThatCannotBeRememberedIsReported();
 
@@ -517,6 +523,47 @@ void TestLangs::switchingToEnglish()
     QCOMPARE(GetMessageText(QStringLiteral("ExitWarning")),
              QStringLiteral("The current calculation will be closed.\rDo you really want to exit?"));
     QCOMPARE(ReadChosenLangFile(folder.path()), QStringLiteral("English.lng"));
+    QVERIFY(answers.shown.isEmpty());
+}
+
+void TestLangs::platformTextsAndCalendarsFollowTheLanguage()
+{
+    TempProgramFolder folder;
+    InstallShippedLanguages(folder.path(), QStringLiteral("Russian.lng"));
+    ModalAnswers answers;
+    CreateForms();
+    // The calendars of the main window's date and of a date cell of the tables window.
+    const auto calendars = [] {
+        QList<QLocale::Language> languages{MainFrm->gb1_date->calendarWidget()->locale().language()};
+        TsGrid *dates = TablesFrm->ta_Grid;
+        dates->SetRows(1);
+        dates->SetGridMode(gmEdit);
+        if (dates->StartEdit(2, 1))
+            if (auto *editor = dates->findChild<QDateEdit *>())
+                languages << editor->calendarWidget()->locale().language();
+        dates->CancelEdit();
+        return languages;
+    };
+    const QString undo = QStringLiteral("&Undo");
+
+    QVERIFY(LoadLanguage());
+    QCOMPARE(CurrentPlatformLanguage(), QLocale::Russian);
+    // A text field's menu, the file and print dialogs: the platform's own texts, in Russian.
+    const QString russianUndo = QCoreApplication::translate("QLineEdit", "&Undo");
+    QVERIFY2(russianUndo != undo && russianUndo.contains(QRegularExpression(QStringLiteral("[а-я]"))),
+             qPrintable(russianUndo));
+    QVERIFY(QCoreApplication::translate("QFileDialog", "Open") != QStringLiteral("Open"));
+    QCOMPARE(calendars(), (QList<QLocale::Language>{QLocale::Russian, QLocale::Russian}));
+    QCOMPARE(MainFrm->gb1_date->calendarWidget()->locale().standaloneMonthName(12),
+             QStringLiteral("декабрь"));
+
+    CurrentLang = 1; // English
+    QVERIFY(LoadLanguage());
+    QCOMPARE(CurrentPlatformLanguage(), QLocale::English);
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), undo);
+    QCOMPARE(calendars(), (QList<QLocale::Language>{QLocale::English, QLocale::English}));
+    // Numbers keep the program's decimal comma in every language.
+    QCOMPARE(FloatToStr(1.5), QStringLiteral("1,5"));
     QVERIFY(answers.shown.isEmpty());
 }
 

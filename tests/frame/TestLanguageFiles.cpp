@@ -151,6 +151,7 @@ void TestLanguageFiles::russianFileKeepsTheBuiltInWindowTexts()
     TempProgramFolder folder;
     ModalAnswers answers;
     CreateForms();
+    QVERIFY(!LoadLanguage()); // no file: the built-in texts, the platform's own in Russian too
     const QStringList builtIn = WindowTexts();
     DestroyForms();
 

@@ -96,8 +96,12 @@ void TestParamsForm::tenths_data()
     QTest::newRow("30") << 30.0 << 50 << 30 << 0;
     QTest::newRow("rounded down") << 1.04 << 5 << 1 << 0;
     QTest::newRow("rounded up into the whole") << 2.96 << 5 << 3 << 0;
-    QTest::newRow("above the range") << 7.5 << 5 << 5 << 9;
+    // Each counter keeps to its own range.
+    QTest::newRow("whole part above its range") << 7.5 << 5 << 5 << 5;
+    QTest::newRow("far above") << 60.0 << 50 << 50 << 0;
     QTest::newRow("below the range") << -1.0 << 9 << 0 << 0;
+    QTest::newRow("below, with tenths") << -1.5 << 5 << 0 << 0;
+    QTest::newRow("not a number") << std::nan("") << 5 << 0 << 0;
 }
 
 void TestParamsForm::tenths()
@@ -196,7 +200,13 @@ void TestParamsForm::opensWithTheSettingsInsideTheRanges_data()
     QTest::addColumn<double>("takenOnOk");
     QTest::newRow("pH 5,6") << "PH" << 5.6 << "pH_cel" << 5 << "pH_drob" << 6 << 5.6;
     QTest::newRow("OEDF 0,8") << "OEDF" << 0.8 << "oedf_cel" << 0 << "oedf_drob" << 8 << 0.8;
-    QTest::newRow("HCO3 above its range") << "HCO3" << 7.5 << "hco3_cel" << 5 << "hco3_drob" << 9 << 5.9;
+    // Each counter of a pair keeps to its own range.
+    QTest::newRow("HNO3B 60") << "HNO3B" << 60.0 << "hno3B_cel" << 50 << "hno3B_drob" << 0 << 50.0;
+    QTest::newRow("pH 12") << "PH" << 12.0 << "pH_cel" << 9 << "pH_drob" << 0 << 9.0;
+    QTest::newRow("OEDF 12") << "OEDF" << 12.0 << "oedf_cel" << 10 << "oedf_drob" << 0 << 10.0;
+    QTest::newRow("HNO3A 31,5") << "HNO3A" << 31.5 << "hno3A_cel" << 30 << "hno3A_drob" << 5 << 30.5;
+    QTest::newRow("HCO3 7,5") << "HCO3" << 7.5 << "hco3_cel" << 5 << "hco3_drob" << 5 << 5.5;
+    QTest::newRow("HCO3 -1,5") << "HCO3" << -1.5 << "hco3_cel" << 0 << "hco3_drob" << 0 << 0.0;
     QTest::newRow("HNO3B below its range") << "HNO3B" << -2.0 << "hno3B_cel" << 0 << "hno3B_drob" << 0
                                           << 0.0;
     QTest::newRow("Toch_Details 2") << "Toch_Details" << 2.0 << "edit_toch_details" << 3 << "" << 0
@@ -225,6 +235,7 @@ void TestParamsForm::opensWithTheSettingsInsideTheRanges()
     const QMap<QString, Field> fields = {
         {"PH", {&TParam::PH, nullptr}},           {"OEDF", {&TParam::OEDF, nullptr}},
         {"HCO3", {&TParam::HCO3, nullptr}},       {"HNO3B", {&TParam::HNO3B, nullptr}},
+        {"HNO3A", {&TParam::HNO3A, nullptr}},
         {"Toch_Details", {nullptr, &TParam::Toch_Details}},
         {"Bak", {nullptr, &TParam::Bak}},         {"Razb", {nullptr, &TParam::Razb}},
         {"Toch_Raspr", {nullptr, &TParam::Toch_Raspr}},
@@ -250,7 +261,9 @@ void TestParamsForm::opensWithTheSettingsInsideTheRanges()
     else
         rest.*f.whole = Param->*f.whole;
     QCOMPARE(rest, *Param); // nothing else moves
-    QVERIFY(!changes.Language && !changes.HozName && !changes.PHCell);
+    QVERIFY(!changes.Language && !changes.HozName);
+    // A pH the dialog moved into its range is a new pH for the pH cell.
+    QCOMPARE(changes.PHCell, field == QLatin1String("PH") && takenOnOk != stored);
     QVERIFY(answers.shown.isEmpty());
 }
 

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -12,6 +13,7 @@
 #include "frame/AppError.h"
 #include "frame/DBConnectionForm.h"
 #include "frame/Database.h"
+#include "frame/ErrorReport.h"
 #include "frame/ErrorReport.h"
 #include "frame/Langs.h"
 #include "frame/SharedUtils.h"
@@ -39,6 +41,8 @@ private slots:
     void archiveRowReplacedWhileAnotherProgramReplacesIt();
     void rowChangedByAnotherProgramIsNotOverwritten();
     void serverGoingAwayWarnsAndLosesNothingCommitted();
+    void commandAfterTheServerWentAway_data();
+    void commandAfterTheServerWentAway();
 
 private:
     // A fresh copy of the fixture database in the server's folder, by its server name.
@@ -421,6 +425,43 @@ void TestServerDatabase::serverGoingAwayWarnsAndLosesNothingCommitted()
     QVERIFY(CehNames(MainFrm->LumoDB).contains(QStringLiteral("Восточный")));
     QCOMPARE(ArchRows(MainFrm->LumoDB),
              (QList<QStringList>{{QStringLiteral("Роза"), QStringLiteral("#saved$")}}));
+}
+
+void TestServerDatabase::commandAfterTheServerWentAway_data()
+{
+    QTest::addColumn<bool>("serverBack");
+    QTest::newRow("server gone") << false;
+    QTest::newRow("server gone and back") << true;
+}
+
+// A command that reads at once, without the check first (choosing a greenhouse), meets the lost
+// connection and is told what every other command is told, in the program's own words.
+void TestServerDatabase::commandAfterTheServerWentAway()
+{
+    QFETCH(bool, serverBack);
+    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
+    const QString name = ServedDatabase();
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    CreateForms();
+    MainFrm->InitProgram();
+    DBConnectionFrm->OnActivateFormDB();
+    DBConnectionFrm->db_disconnect->click();
+    DBConnectionFrm->db_edit->setText(name);
+    DBConnectionFrm->db_connect->click();
+    QVERIFY(MainFrm->LumoDB.Connected());
+    MainFrm->combo_ceh->setCurrentIndex(0);
+    MainFrm->OnClickCeh(); // its only greenhouse is chosen with it
+    QCOMPARE(MainFrm->combo_teplic->currentText(), QStringLiteral("Блок 1"));
+    QVERIFY(answers.shown.isEmpty());
+
+    server_->Kill();
+    if (serverBack)
+        QVERIFY2(server_->Start(), qPrintable(server_->Problem()));
+    RunReported([] { MainFrm->OnClickTeplic(); }); // as the event loop runs a handler
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].text, QStringLiteral("База данных не подключена"));
+    QVERIFY(!MainFrm->LumoDB.Connected());
 }
 
 QTEST_MAIN(TestServerDatabase)

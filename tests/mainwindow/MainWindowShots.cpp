@@ -6,6 +6,8 @@
 // Run under a real or virtual X display (xvfb-run -a -s '-screen 0 1280x1024x24').
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 
 #include "app/Startup.h"
+#include "frame/DBConnectionForm.h"
 #include "frame/Database.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
@@ -42,6 +45,20 @@ int main(int argc, char **argv)
     MainFrm->show();
     QApplication::processEvents();
     MainFrm->grab().save(out + QStringLiteral("/main-empty.png"));
+
+    // The platform's own windows in the program's language: the database file chooser, opened
+    // where the database lies, and the calendar of the date.
+    Modal::SetResponder([out](QDialog &dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        dialog.grab().save(out + QStringLiteral("/db-chooser.png"));
+        dialog.hide();
+        return int(QDialog::Rejected);
+    });
+    DBConnectionFrm->db_edit->setText(MainFrm->LumoDB.DBName());
+    DBConnectionFrm->db_opendialogClick();
+    Modal::SetResponder({});
+    MainFrm->gb1_date->calendarWidget()->grab().save(out + QStringLiteral("/calendar.png"));
 
     MainFrm->combo_ceh->setCurrentIndex(0);
     MainFrm->OnClickCeh();

@@ -22,34 +22,26 @@ private slots:
 
 void TestMainFrame::mascotLooksAtTheMouse_data()
 {
-    QTest::addColumn<int>("area");
-    QTest::addColumn<int>("x");
-    QTest::addColumn<int>("y");
+    // The mascot at (100, 136), 32 pixels square: its middle is (115, 151).
+    QTest::addColumn<QPoint>("mouse");
     QTest::addColumn<bool>("left");
     QTest::addColumn<bool>("up");
-    QTest::newRow("window at the corner of left-up") << int(maWindow) << 300 << 306 << true << true;
-    QTest::newRow("window one pixel right") << int(maWindow) << 301 << 306 << false << true;
-    QTest::newRow("window below") << int(maWindow) << 10 << 307 << true << false;
-    QTest::newRow("navigation bar high") << int(maMenuBar) << 900 << 0 << true << true;
-    QTest::newRow("navigation bar low") << int(maMenuBar) << 0 << 500 << true << false;
-    QTest::newRow("input group left") << int(maGroupBoxUp) << 116 << 900 << true << true;
-    QTest::newRow("input group right") << int(maGroupBoxUp) << 117 << 0 << false << true;
-    QTest::newRow("fertilizer group left") << int(maGroupBoxDown) << 0 << 0 << true << false;
-    QTest::newRow("macro grid label column") << int(maTableUp) << 98 << 50 << true << true;
-    QTest::newRow("macro grid values") << int(maTableUp) << 99 << 50 << false << true;
-    QTest::newRow("fertilizer list ticks") << int(maTableDown) << 20 << 5 << true << false;
-    QTest::newRow("sums grid") << int(maRightUp) << 0 << 999 << false << true;
-    QTest::newRow("chart") << int(maRightDown) << 0 << 0 << false << false;
+    QTest::newRow("far left, above") << QPoint(0, 0) << true << true;
+    QTest::newRow("far left, below") << QPoint(0, 700) << true << false;
+    QTest::newRow("far right, above") << QPoint(1000, 0) << false << true;
+    QTest::newRow("far right, below") << QPoint(1000, 700) << false << false;
+    QTest::newRow("one pixel left of the middle, level") << QPoint(114, 151) << true << true;
+    QTest::newRow("the middle") << QPoint(115, 151) << false << true;
+    QTest::newRow("one pixel below the middle") << QPoint(115, 152) << false << false;
+    QTest::newRow("on the mascot's left half, low") << QPoint(101, 167) << true << false;
 }
 
 void TestMainFrame::mascotLooksAtTheMouse()
 {
-    QFETCH(int, area);
-    QFETCH(int, x);
-    QFETCH(int, y);
+    QFETCH(QPoint, mouse);
     QFETCH(bool, left);
     QFETCH(bool, up);
-    const TMascotLook look = MascotLookFor(TMascotArea(area), x, y);
+    const TMascotLook look = MascotLookAt(mouse, QRect(100, 136, 32, 32));
     QCOMPARE(look.Left, left);
     QCOMPARE(look.Up, up);
 }
@@ -78,38 +70,41 @@ void TestMainFrame::stillMascotIgnoresTheMouse()
     QWidget panel;
     panel.resize(400, 400);
     TMascot mascot(&panel, QPoint(100, 136));
-    mascot.Watch(&panel, maRightDown);
+    mascot.Watch(&panel);
     panel.show();
     mascot.SetFollowing(false);
-    QTest::mouseMove(&panel, QPoint(50, 50));
-    QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), QPointF(50, 50), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(50, 300), panel.mapToGlobal(QPointF(50, 300)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&panel, &move);
     QCOMPARE(mascot.Shown()->objectName(), QStringLiteral("tomato_ru"));
     mascot.SetFollowing(true);
     QCoreApplication::sendEvent(&panel, &move);
-    QCOMPARE(mascot.Shown()->objectName(), QStringLiteral("tomato_rd"));
+    QCOMPARE(mascot.Shown()->objectName(), QStringLiteral("tomato_ld"));
 }
 
 void TestMainFrame::mouseOverAGridTurnsTheMascot()
 {
+    // The mascot in the middle of a window, a grid around it: the grid's cells are watched and
+    // the mascot looks from where it stands, wherever the window is on the screen.
     QWidget window;
-    window.resize(600, 400);
+    window.setGeometry(200, 150, 600, 400);
     QTableWidget grid(3, 3, &window);
     grid.setGeometry(50, 50, 300, 100);
-    TMascot mascot(&window, QPoint(10, 10));
-    mascot.Watch(&grid, maTableUp);
+    TMascot mascot(&window, QPoint(150, 80));
+    mascot.Watch(&grid);
     window.show();
-    // Positions are taken inside the grid itself, not its viewport.
-    const QPoint inViewport = grid.viewport()->mapFrom(&grid, QPoint(20, 60));
-    QMouseEvent move(QEvent::MouseMove, inViewport, grid.viewport()->mapToGlobal(inViewport),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(grid.viewport(), &move);
-    QCOMPARE(mascot.Shown()->objectName(), QStringLiteral("tomato_lu"));
-    const QPoint right = grid.viewport()->mapFrom(&grid, QPoint(150, 60));
-    QMouseEvent moveRight(QEvent::MouseMove, right, grid.viewport()->mapToGlobal(right),
-                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(grid.viewport(), &moveRight);
+    const auto moveTo = [&grid](const QPoint &inGrid) {
+        const QPoint inViewport = grid.viewport()->mapFrom(&grid, inGrid);
+        QMouseEvent move(QEvent::MouseMove, inViewport, grid.viewport()->mapToGlobal(inViewport),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid.viewport(), &move);
+    };
+    moveTo(QPoint(20, 60)); // left of the mascot and below it
+    QCOMPARE(mascot.Shown()->objectName(), QStringLiteral("tomato_ld"));
+    moveTo(QPoint(250, 10)); // right and above
     QCOMPARE(mascot.Shown()->objectName(), QStringLiteral("tomato_ru"));
+    moveTo(QPoint(250, 90)); // right and below
+    QCOMPARE(mascot.Shown()->objectName(), QStringLiteral("tomato_rd"));
 }
 
 void TestMainFrame::navigationBarTextsAndGroups()

@@ -2,6 +2,8 @@
 
 #include <QBarSet>
 #include <QCalendarWidget>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -626,6 +628,16 @@ void TestMainInput::chartShowsTheChosenLevels()
     QCOMPARE(MainFrm->Series1->count(), 6);
     QCOMPARE(MainFrm->ChartMarks(),
              (QStringList{"66,7 %", "33,3 %", "0 %", "0 %", "0 %", "0 %"}));
+    // Every bar, the white Cu bar too, has a solid outline that stands out on the chart.
+    const QColor background = MainFrm->gb4_chart->chart()->backgroundBrush().color();
+    for (const QBarSet *set : MainFrm->Series1->barSets()) {
+        QCOMPARE(set->pen().style(), Qt::SolidLine);
+        QVERIFY(set->pen().width() >= 1);
+        QVERIFY2(qAbs(set->pen().color().lightness() - background.lightness()) >= 150,
+                 qPrintable(set->label()));
+    }
+    QCOMPARE(MainFrm->Series1->barSets().at(4)->brush().gradient()->stops().at(1).second,
+             QColor(Qt::white));
     // A macro edit leaves the micro chart as it is.
     MainFrm->WriteInputCell(MainFrm->gb2_Grid1, 4, 1, QStringLiteral("5"));
     QCOMPARE(MainFrm->Series1->barSets().at(0)->label(), QStringLiteral("Fe"));

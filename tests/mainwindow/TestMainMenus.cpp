@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -202,12 +205,27 @@ void TestMainMenus::itemTexts()
             QCOMPARE(bar->ButtonCaption(h, b), text(header + QStringLiteral(".Button.%1").arg(b)));
     }
     QCOMPARE(MainFrm->Mascot->Shown()->toolTip(), text(QStringLiteral("tomato_ru.Hint")));
-    // The selection panel's captions are not cut off by the lists beside them.
+    // The captions of the selection panel and of the results are not cut off, as the window
+    // shows them.
+    MainFrm->show();
+    QCoreApplication::processEvents();
     for (QLabel *label : {MainFrm->gb1_label1, MainFrm->gb1_label2, MainFrm->gb1_label3,
-                          MainFrm->gb1_label4, MainFrm->gb1_label5})
+                          MainFrm->gb1_label4, MainFrm->gb1_label5, MainFrm->gb4_tankA,
+                          MainFrm->gb4_tankB, MainFrm->gb4_tankC, MainFrm->gb4_LabelMistake,
+                          MainFrm->gb4_LabelEC1, MainFrm->gb4_LabelMS1, MainFrm->gb4_LabelEC,
+                          MainFrm->gb4_LabelMS, MainFrm->gb4_LabelPrice, MainFrm->gb4_LabelRub,
+                          MainFrm->LabelDiagram})
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text())
                      <= label->contentsRect().width(),
                  qPrintable(label->text()));
+    // A caption after a list stands clear of it, not read as part of it.
+    const auto gap = [](const QWidget *list, const QLabel *caption) {
+        return caption->mapTo(MainFrm, QPoint(0, 0)).x()
+               - list->mapTo(MainFrm, QPoint(list->width(), 0)).x();
+    };
+    QVERIFY(gap(MainFrm->combo_ceh, MainFrm->gb1_label3) >= 12);
+    QVERIFY(gap(MainFrm->combo_culture, MainFrm->gb1_label1) >= 12);
+    QVERIFY(gap(MainFrm->gb1_name, MainFrm->gb1_label5) >= 12);
 }
 
 void TestMainMenus::saveAndPrintOnlyWithAResult()
@@ -305,11 +323,17 @@ void TestMainMenus::mascotFollowsTheMouseOverTheWindow()
         QCoreApplication::sendEvent(target, &move);
         return MainFrm->Mascot->Shown()->objectName();
     };
+    // The mascot stands at the right end of the input panel, beside the pH cell: it looks at the
+    // mouse from there.
     QCOMPARE(moveOver(MainFrm->MenuBar, QPoint(10, 10)), QStringLiteral("tomato_lu"));
-    QCOMPARE(moveOver(MainFrm->gb4_Grid1, QPoint(10, 10)), QStringLiteral("tomato_rd"));
+    QCOMPARE(moveOver(MainFrm->gb4_Grid1, QPoint(10, 10)), QStringLiteral("tomato_ld"));
     QCOMPARE(moveOver(MainFrm->gb2_Grid1, QPoint(20, 30)), QStringLiteral("tomato_lu"));
-    QCOMPARE(moveOver(MainFrm->gb3_Grid, QPoint(150, 30)), QStringLiteral("tomato_rd"));
-    QCOMPARE(moveOver(MainFrm->gb2_Grid3, QPoint(20, 30)), QStringLiteral("tomato_ru"));
+    QCOMPARE(moveOver(MainFrm->gb3_Grid, QPoint(150, 30)), QStringLiteral("tomato_ld"));
+    QCOMPARE(moveOver(MainFrm->gb2_Grid3, QPoint(20, 30)), QStringLiteral("tomato_ld"));
+    QCOMPARE(moveOver(MainFrm->GroupBox_1, QPoint(MainFrm->GroupBox_1->width() - 4, 10)),
+             QStringLiteral("tomato_ru"));
+    QCOMPARE(moveOver(MainFrm->gb4_ButRun, QPoint(MainFrm->gb4_ButRun->width() - 4, 10)),
+             QStringLiteral("tomato_rd"));
     MainFrm->TomatoOff();
     QCOMPARE(moveOver(MainFrm->MenuBar, QPoint(10, 400)), QStringLiteral("tomato_ru"));
 }

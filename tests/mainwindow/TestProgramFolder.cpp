@@ -64,24 +64,35 @@ void TestProgramFolder::fitToWorkArea_data()
 {
     QTest::addColumn<QPoint>("topLeft"); // (left, top) from the settings file
     QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QMargins>("frame"); // title bar and borders around the window's inside
     QTest::addColumn<QRect>("expected");
     QTest::addColumn<bool>("vertical");
     QTest::addColumn<bool>("horizontal");
-    QTest::newRow("large screen") << QPoint(40, 30) << QRect(0, 0, 1920, 1050)
+    QTest::newRow("large screen") << QPoint(40, 30) << QRect(0, 0, 1920, 1050) << QMargins()
                                   << QRect(40, 30, 1024, 740) << false << false;
-    QTest::newRow("low screen") << QPoint(40, 30) << QRect(0, 0, 1280, 700)
+    QTest::newRow("low screen") << QPoint(40, 30) << QRect(0, 0, 1280, 700) << QMargins()
                                 << QRect(40, 0, 1024, 700) << true << false;
-    QTest::newRow("small screen") << QPoint(40, 30) << QRect(0, 0, 800, 600)
+    QTest::newRow("small screen") << QPoint(40, 30) << QRect(0, 0, 800, 600) << QMargins()
                                   << QRect(0, 0, 800, 600) << true << true;
     QTest::newRow("remembered on a second screen") << QPoint(2500, 100) << QRect(0, 0, 1920, 1050)
-                                                   << QRect(0, 0, 1024, 740) << false << false;
+                                                   << QMargins() << QRect(0, 0, 1024, 740) << false
+                                                   << false;
+    // 1024 x 768 less a panel of 30: the title bar and borders must fit as well.
+    QTest::newRow("frame on a screen of the design width")
+        << QPoint(0, 0) << QRect(0, 0, 1024, 738) << QMargins(4, 24, 4, 4)
+        << QRect(0, 0, 1016, 710) << true << true;
+    QTest::newRow("frame on a large screen") << QPoint(40, 30) << QRect(0, 0, 1920, 1050)
+                                             << QMargins(4, 24, 4, 4) << QRect(40, 30, 1024, 740)
+                                             << false << false;
 }
 
 void TestProgramFolder::fitToWorkArea()
 {
     QFETCH(QPoint, topLeft);
     QFETCH(QRect, workArea);
-    const TWindowPlacement p = FitToWorkArea(topLeft.y(), topLeft.x(), QSize(1024, 740), workArea);
+    QFETCH(QMargins, frame);
+    const TWindowPlacement p =
+        FitToWorkArea(topLeft.y(), topLeft.x(), QSize(1024, 740), workArea, frame);
     QTEST(p.rect, "expected");
     QTEST(p.verticalScroll, "vertical");
     QTEST(p.horizontalScroll, "horizontal");

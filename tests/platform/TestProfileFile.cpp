@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <QStringEncoder>
 
 #include "frame/AppError.h"
@@ -20,11 +23,14 @@ private slots:
     void writeUpdatesInPlace();
     void writeAppendsKeysAndSections();
     void eraseSection();
+    void keysStayFoundThroughWrites();
     void writesWindows1251UnlessTextDoesNotFit();
     void linesInEitherEncodingSurviveAWrite_data();
     void linesInEitherEncodingSurviveAWrite();
     void pendingWritesReachTheFile();
     void unwritableFileNamesItself();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
     void nameListsAreCapped();
 
 private:
@@ -192,6 +198,28 @@ void TestProfileFile::eraseSection()
     QCOMPARE(Bytes(), QByteArray("[Params]\r\nBak=1500\r\n"));
 }
 
+void TestProfileFile::keysStayFoundThroughWrites()
+{
+    Put("[Ferts]\n7=1\n\n[Params]\nBak=1\n[ferts]\n9=1\n");
+    {
+        ProfileFile ini(Path());
+        const QString ferts = QStringLiteral("Ferts");
+        ini.WriteInteger(ferts, QStringLiteral("8"), 1); // into the first section of the name
+        ini.WriteInteger(QStringLiteral("FERTS"), QStringLiteral("8"), 0); // in place
+        ini.WriteInteger(ferts, QStringLiteral("7"), 0);
+        QCOMPARE(ini.ReadInteger(ferts, QStringLiteral("8"), -1), 0);
+        QCOMPARE(ini.ReadInteger(ferts, QStringLiteral("9"), -1), -1);
+        ini.EraseSection(QStringLiteral("Params"));
+        ini.WriteInteger(QStringLiteral("params"), QStringLiteral("Bak"), 2);
+        QCOMPARE(ini.ReadInteger(ferts, QStringLiteral("7"), -1), 0);
+        QCOMPARE(ini.ReadInteger(QStringLiteral("Params"), QStringLiteral("bak"), -1), 2);
+        QCOMPARE(ini.ReadSection(ferts), (QStringList{"7", "8"}));
+        ini.UpdateFile();
+    }
+    QCOMPARE(Bytes(), QByteArray("[Ferts]\r\n7=0\r\n8=0\r\n\r\n[ferts]\r\n9=1\r\n\r\n"
+                                 "[params]\r\nBak=2\r\n"));
+}
+
 void TestProfileFile::writesWindows1251UnlessTextDoesNotFit()
 {
     {
@@ -232,6 +260,44 @@ void TestProfileFile::linesInEitherEncodingSurviveAWrite_data()
     QTest::newRow("UTF-8 beyond Windows-1251, then Windows-1251")
         << QStringLiteral("Hoz_Name=温室 Южный").toUtf8() << ("Ceh=" + Cp1251(unit))
         << QStringLiteral("温室 Южный") << unit << "UTF-8";
+    QTest::newRow("plain ASCII") << QByteArray("Hoz_Name=Farm 1") << QByteArray("Ceh=Unit 2")
+                                 << "Farm 1" << "Unit 2" << "windows-1251";
+    // Windows-1251 text whose bytes happen to be valid UTF-8: a capital from В to Я and a sign.
+    const QStringList pairs{"Т№1", "В«1", "Ц№2", "Р№1", "Чё", "С»"};
+    for (const QString &name : pairs) {
+        QTest::newRow(qPrintable(name + QStringLiteral(", Windows-1251")))
+            << ("Hoz_Name=" + Cp1251(name)) << QByteArray("Ceh=Unit 2") << name << "Unit 2"
+            << "windows-1251";
+    }
+    QTest::newRow("greenhouse Т№1, Windows-1251")
+        << QByteArray("Hoz_Name=Farm") << ("Ceh=" + Cp1251(QStringLiteral("Т№1"))) << "Farm"
+        << "Т№1" << "windows-1251";
+    QTest::newRow("В«1», Windows-1251")
+        << ("Hoz_Name=" + Cp1251(QStringLiteral("В«1»"))) << QByteArray("Ceh=Unit 2") << "В«1»"
+        << "Unit 2" << "windows-1251";
+    QTest::newRow("Ц№2°, Windows-1251")
+        << ("Hoz_Name=" + Cp1251(QStringLiteral("Ц№2°"))) << QByteArray("Ceh=Unit 2") << "Ц№2°"
+        << "Unit 2" << "windows-1251";
+    QTest::newRow("ООО Т№1 beside a Cyrillic line, Windows-1251")
+        << ("Hoz_Name=" + Cp1251(QStringLiteral("ООО Т№1"))) << ("Ceh=" + Cp1251(unit))
+        << "ООО Т№1" << unit << "windows-1251";
+    QTest::newRow("Т№1 beside a Cyrillic line, Windows-1251")
+        << ("Hoz_Name=" + Cp1251(farm)) << ("Ceh=" + Cp1251(QStringLiteral("Т№1"))) << farm
+        << "Т№1" << "windows-1251";
+    QTest::newRow("Т№1, UTF-8")
+        << ("Hoz_Name=" + QStringLiteral("Т№1").toUtf8()) << QByteArray("Ceh=Unit 2") << "Т№1"
+        << "Unit 2" << "windows-1251";
+    // UTF-8 letters Windows-1251 lacks, inside words: the file stays UTF-8.
+    QTest::newRow("Gärtnerei, UTF-8")
+        << ("Hoz_Name=" + QStringLiteral("Gärtnerei").toUtf8()) << QByteArray("Ceh=Unit 2")
+        << "Gärtnerei" << "Unit 2" << "UTF-8";
+    QTest::newRow("Қазақ, UTF-8")
+        << ("Hoz_Name=" + QStringLiteral("Қазақ").toUtf8()) << QByteArray("Ceh=Unit 2")
+        << "Қазақ" << "Unit 2" << "UTF-8";
+    // A file the program wrote in UTF-8: a line both readings fit follows the file.
+    QTest::newRow("é1 in a UTF-8 file")
+        << QStringLiteral("Hoz_Name=温室").toUtf8() << ("Ceh=" + QStringLiteral("é1").toUtf8())
+        << "温室" << "é1" << "UTF-8";
 }
 
 void TestProfileFile::linesInEitherEncodingSurviveAWrite()
@@ -280,6 +346,64 @@ void TestProfileFile::unwritableFileNamesItself()
     } catch (const AppError &e) {
         QVERIFY2(e.message().contains(path), qPrintable(e.message()));
     }
+}
+
+namespace {
+
+// Files this process writes may grow to `bytes` and no further, as on a full disk: a write past
+// the limit fails (EFBIG) instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
+} // namespace
+
+void TestProfileFile::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("valueLength");
+    // A settings file fits the writer's buffer: the failure shows only when the buffer goes out.
+    QTest::newRow("failing when the buffer goes out") << 2000;
+    QTest::newRow("failing while written") << 100000;
+}
+
+void TestProfileFile::fullDiskKeepsTheOldFile()
+{
+    QFETCH(int, valueLength);
+    const QByteArray old = Cp1251(QStringLiteral("[Params]\r\nHoz_Name=Тепличный\r\nBak=1500\r\n"));
+    Put(old);
+    ProfileFile ini(Path());
+    ini.WriteString(QStringLiteral("Params"), QStringLiteral("Hoz_Name"),
+                    QString(valueLength, QLatin1Char('x')));
+    QString message;
+    {
+        const FileSizeLimit limit(512);
+        try {
+            ini.UpdateFile();
+        } catch (const AppError &e) {
+            message = e.message();
+        }
+    }
+    QVERIFY2(message.contains(Path()), qPrintable(message));
+    QCOMPARE(Bytes(), old);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("test.ini")});
 }
 
 void TestProfileFile::nameListsAreCapped()

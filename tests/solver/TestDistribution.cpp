@@ -14,6 +14,8 @@ class TestDistribution : public QObject
 private slots:
     void tanks_data();
     void tanks();
+    void precisionsAboveFive_data();
+    void precisionsAboveFive();
     void dosesByHand();
     void handSetRowsComeFirst();
     void noEntry();
@@ -147,6 +149,46 @@ void TestDistribution::tanks()
     QCOMPARE(b.solver.View.SumCell[rcTankA], s[1]);
     QCOMPARE(b.solver.View.SumCell[rcTankB], s[2]);
     QCOMPARE(b.solver.View.SumCell[rcTankC], s[3]);
+}
+
+void TestDistribution::precisionsAboveFive_data()
+{
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QStringList>("ferts");
+    QTest::addColumn<QStringList>("tanks"); // per entry: A|B|C
+    QTest::newRow("worked example, 6 places")
+        << 6 << QStringList{"nitrate|500|no3=13", "other|300"} << QStringList{"40|10|-", "-|30|-"};
+    QTest::newRow("worked example, 15 places")
+        << 15 << QStringList{"nitrate|500|no3=13", "other|300"} << QStringList{"40|10|-", "-|30|-"};
+    // The amounts come from the details table's figures (3 places here).
+    QTest::newRow("0,004 kg, 6 places") << 6 << QStringList{"salt|0.04|k=10;bak=1"}
+                                        << QStringList{"0,004|-|-"};
+    QTest::newRow("micro elements, 6 places") << 6 << QStringList{"chelate|0.456|fe=6;bak=2"}
+                                              << QStringList{"-|0,046|-"};
+    QTest::newRow("acid in tank C, 6 places")
+        << 6 << QStringList{QStringLiteral("acid|%1|hco3=1,6;no3=22,2;percent=60;plotnost=1,37")
+                                .arg(50 * 8.22)}
+        << QStringList{"3|30|17"};
+}
+
+// A precision the settings keep but the dialog does not offer still shows every tank amount.
+void TestDistribution::precisionsAboveFive()
+{
+    QFETCH(int, places);
+    QFETCH(QStringList, ferts);
+    QFETCH(QStringList, tanks);
+    Bench b;
+    b.param.Toch_Raspr = places;
+    b.param.Toch_Raspr_Micro = places;
+    Show(b, ferts);
+    QVERIFY(b.solver.ResultsValid);
+    QCOMPARE(b.solver.EntryCount, tanks.size());
+    for (int k = 1; k <= tanks.size(); ++k) {
+        const QStringList t = tanks[k - 1].split(QLatin1Char('|'));
+        QCOMPARE(b.solver.ResultText[rcTankA][k], t[0]);
+        QCOMPARE(b.solver.ResultText[rcTankB][k], t[1]);
+        QCOMPARE(b.solver.ResultText[rcTankC][k], t[2]);
+    }
 }
 
 // Potassium nitrate (mmol, 101,1 mg per mmol) at 2 mmol/l and nitric acid 60 % (1,37 kg/l) at
