@@ -519,8 +519,10 @@ void TTablesFrm::LoadGrid(TsGrid *Grid)
 
 void TTablesFrm::FreePage(TTablePage page)
 {
-    PageGrid(page)->FreeRows();
+    // The versions first: read with the rows, they lie among the cells' memory and would keep
+    // it from going back.
     versions_[page] = QStringList();
+    PageGrid(page)->FreeRows();
 }
 
 // ---- editing ----------------------------------------------------------------------------------
