@@ -4,10 +4,10 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "frame/DesignWidgets.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
-#include "frame/Pictures.h"
 #include "frame/params.h"
 
 TConversionFrm *ConversionFrm = nullptr;
@@ -84,19 +84,6 @@ TsGrid *MakeGrid(QWidget *parent, const char *name, const QStringList &elements,
     return grid;
 }
 
-QToolButton *MakeButton(QWidget *parent, const char *name, const QString &hint,
-                        const QString &glyph)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(RenderPicture(glyph, 28)));
-    button->setIconSize(QSize(28, 28));
-    button->resize(40, 40);
-    return button;
-}
-
 } // namespace
 
 TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm"))
@@ -118,10 +105,12 @@ TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm"))
     palette.setColor(QPalette::WindowText, Qt::black);
     HintText->setPalette(palette);
 
-    ButOK = MakeButton(this, "ButOK", QStringLiteral("Подтвердить"),
-                       QStringLiteral(":/pictures/ok.svg"));
-    ButCancel = MakeButton(this, "ButCancel", QStringLiteral("Отмена"),
-                           QStringLiteral(":/pictures/cancel.svg"));
+    const TLook buttonLook = TLook().PictureSize(28);
+    ButOK = DesignSpeedButton(this, "ButOK", QString(), QStringLiteral("Подтвердить"),
+                              QStringLiteral(":/pictures/ok.svg"), QRect(0, 0, 40, 40), buttonLook);
+    ButCancel =
+        DesignSpeedButton(this, "ButCancel", QString(), QStringLiteral("Отмена"),
+                          QStringLiteral(":/pictures/cancel.svg"), QRect(0, 0, 40, 40), buttonLook);
 
     Grid1 = MakeGrid(this, "Grid1", {"HCO3", "NO3", "P", "S", "NH4", "K", "Ca", "Mg"}, 50,
                      {QStringLiteral("ммоль/л"), QStringLiteral("Koэффициент"),

@@ -24,6 +24,7 @@
 #include <QValueAxis>
 
 #include "frame/ComponentKind.h"
+#include "frame/DesignWidgets.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Statements.h"
@@ -44,40 +45,11 @@ constexpr int kNameLength = 20; // characters of a fertilizer's, department's, g
 constexpr int kTankRowsShown = 11; // rows a tank list shows without scrolling
 constexpr int kTankRowHeight = 19;
 
-template <typename W>
-W *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int x, int y, int w,
-                  int h = 20, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *label = Make<QLabel>(parent, name, x, y, w, h);
-    label->setText(text);
-    label->setAlignment(align);
-    return label;
-}
-
-QGroupBox *MakeGroup(QWidget *parent, const char *name, const QString &title, int x, int y, int w,
-                     int h)
-{
-    auto *group = Make<QGroupBox>(parent, name, x, y, w, h);
-    group->setTitle(title);
-    QFont font = group->font();
-    font.setBold(true);
-    group->setFont(font);
-    return group;
-}
-
 // A small grid of fixed size without scroll bars, cells of at most 10 characters.
 TsGrid *MakeInputGrid(QWidget *parent, const char *name, int cols, int rows, int x, int y, int w,
                       int h)
 {
-    auto *grid = Make<TsGrid>(parent, name, x, y, w, h);
+    auto *grid = DesignWidget<TsGrid>(parent, name, QRect(x, y, w, h));
     QFont plain = grid->font();
     plain.setBold(false);
     grid->setFont(plain);
@@ -151,7 +123,8 @@ protected:
 
 void TMainFrm::CreateComponents()
 {
-    label_hoz = MakeLabel(MainPanel, "label_hoz", QString(), 6, 4, 226, 40, Qt::AlignCenter);
+    label_hoz = DesignLabel(MainPanel, "label_hoz", QString(), QRect(6, 4, 226, 40),
+                            TLook().Align(Qt::AlignCenter));
     label_hoz->setWordWrap(true);
     label_hoz->setFont(PixelFont(QStringLiteral("Arial"), 14, true, true));
     QPalette hozPalette = label_hoz->palette();
@@ -159,7 +132,7 @@ void TMainFrm::CreateComponents()
     label_hoz->setPalette(hozPalette);
 
     // The left column: the navigation bar above the fertilizer list, which takes the rest.
-    LeftColumn = Make<QWidget>(MainPanel, "LeftColumn", 2, 2, 234, kPanelHeight - 4);
+    LeftColumn = DesignWidget<QWidget>(MainPanel, "LeftColumn", QRect(2, 2, 234, kPanelHeight - 4));
     SetComponentKind(LeftColumn, ckNone);
     LeftColumnLayout = new QVBoxLayout(LeftColumn);
     LeftColumnLayout->setContentsMargins(2, 0, 0, 0);
@@ -201,8 +174,8 @@ void TMainFrm::SetKeyboardOrder()
 
 void TMainFrm::CreateSelectionPanel()
 {
-    GroupBox_1 = MakeGroup(MainPanel, "GroupBox_1", QStringLiteral(" Параметры расчета "), 238, 2,
-                           782, 78);
+    GroupBox_1 = DesignGroup(MainPanel, "GroupBox_1", QStringLiteral(" Параметры расчета "),
+                             QRect(238, 2, 782, 78), TLook().Bold());
     const QFont plain = PixelFont(font().family(), 13, false, false);
     gb1_label2 = new QLabel(QStringLiteral("Подразделение"), GroupBox_1);
     gb1_label2->setObjectName(QStringLiteral("gb1_label2"));
@@ -277,22 +250,22 @@ void TMainFrm::CreateSelectionPanel()
     connect(combo_teplic, qOverload<int>(&QComboBox::activated), this,
             [this](int) { OnClickTeplic(); });
 
-    GroupBox_3 = MakeGroup(LeftColumn, "GroupBox_3", QStringLiteral(" Используемые удобрения "), 0,
-                           0, 230, 496);
+    GroupBox_3 = DesignGroup(LeftColumn, "GroupBox_3", QStringLiteral(" Используемые удобрения "),
+                             QRect(0, 0, 230, 496), TLook().Bold());
     LeftColumnLayout->addWidget(GroupBox_3, 1);
     auto *fertLayout = new QVBoxLayout(GroupBox_3);
     fertLayout->setContentsMargins(6, 4, 6, 6);
     fertLayout->setSpacing(6);
-    gb3_RadioGroup = Make<QGroupBox>(GroupBox_3, "gb3_RadioGroup", 8, 20, 214, 36);
+    gb3_RadioGroup = DesignWidget<QGroupBox>(GroupBox_3, "gb3_RadioGroup", QRect(8, 20, 214, 36));
     gb3_RadioGroup->setFixedHeight(36);
     fertLayout->addWidget(gb3_RadioGroup);
     SetComponentKind(gb3_RadioGroup, ckRadioGroup);
     gb3_RadioGroup->setFont(plain);
-    gb3_RadioAll = Make<QRadioButton>(gb3_RadioGroup, "gb3_RadioAll", 8, 8, 170, 22);
+    gb3_RadioAll = DesignWidget<QRadioButton>(gb3_RadioGroup, "gb3_RadioAll", QRect(8, 8, 170, 22));
     gb3_RadioAll->setText(QStringLiteral("Все доступные"));
     gb3_RadioAll->setChecked(true);
 
-    gb3_Grid = Make<TsGrid>(GroupBox_3, "gb3_Grid", 8, 62, 214, 426);
+    gb3_Grid = DesignWidget<TsGrid>(GroupBox_3, "gb3_Grid", QRect(8, 62, 214, 426));
     fertLayout->addWidget(gb3_Grid, 1);
     gb3_Grid->setFont(plain);
     gb3_Grid->SetCols(3);
@@ -321,8 +294,8 @@ void TMainFrm::CreateSelectionPanel()
 
 void TMainFrm::CreateInputGrids()
 {
-    GroupBox_2 = MakeGroup(MainPanel, "GroupBox_2", QStringLiteral(" Начальные данные "), 238, 82,
-                           782, 166);
+    GroupBox_2 = DesignGroup(MainPanel, "GroupBox_2", QStringLiteral(" Начальные данные "),
+                             QRect(238, 82, 782, 166), TLook().Bold());
     const QFont times = PixelFont(QStringLiteral("Times New Roman"), 15, true, false);
 
     gb2_Grid1 = MakeInputGrid(GroupBox_2, "gb2_Grid1", 9, 3, 10, 20, 571, 87);
@@ -392,7 +365,8 @@ void TMainFrm::CreateInputGrids()
 
 void TMainFrm::CreateResults()
 {
-    GroupBox_4 = MakeGroup(MainPanel, "GroupBox_4", QString(), 238, 250, 782, 420);
+    GroupBox_4 =
+        DesignGroup(MainPanel, "GroupBox_4", QString(), QRect(238, 250, 782, 420), TLook().Bold());
     const QFont plain = PixelFont(font().family(), 13, false, false);
     const QFont boldFont = PixelFont(font().family(), 13, true, false);
 
@@ -452,12 +426,14 @@ void TMainFrm::CreateResults()
     gb4_Grid3->SetColMaxLength(1, 20);
     gb4_Grid3->OnEndCellEdit = [this](int c, int r, bool &cancel) { gb4_Grid3EndCellEdit(c, r, cancel); };
 
-    gb4_tankA = MakeLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак А"), gb4_Grid1->x(), 18,
-                          tankWidth, 18, Qt::AlignCenter);
-    gb4_tankB = MakeLabel(GroupBox_4, "gb4_tankB", QStringLiteral("Бак Б"), gb4_Grid2->x(), 18,
-                          tankWidth, 18, Qt::AlignCenter);
-    gb4_tankC = MakeLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак С"), rx, 18,
-                          gb4_Grid3->width(), 18, Qt::AlignCenter);
+    gb4_tankA =
+        DesignLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак А"),
+                    QRect(gb4_Grid1->x(), 18, tankWidth, 18), TLook().Align(Qt::AlignCenter));
+    gb4_tankB =
+        DesignLabel(GroupBox_4, "gb4_tankB", QStringLiteral("Бак Б"),
+                    QRect(gb4_Grid2->x(), 18, tankWidth, 18), TLook().Align(Qt::AlignCenter));
+    gb4_tankC = DesignLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак С"),
+                            QRect(rx, 18, gb4_Grid3->width(), 18), TLook().Align(Qt::AlignCenter));
 
     // The figures of the result: caption, value and unit in a row each.
     const int unitWidth = 30;
@@ -466,11 +442,12 @@ void TMainFrm::CreateResults()
     auto figure = [&](QLabel *&caption, const char *captionName, const QString &text,
                       QLabel *&value, const char *valueName, QLabel **unit, const char *unitName,
                       const QString &unitText, int y) {
-        caption = MakeLabel(GroupBox_4, captionName, text, rx, y, captionWidth, 22,
-                            Qt::AlignRight | Qt::AlignVCenter);
+        caption = DesignLabel(GroupBox_4, captionName, text, QRect(rx, y, captionWidth, 22),
+                              TLook().Align(Qt::AlignRight | Qt::AlignVCenter));
         caption->setFont(plain);
-        value = MakeLabel(GroupBox_4, valueName, QStringLiteral("~"), rx + captionWidth + 4, y,
-                          valueWidth, 22, Qt::AlignCenter);
+        value = DesignLabel(GroupBox_4, valueName, QStringLiteral("~"),
+                            QRect(rx + captionWidth + 4, y, valueWidth, 22),
+                            TLook().Align(Qt::AlignCenter));
         value->setFont(boldFont);
         value->setFrameShape(QFrame::StyledPanel);
         value->setAutoFillBackground(true);
@@ -479,7 +456,8 @@ void TMainFrm::CreateResults()
         p.setColor(QPalette::WindowText, ColorFromWin(kNavy));
         value->setPalette(p);
         if (unit) {
-            *unit = MakeLabel(GroupBox_4, unitName, unitText, 774 - unitWidth, y, unitWidth, 22);
+            *unit = DesignLabel(GroupBox_4, unitName, unitText,
+                                QRect(774 - unitWidth, y, unitWidth, 22));
             (*unit)->setFont(plain);
         }
     };
@@ -495,7 +473,8 @@ void TMainFrm::CreateResults()
 
     // The run ends level with the tank lists it fills.
     const int runTop = figures + 69 + 22 + 8;
-    gb4_ButRun = Make<QPushButton>(GroupBox_4, "gb4_ButRun", rx, runTop, rw, tankBottom - runTop);
+    gb4_ButRun = DesignWidget<QPushButton>(GroupBox_4, "gb4_ButRun",
+                                           QRect(rx, runTop, rw, tankBottom - runTop));
     gb4_ButRun->setText(QStringLiteral("Расчёт"));
     gb4_ButRun->setToolTip(QStringLiteral("Произвести расчёт"));
     gb4_ButRun->setFont(PixelFont(font().family(), 15, true, false));
@@ -503,10 +482,11 @@ void TMainFrm::CreateResults()
 
     // Below: the chart under the tank lists, its choice beside it.
     const int chartTop = tankBottom + 6;
-    LabelDiagram = MakeLabel(GroupBox_4, "LabelDiagram", QStringLiteral("Диаграмма:"), rx,
-                             chartTop, rw, 18);
+    LabelDiagram = DesignLabel(GroupBox_4, "LabelDiagram", QStringLiteral("Диаграмма:"),
+                               QRect(rx, chartTop, rw, 18));
     LabelDiagram->setFont(plain);
-    gb4_combo_diagram = Make<QComboBox>(GroupBox_4, "gb4_combo_diagram", rx, chartTop + 20, rw, 24);
+    gb4_combo_diagram =
+        DesignWidget<QComboBox>(GroupBox_4, "gb4_combo_diagram", QRect(rx, chartTop + 20, rw, 24));
     gb4_combo_diagram->setFont(plain);
     gb4_combo_diagram->addItem(QStringLiteral("Уровни элементов"));
     gb4_combo_diagram->addItem(QStringLiteral("Уровни микроэл-в"));

@@ -13,6 +13,7 @@
 
 #include "frame/AppError.h"
 #include "frame/ComponentKind.h"
+#include "frame/DesignWidgets.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
@@ -39,31 +40,19 @@ namespace {
 constexpr int kNameLength = 20;
 const QColor kCultureComboColor(238, 255, 238);
 
-QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
-                        const QString &hint, const QString &glyph, const QRect &place)
+// The command buttons beside the three editors' grids. No button of this window is its default:
+// Enter in a grid must not add or delete anything.
+TLook CommandLook()
 {
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(RenderPicture(glyph, 18)));
-    button->setIconSize(QSize(18, 18));
-    button->setFont(PixelFont(QStringLiteral("Arial"), 12, true, true));
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 6px; }"));
-    button->setGeometry(place);
-    // No button of this window is its default: Enter in a grid must not add or delete anything.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
+    return TLook()
+        .Font(PixelFont(QStringLiteral("Arial"), 12, true, true))
+        .CaptionLeft(6)
+        .NoAutoDefault();
 }
 
-QGroupBox *MakeGroup(QWidget *parent, const char *name, const QString &caption, const QRect &place)
+TLook GroupLook()
 {
-    auto *group = new QGroupBox(caption, parent);
-    group->setObjectName(QLatin1String(name));
-    group->setFont(PixelFont(QStringLiteral("Arial"), 13, true));
-    group->setGeometry(place);
-    return group;
+    return TLook().Font(PixelFont(QStringLiteral("Arial"), 13, true));
 }
 
 QString Msg(const char *key)
@@ -131,21 +120,25 @@ THozFrm::THozFrm() : TDialogForm(QStringLiteral("HozFrm"))
 
 void THozFrm::BuildOrganisationGroup()
 {
-    gb1_hoz = MakeGroup(HozPanel, "gb1_hoz", QStringLiteral(" Структура и состав организации "),
-                        QRect(12, 12, 629, 205));
-    hoz_add = MakeButton(gb1_hoz, "hoz_add", QStringLiteral("Добавить"), QStringLiteral("Добавить"),
-                         QStringLiteral(":/pictures/add.svg"), QRect(13, 28, 137, 27));
-    hoz_del = MakeButton(gb1_hoz, "hoz_del", QStringLiteral("Удалить"), QStringLiteral("Удалить"),
-                         QStringLiteral(":/pictures/delete.svg"), QRect(13, 54, 137, 27));
-    hoz_rename = MakeButton(gb1_hoz, "hoz_rename", QStringLiteral("Переименовать"),
-                            QStringLiteral("Переименовать"), QStringLiteral(":/pictures/rename.svg"),
-                            QRect(13, 80, 137, 27));
-    hoz_commit = MakeButton(gb1_hoz, "hoz_commit", QStringLiteral("Подтвердить"),
-                            QStringLiteral("Подтвердить изменения"),
-                            QStringLiteral(":/pictures/ok.svg"), QRect(13, 137, 137, 27));
-    hoz_cancel = MakeButton(gb1_hoz, "hoz_cancel", QStringLiteral("Отменить все"),
-                            QStringLiteral("Отменить все изменения"),
-                            QStringLiteral(":/pictures/cancel.svg"), QRect(13, 163, 137, 27));
+    gb1_hoz = DesignGroup(HozPanel, "gb1_hoz", QStringLiteral(" Структура и состав организации "),
+                          QRect(12, 12, 629, 205), GroupLook());
+    hoz_add =
+        DesignButton(gb1_hoz, "hoz_add", QStringLiteral("Добавить"), QStringLiteral("Добавить"),
+                     QStringLiteral(":/pictures/add.svg"), QRect(13, 28, 137, 27), CommandLook());
+    hoz_del = DesignButton(gb1_hoz, "hoz_del", QStringLiteral("Удалить"), QStringLiteral("Удалить"),
+                           QStringLiteral(":/pictures/delete.svg"), QRect(13, 54, 137, 27),
+                           CommandLook());
+    hoz_rename = DesignButton(
+        gb1_hoz, "hoz_rename", QStringLiteral("Переименовать"), QStringLiteral("Переименовать"),
+        QStringLiteral(":/pictures/rename.svg"), QRect(13, 80, 137, 27), CommandLook());
+    hoz_commit =
+        DesignButton(gb1_hoz, "hoz_commit", QStringLiteral("Подтвердить"),
+                     QStringLiteral("Подтвердить изменения"), QStringLiteral(":/pictures/ok.svg"),
+                     QRect(13, 137, 137, 27), CommandLook());
+    hoz_cancel = DesignButton(gb1_hoz, "hoz_cancel", QStringLiteral("Отменить все"),
+                              QStringLiteral("Отменить все изменения"),
+                              QStringLiteral(":/pictures/cancel.svg"), QRect(13, 163, 137, 27),
+                              CommandLook());
 
     hoz_Grid = new TsGrid(gb1_hoz);
     hoz_Grid->setObjectName(QStringLiteral("hoz_Grid"));
@@ -191,17 +184,22 @@ void THozFrm::BuildOrganisationGroup()
 
 void THozFrm::BuildCultureGroup()
 {
-    gb2_cult = MakeGroup(HozPanel, "gb2_cult", QStringLiteral(" Культуры "), QRect(656, 12, 315, 205));
-    cult_add = MakeButton(gb2_cult, "cult_add", QStringLiteral("Добавить"), QStringLiteral("Добавить"),
-                          QStringLiteral(":/pictures/add.svg"), QRect(13, 28, 137, 27));
-    cult_del = MakeButton(gb2_cult, "cult_del", QStringLiteral("Удалить"), QStringLiteral("Удалить"),
-                          QStringLiteral(":/pictures/delete.svg"), QRect(13, 54, 137, 27));
-    cult_commit = MakeButton(gb2_cult, "cult_commit", QStringLiteral("Подтвердить"),
-                             QStringLiteral("Подтвердить изменения"),
-                             QStringLiteral(":/pictures/ok.svg"), QRect(13, 137, 137, 27));
-    cult_cancel = MakeButton(gb2_cult, "cult_cancel", QStringLiteral("Отменить все"),
-                             QStringLiteral("Отменить все изменения"),
-                             QStringLiteral(":/pictures/cancel.svg"), QRect(13, 163, 137, 27));
+    gb2_cult = DesignGroup(HozPanel, "gb2_cult", QStringLiteral(" Культуры "),
+                           QRect(656, 12, 315, 205), GroupLook());
+    cult_add =
+        DesignButton(gb2_cult, "cult_add", QStringLiteral("Добавить"), QStringLiteral("Добавить"),
+                     QStringLiteral(":/pictures/add.svg"), QRect(13, 28, 137, 27), CommandLook());
+    cult_del = DesignButton(gb2_cult, "cult_del", QStringLiteral("Удалить"),
+                            QStringLiteral("Удалить"), QStringLiteral(":/pictures/delete.svg"),
+                            QRect(13, 54, 137, 27), CommandLook());
+    cult_commit =
+        DesignButton(gb2_cult, "cult_commit", QStringLiteral("Подтвердить"),
+                     QStringLiteral("Подтвердить изменения"), QStringLiteral(":/pictures/ok.svg"),
+                     QRect(13, 137, 137, 27), CommandLook());
+    cult_cancel = DesignButton(gb2_cult, "cult_cancel", QStringLiteral("Отменить все"),
+                               QStringLiteral("Отменить все изменения"),
+                               QStringLiteral(":/pictures/cancel.svg"), QRect(13, 163, 137, 27),
+                               CommandLook());
     cult_image = new QLabel(gb2_cult);
     cult_image->setObjectName(QStringLiteral("cult_image"));
     SetComponentKind(cult_image, ckImage);
@@ -234,19 +232,22 @@ void THozFrm::BuildCultureGroup()
 void THozFrm::BuildFertilizerGroup()
 {
     using namespace Fert;
-    gb3_fert = MakeGroup(HozPanel, "gb3_fert", QStringLiteral(" Удобрения "), QRect(12, 228, 991, 468));
-    fert_Add = MakeButton(gb3_fert, "fert_Add", QStringLiteral("Добавить"),
-                          QStringLiteral("Добавить удобрение"), QStringLiteral(":/pictures/add.svg"),
-                          QRect(13, 32, 137, 27));
-    fert_Del = MakeButton(gb3_fert, "fert_Del", QStringLiteral("Удалить"),
-                          QStringLiteral("Удалить удобрение"), QStringLiteral(":/pictures/delete.svg"),
-                          QRect(13, 58, 137, 27));
-    fert_Commit = MakeButton(gb3_fert, "fert_Commit", QStringLiteral("Подтвердить"),
-                             QStringLiteral("Подтвердить изменения"),
-                             QStringLiteral(":/pictures/ok.svg"), QRect(13, 84, 137, 27));
-    fert_cancel = MakeButton(gb3_fert, "fert_cancel", QStringLiteral("Отменить все"),
-                             QStringLiteral("Отменить все изменения"),
-                             QStringLiteral(":/pictures/cancel.svg"), QRect(13, 110, 137, 27));
+    gb3_fert = DesignGroup(HozPanel, "gb3_fert", QStringLiteral(" Удобрения "),
+                           QRect(12, 228, 991, 468), GroupLook());
+    fert_Add = DesignButton(
+        gb3_fert, "fert_Add", QStringLiteral("Добавить"), QStringLiteral("Добавить удобрение"),
+        QStringLiteral(":/pictures/add.svg"), QRect(13, 32, 137, 27), CommandLook());
+    fert_Del = DesignButton(
+        gb3_fert, "fert_Del", QStringLiteral("Удалить"), QStringLiteral("Удалить удобрение"),
+        QStringLiteral(":/pictures/delete.svg"), QRect(13, 58, 137, 27), CommandLook());
+    fert_Commit =
+        DesignButton(gb3_fert, "fert_Commit", QStringLiteral("Подтвердить"),
+                     QStringLiteral("Подтвердить изменения"), QStringLiteral(":/pictures/ok.svg"),
+                     QRect(13, 84, 137, 27), CommandLook());
+    fert_cancel = DesignButton(gb3_fert, "fert_cancel", QStringLiteral("Отменить все"),
+                               QStringLiteral("Отменить все изменения"),
+                               QStringLiteral(":/pictures/cancel.svg"), QRect(13, 110, 137, 27),
+                               CommandLook());
 
     // The column pages: flat buttons on a cream-to-silver gradient.
     const char *pageNames[] = {"fert_page1", "fert_page2", "fert_page3"};

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "frame/DesignWidgets.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
-#include "frame/Pictures.h"
 #include "refdata/TablesLogic.h"
 
 namespace {
@@ -17,12 +17,9 @@ const QColor kInfoBk(0xFF, 0xFF, 0xE1);  // clInfoBk
 
 QLabel *MakeSaveLabel(QWidget *parent, const char *name, const char *caption, int x, int y)
 {
-    auto *label = new QLabel(QString::fromUtf8(caption), parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(PixelFont("Arial", 13, true, true));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ColorFromWin(kLabelColor));
-    label->setPalette(palette);
+    QLabel *label = DesignLabel(
+        parent, name, QString::fromUtf8(caption), QRect(),
+        TLook().Font(PixelFont("Arial", 13, true, true)).TextColor(ColorFromWin(kLabelColor)));
     label->move(x, y);
     label->adjustSize();
     return label;
@@ -31,16 +28,10 @@ QLabel *MakeSaveLabel(QWidget *parent, const char *name, const char *caption, in
 QPushButton *MakeSaveButton(QWidget *parent, const char *name, const char *caption,
                             const char *picture, int x, int y)
 {
-    auto *button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(QStringLiteral("Сохранить анализ воды"));
-    button->setIcon(QIcon(RenderPicture(QString::fromLatin1(picture), 18)));
-    button->setIconSize(QSize(18, 18));
-    button->setFont(PixelFont("Arial", 13, true, true));
-    button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 8px;"));
-    button->setGeometry(x, y, 110, 27);
-    button->setAutoDefault(false);
-    return button;
+    return DesignButton(
+        parent, name, QString::fromUtf8(caption), QStringLiteral("Сохранить анализ воды"),
+        QString::fromLatin1(picture), QRect(x, y, 110, 27),
+        TLook().Font(PixelFont("Arial", 13, true, true)).CaptionLeft(8).NoAutoDefault());
 }
 
 void SetUpValueGrid(TsGrid *grid, const QStringList &headings, const QStringList &rowTwo,

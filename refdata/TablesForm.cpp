@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "frame/DesignWidgets.h"
 #include "frame/Fonts.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -129,18 +130,13 @@ TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
     ta_image->setObjectName(QStringLiteral("ta_image"));
     tm_image->setObjectName(QStringLiteral("tm_image"));
 
-    auto button = [](QWidget *page, const QString &name, const char *caption, const char *hint,
-                     const char *picture, int top) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), page);
-        b->setObjectName(name);
-        b->setToolTip(QString::fromUtf8(hint));
-        b->setIcon(QIcon(RenderPicture(QString::fromUtf8(picture), 18)));
-        b->setIconSize(QSize(18, 18));
-        b->setFont(PixelFont("Arial", 13, true, true));
-        b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
-        b->setGeometry(0, top, kButtonWidth, 27);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+    const TLook buttonLook =
+        TLook().Font(PixelFont("Arial", 13, true, true)).CaptionLeft(6).NoFocus();
+    auto button = [&](QWidget *page, const QString &name, const char *caption, const char *hint,
+                      const char *picture, int top) {
+        return DesignButton(page, name, QString::fromUtf8(caption), QString::fromUtf8(hint),
+                            QString::fromUtf8(picture), QRect(0, top, kButtonWidth, 27),
+                            buttonLook);
     };
     const struct {
         QWidget *page;

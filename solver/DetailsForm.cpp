@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "frame/ComponentKind.h"
+#include "frame/DesignWidgets.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
@@ -60,40 +61,6 @@ const int kDetailsWidths[] = {0, 192, 78, 78, 78, 78, 78, 78, 78, 80, 80, 80};
 QFont PointFont(const char *family, int points, bool bold = false, bool italic = false)
 {
     return PixelFont(family, (points * 96 + 36) / 72, bold, italic);
-}
-
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption, const QRect &place)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    return label;
-}
-
-QToolButton *MakeSpeedButton(QWidget *parent, const char *name, const QString &hint,
-                             const QString &picture, const QRect &place)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(RenderPicture(picture, 20)));
-    button->setIconSize(QSize(20, 20));
-    button->setGeometry(place);
-    return button;
-}
-
-QPushButton *MakeBitmapButton(QWidget *parent, const char *name, const QString &caption,
-                              const QString &picture, const QRect &place)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(QIcon(RenderPicture(picture, 20)));
-    button->setIconSize(QSize(20, 20));
-    button->setFont(PixelFont("Arial", 13, true));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
 }
 
 QString Number(int value)
@@ -242,14 +209,17 @@ void TDetailsFrm::BuildVariantPanel()
     connect(VariantExact, &QRadioButton::clicked, this, [this] { VariantGroupClick(0); });
     connect(VariantApprox, &QRadioButton::clicked, this, [this] { VariantGroupClick(1); });
 
-    ButPrevVar = MakeSpeedButton(gb_Variant_Sol, "ButPrevVar", QStringLiteral("Предыдущий"),
-                                 QStringLiteral(":/pictures/prev.svg"), QRect(8, 84, 26, 26));
-    ButNextVar = MakeSpeedButton(gb_Variant_Sol, "ButNextVar", QStringLiteral("Следующий"),
-                                 QStringLiteral(":/pictures/next.svg"), QRect(width - 34, 84, 26, 26));
+    const TLook stepLook = TLook().PictureSize(20);
+    ButPrevVar =
+        DesignSpeedButton(gb_Variant_Sol, "ButPrevVar", QString(), QStringLiteral("Предыдущий"),
+                          QStringLiteral(":/pictures/prev.svg"), QRect(8, 84, 26, 26), stepLook);
+    ButNextVar = DesignSpeedButton(
+        gb_Variant_Sol, "ButNextVar", QString(), QStringLiteral("Следующий"),
+        QStringLiteral(":/pictures/next.svg"), QRect(width - 34, 84, 26, 26), stepLook);
     connect(ButPrevVar, &QToolButton::clicked, this, [this] { ButPrevVarClick(); });
     connect(ButNextVar, &QToolButton::clicked, this, [this] { ButNextVarClick(); });
-    LabelVariant = MakeLabel(gb_Variant_Sol, "LabelVariant", QStringLiteral("Варианты"),
-                             QRect(36, 84, width - 72, 26));
+    LabelVariant = DesignLabel(gb_Variant_Sol, "LabelVariant", QStringLiteral("Варианты"),
+                               QRect(36, 84, width - 72, 26));
     LabelVariant->setAlignment(Qt::AlignCenter);
     LabelVariant->setFont(PixelFont("Arial", 13, false, false, true));
     LabelVariant->setPalette(navy);
@@ -258,13 +228,14 @@ void TDetailsFrm::BuildVariantPanel()
     QPalette valuePalette = gb_Variant_Sol->palette();
     valuePalette.setColor(QPalette::WindowText, ColorFromWin(kLabelColour));
     auto nameLabel = [&](const char *name, const QString &caption, int top) {
-        QLabel *label = MakeLabel(gb_Variant_Sol, name, caption, QRect(8, top, 90, 36));
+        QLabel *label = DesignLabel(gb_Variant_Sol, name, caption, QRect(8, top, 90, 36));
         label->setWordWrap(true);
         label->setFont(PixelFont("Arial", 11));
         return label;
     };
     auto valueLabel = [&](const char *name, int top) {
-        QLabel *label = MakeLabel(gb_Variant_Sol, name, QStringLiteral("~"), QRect(98, top, width - 104, 36));
+        QLabel *label =
+            DesignLabel(gb_Variant_Sol, name, QStringLiteral("~"), QRect(98, top, width - 104, 36));
         label->setFont(valueFont);
         label->setPalette(valuePalette);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -282,10 +253,14 @@ void TDetailsFrm::BuildVariantPanel()
     CalcProgressBar2->SetBarColor(ColorFromWin(TSolver::kVariantBarColour));
     CalcProgressBar2->setGeometry(left, 322, width, 16);
 
-    ButOk = MakeBitmapButton(page_, "ButOk", QStringLiteral("Утвер&дить расчет"),
-                             QStringLiteral(":/pictures/ok.svg"), QRect(left, 346, width, 30));
-    ButCancel = MakeBitmapButton(page_, "ButCancel", QStringLiteral("&Отмена"),
-                                 QStringLiteral(":/pictures/cancel.svg"), QRect(left, 380, width, 30));
+    const TLook commandLook =
+        TLook().PictureSize(20).Font(PixelFont("Arial", 13, true)).NoAutoDefault();
+    ButOk =
+        DesignButton(page_, "ButOk", QStringLiteral("Утвер&дить расчет"), QString(),
+                     QStringLiteral(":/pictures/ok.svg"), QRect(left, 346, width, 30), commandLook);
+    ButCancel = DesignButton(page_, "ButCancel", QStringLiteral("&Отмена"), QString(),
+                             QStringLiteral(":/pictures/cancel.svg"), QRect(left, 380, width, 30),
+                             commandLook);
     connect(ButOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ButCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
