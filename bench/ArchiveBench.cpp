@@ -1,15 +1,25 @@
-// Archive benchmark. Targets: an archive of 10 000 calculations read and shown in the archive list
-// under 500 ms; saving one (lookups, replace and insert) and loading one under 50 ms each. The
-// printed report has a benchmark of its own (ReportBench). Exits with 1 when a target is missed.
+// Archive benchmark: the archive window over 10 000 and 100 000 saved calculations.
 //
-//   ArchiveBench [rows]     (run from the build folder; needs the built program folder)
+// Targets: with 10 000 rows the list opens in 300 ms, a heading click re-sorts it in 100 ms and a
+// delete takes 100 ms; with 100 000 rows the list opens in 3 s; saving one calculation (lookups,
+// replace and insert) and loading one take 50 ms; once the window is closed the program holds no
+// more than 10 MB more than before it opened, both on its heap and in resident memory. Each step
+// runs several times and its median is checked, printed beside the median the earlier list had on
+// this machine (it read and held every column of every row at each opening, sort and delete).
+// Exits with 1 when a target is missed.
+//
+//   ArchiveBench [rows ...]     (default: 10000 100000; run from the build folder)
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
 #include <vector>
 
+#include <malloc.h>
+
 #include <QApplication>
+#include <QFile>
 
 #include "frame/Grid.h"
 #include "frame/MessageForm.h"
@@ -27,39 +37,66 @@ double Ms(Clock::time_point since)
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The memory the process holds (resident set), in MB.
+double ResidentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * 4096.0 / (1024.0 * 1024.0) : 0.0;
+}
+
+// The memory the program has taken from the heap and not given back, in MB: what it holds,
+// whether or not the allocator has returned freed pages to the system yet.
+double HeapMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The most the process has held so far, in MB.
+double PeakMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').at(0).toDouble() / 1024.0;
+    return 0.0;
+}
+
 TShownCalc Calc(int i)
 {
     TShownCalc c;
     c.hoz = QStringLiteral("Тепличный комбинат");
-    c.name = QStringLiteral("Расчет %1").arg(i, 5, 10, QLatin1Char('0'));
+    c.name = QStringLiteral("Сохранённый %1").arg(i);
     c.date = QStringLiteral("%1.%2.2024").arg(1 + i % 28, 2, 10, QLatin1Char('0'))
                  .arg(1 + i % 12, 2, 10, QLatin1Char('0'));
     c.ceh = QStringLiteral("Цех 1");
-    c.teplic = QStringLiteral("Теплица 1");
-    c.culture = QStringLiteral("Томат");
-    c.cehKey = c.teplicKey = c.cultureKey = QStringLiteral("1");
-    c.labelTeplic = QStringLiteral("Теплица");
-    c.labelCulture = QStringLiteral("Культура");
-    c.labelDate = QStringLiteral("Дата");
-    c.macroHeading = QStringLiteral("( ммоль/л )");
-    c.macroLabels = {QStringLiteral("Уровни"), QStringLiteral("Анализ воды"), QStringLiteral("Раствор")};
+    c.teplic = QStringLiteral("Теплица 11");
+    c.culture = QStringLiteral("Культура 1");
+    c.cehKey = QStringLiteral("1");
+    c.teplicKey = QStringLiteral("11");
+    c.cultureKey = QStringLiteral("1");
     c.macro = {{"0,5", "12,5", "1,5", "2", "", "8", "5", "2"},
                {"0,4", "", "0,1", "0,3", "0,02", "0,2", "1,1", "0,5"},
                {"-", "12,5", "1,4", "1,7", "", "7,8", "3,9", "1,5"}};
-    c.anionSum = QStringLiteral("17,6");
-    c.cationSum = QStringLiteral("17,4");
     c.waterEc = QStringLiteral("0,45");
-    c.microHeading = QStringLiteral("( мг/л )");
-    c.microLabel = QStringLiteral("Уровни ");
     c.micro = {"15", "10", "5", "30", "0,75", "0,5"};
     c.ph = QStringLiteral("5,8");
     c.ec = QStringLiteral("2,35");
     c.price = QStringLiteral("1234,56");
     c.mistake = QStringLiteral("0,012");
     c.resultsCaption = ResultsCaption(QStringLiteral("1000"), QStringLiteral("100"));
-    c.tankALabel = QStringLiteral("Бак А");
-    c.tankBLabel = QStringLiteral("Бак Б");
-    c.tankCLabel = QStringLiteral("Бак С");
     for (int k = 1; k <= 8; ++k) {
         c.tankA.append(TTankRow{QStringLiteral("Удобрение А%1").arg(k), QStringLiteral("%1,5 кг").arg(k)});
         c.tankB.append(TTankRow{QStringLiteral("Удобрение Б%1").arg(k), QStringLiteral("%1,25 кг").arg(k)});
@@ -69,13 +106,175 @@ TShownCalc Calc(int i)
     return c;
 }
 
+// A farm of 4 departments with 5 greenhouses each and 10 cultures, and `rows` saved calculations
+// spread over them and over five years, each with full tank lists. One saved the program's way
+// is copied by the database in one statement: saving them one by one would take minutes.
+void FillArchive(TempDatabase &t, int rows)
+{
+    for (int c = 1; c <= 4; ++c) {
+        t.Exec(QStringLiteral("insert into t_ceh (id_ceh, name_ceh) values (%1, 'Цех %1')").arg(c));
+        for (int g = 1; g <= 5; ++g)
+            t.Exec(QStringLiteral("insert into t_teplic (id_teplic, id_ceh, name_teplic) "
+                                  "values (%1, %2, 'Теплица %1')").arg(c * 10 + g).arg(c));
+    }
+    for (int k = 1; k <= 10; ++k)
+        t.Exec(QStringLiteral("insert into t_culture (id_culture, name_culture) "
+                              "values (%1, 'Культура %1')").arg(k));
+    TShownCalc model = Calc(0);
+    model.name = QStringLiteral("образец");
+    Sql::InsertArch(t.q, PackCalc(model, "1", "11", "1", 1000, 100));
+    ExecQuery(t.q);
+
+    t.Exec(QStringLiteral("create table bench_digits (n integer)"));
+    for (int d = 0; d <= 9; ++d)
+        t.Exec(QStringLiteral("insert into bench_digits (n) values (%1)").arg(d));
+    QStringList digits;
+    QStringList number;
+    for (int place = 0, scale = 1; scale < rows; ++place, scale *= 10) {
+        digits << QStringLiteral("bench_digits d%1").arg(place);
+        number << QStringLiteral("%1*d%2.n").arg(scale).arg(place);
+    }
+    t.Exec(QStringLiteral(
+               "insert into t_arch (name_arch,id_ceh,id_teplic,id_culture,date_arch,slevel,swater,"
+               "smicro,ec,price,bak_a,bak_b,bak,razb,mistake,kislota_proc,kislota_kol,ph) "
+               "select 'Расчет ' || lpad(g.n, 6, '0'), mod(g.n, 4) + 1, "
+               "(mod(g.n, 4) + 1) * 10 + mod(g.n / 4, 5) + 1, mod(g.n, 10) + 1, "
+               "dateadd(mod(g.n * 37, 1800) day to date '2020-01-01'), a.slevel, a.swater, "
+               "a.smicro, a.ec, a.price, a.bak_a, a.bak_b, a.bak, a.razb, a.mistake, "
+               "a.kislota_proc, a.kislota_kol, a.ph "
+               "from t_arch a, (select %1 n from %2) g "
+               "where a.name_arch = 'образец' and g.n < %3")
+               .arg(number.join(QLatin1Char('+')), digits.join(QLatin1Char(',')))
+               .arg(rows));
+    t.Exec(QStringLiteral("delete from t_arch where name_arch = 'образец'"));
+}
+
+// The earlier list's medians on this machine, measured with this benchmark: {rows, open, sort,
+// delete, load (ms); memory taken by opening, held and resident after closing (MB)}.
+struct Baseline {
+    int rows;
+    double open, sort, remove, load, openMb, held, resident;
+};
+const Baseline kBaselines[] = {{10000, 762.9, 809.5, 581.4, 4.0, 59.4, 59.9, 86.0},
+                               {100000, 6704.6, 6803.3, 7409.4, 29.4, 589.4, 590.0, 779.0}};
+
+const Baseline *BaselineOf(int rows)
+{
+    for (const Baseline &b : kBaselines)
+        if (b.rows == rows && b.open > 0)
+            return &b;
+    return nullptr;
+}
+
 int missed = 0; // targets missed: the exit code says whether there were any
 
-void Report(const char *what, double ms, double target)
+// One line: the figure, the earlier one, the target (none when target <= 0).
+void Report(const char *what, double now, double before, double target, const char *unit = "ms")
 {
-    std::printf("%-44s %9.1f ms  (target %6.0f ms)  %s\n", what, ms, target,
-                ms < target ? "ok" : "TOO SLOW");
-    missed += ms < target ? 0 : 1;
+    char was[32] = "-";
+    if (before > 0)
+        std::snprintf(was, sizeof was, "%.1f %s", before, unit);
+    if (target > 0) {
+        const bool ok = now <= target;
+        missed += ok ? 0 : 1;
+        std::printf("  %-34s %9.1f %s   before %12s   target %6.0f %s  %s\n", what, now, unit, was,
+                    target, unit, ok ? "ok" : "MISSED");
+    } else {
+        std::printf("  %-34s %9.1f %s   before %12s\n", what, now, unit, was);
+    }
+}
+
+void Run(int rows)
+{
+    constexpr int kCycles = 3;
+    TempDatabase t;
+    auto start = Clock::now();
+    FillArchive(t, rows);
+    std::printf("archive of %d calculations (%d stored in %.0f ms)\n", rows, t.Count("t_arch"),
+                Ms(start));
+
+    TArchive archive(t.ds, t.q);
+    ArchFrm = new TArchFrm;
+    ArchFrm->Archive = &archive;
+    ArchFrm->CalcShown = [] { return false; };
+    ModalAnswers answers; // every question answered with OK
+    TsGrid &grid = *ArchFrm->CalcGrid;
+
+    // The database engine keeps pages and sort space in the process once it has read them; list
+    // the archive in each order once so that what stays after closing is the window's alone.
+    for (const QString &order : Sql::ArchOrders())
+        archive.List(order);
+    const double before = HeapMb();
+    const double residentBefore = ResidentMb();
+
+    std::vector<double> open, sort, remove, load, close, save, saveNew, held, residentHeld;
+    double openMb = 0.0;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        const double beforeCycle = HeapMb();
+        start = Clock::now();
+        ArchFrm->FillArchGrid(kListModeArch, Sql::ArchOrders().first());
+        open.push_back(Ms(start));
+        if (cycle == 0)
+            openMb = HeapMb() - beforeCycle;
+        if (grid.Rows() != t.Count("t_arch"))
+            std::printf("  unexpected list: %d rows of %d\n", grid.Rows(), t.Count("t_arch"));
+
+        for (int heading : {2, 3, 4, 5, 6, 3}) {
+            start = Clock::now();
+            ArchFrm->CalcGridHeadingClick(heading);
+            sort.push_back(Ms(start));
+        }
+        for (int row : {1, grid.Rows() / 2, grid.Rows()}) {
+            grid.SetCurrentRow(row);
+            start = Clock::now();
+            ArchFrm->ButDelClick();
+            remove.push_back(Ms(start));
+        }
+
+        grid.SetCurrentRow(grid.Rows() / 3);
+        start = Clock::now();
+        const TLoadedCalc loaded = DecodeArchRow(ArchFrm->CurrentRecord());
+        load.push_back(Ms(start));
+        if (loaded.tankA.size() != 8)
+            std::printf("  unexpected load: %d rows in tank A\n", int(loaded.tankA.size()));
+
+        // The window closes as the main window closes it.
+        start = Clock::now();
+        ArchFrm->hide();
+        ArchFrm->ReleaseList();
+        QCoreApplication::processEvents();
+        close.push_back(Ms(start));
+        held.push_back(HeapMb() - before);
+        residentHeld.push_back(ResidentMb() - residentBefore);
+
+        start = Clock::now();
+        archive.Save(Calc(100 + cycle), 1000, 100);
+        saveNew.push_back(Ms(start));
+        if (cycle > 0) {
+            start = Clock::now();
+            archive.Save(Calc(100), 1000, 100); // saved in the first cycle: replaced
+            save.push_back(Ms(start));
+        }
+    }
+    const double peak = PeakMb();
+
+    const Baseline *b = BaselineOf(rows);
+    const bool ten = rows == 10000;
+    const bool hundred = rows == 100000;
+    Report("open the list", Median(open), b ? b->open : 0, ten ? 300 : hundred ? 3000 : 0);
+    Report("sort by a heading", Median(sort), b ? b->sort : 0, ten ? 100 : 0);
+    Report("delete one", Median(remove), b ? b->remove : 0, ten ? 100 : 0);
+    Report("load one", Median(load), b ? b->load : 0, 50);
+    Report("close", Median(close), 0, 0);
+    Report("save one (new)", Median(saveNew), 0, 50);
+    Report("save one (replacing)", Median(save), 0, 50);
+    Report("memory taken by opening", openMb, b ? b->openMb : 0, 0, "MB");
+    Report("memory held after closing", Median(held), b ? b->held : 0, 10, "MB");
+    Report("resident memory after closing", Median(residentHeld), b ? b->resident : 0, 10, "MB");
+    std::printf("  (resident before opening %.0f MB, at most %.0f MB)\n", residentBefore, peak);
+
+    delete ArchFrm;
+    ArchFrm = nullptr;
 }
 
 } // namespace
@@ -90,63 +289,16 @@ int main(int argc, char *argv[])
         qputenv("HORTENA_PROGRAM_DIR", HORTENA_PROGRAM_DIR);
     EnsureFirebirdLockFolder();
     QApplication app(argc, argv);
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 10000;
-
     MessageFrm = new TMessageFrm;
-    ModalAnswers answers; // every message answered with OK
 
-    TempDatabase t;
-    t.Exec(QStringLiteral("insert into t_ceh (id_ceh, name_ceh) values (1, 'Цех 1')"));
-    t.Exec(QStringLiteral("insert into t_teplic (id_teplic, id_ceh, name_teplic) values (1, 1, 'Теплица 1')"));
-    t.Exec(QStringLiteral("insert into t_culture (id_culture, name_culture) values (1, 'Томат')"));
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {10000, 100000};
+    for (int rows : sizes)
+        Run(rows);
 
-    // The archive, stored in batches.
-    auto start = Clock::now();
-    for (int first = 0; first < rows; first += 500) {
-        std::vector<std::unique_ptr<TQuery>> batch;
-        QList<TQuery *> statements;
-        for (int i = first; i < qMin(rows, first + 500); ++i) {
-            batch.push_back(std::make_unique<TQuery>(t.tr));
-            Sql::InsertArch(*batch.back(), PackCalc(Calc(i), "1", "1", "1", 1000, 100));
-            statements << batch.back().get();
-        }
-        ExecQueries(statements);
-    }
-    std::printf("archive of %d calculations stored in %.0f ms\n", rows, Ms(start));
-
-    TArchive archive(t.ds, t.q);
-    ArchFrm = new TArchFrm;
-    ArchFrm->Archive = &archive;
-
-    start = Clock::now();
-    const QList<QStringList> list = archive.List(Sql::ArchOrders().first());
-    const double query = Ms(start);
-    start = Clock::now();
-    ArchFrm->FillArchGrid(kListModeArch, Sql::ArchOrders().first());
-    const double fill = Ms(start);
-    std::printf("  list query %.1f ms, list query and grid fill %.1f ms\n", query, fill);
-    Report("archive list of all rows, shown", fill, 500);
-    start = Clock::now();
-    ArchFrm->CalcGridHeadingClick(6);
-    Report("archive list sorted by date", Ms(start), 500);
-
-    start = Clock::now();
-    TShownCalc again = Calc(rows / 2); // an existing name: replaced
-    archive.Save(again, 1000, 100);
-    Report("save one (replacing)", Ms(start), 50);
-    start = Clock::now();
-    archive.Save(Calc(rows + 1), 1000, 100);
-    Report("save one (new)", Ms(start), 50);
-
-    ArchFrm->CalcGrid->SetCurrentRow(ArchFrm->CalcGrid->Rows() / 2);
-    start = Clock::now();
-    const TLoadedCalc loaded = DecodeArchRow(ArchFrm->CurrentRecord());
-    Report("load one (decode the current row)", Ms(start), 50);
-    if (loaded.tankA.size() != 8)
-        std::printf("  unexpected load: %d rows in tank A\n", int(loaded.tankA.size()));
-
-    delete ArchFrm;
-    ArchFrm = nullptr;
     delete MessageFrm;
     MessageFrm = nullptr;
     return missed > 0 ? 1 : 0;

@@ -8,9 +8,17 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
+
+#include <memory>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "frame/ComponentKind.h"
 #include "frame/Fonts.h"
@@ -286,11 +294,21 @@ void TsGrid::SetRows(int rows)
     const int old = rowCount();
     ++m_updating;
     setRowCount(rows);
-    for (int r = old; r < rows; ++r) {
-        setVerticalHeaderItem(r, new QTableWidgetItem());
+    if (rows > old) {
+        // A new row is empty: its ticks are its columns' own.
+        QList<int> boxes;
         for (int c = 1; c <= columnCount(); ++c)
-            if (CellControlType(c, r + 1) == ctCheckBox)
+            if (m_cols[c - 1].control == ctCheckBox)
+                boxes << c;
+        // A row bar shows row numbers where a row has no mark of its own; while it is off, long
+        // lists need no marks (SetRowBarOn gives them theirs).
+        const bool bar = !verticalHeader()->isHidden();
+        for (int r = old; r < rows; ++r) {
+            if (bar)
+                setVerticalHeaderItem(r, new QTableWidgetItem());
+            for (int c : std::as_const(boxes))
                 Item(c, r + 1, true);
+        }
     }
     --m_updating;
     for (auto it = m_rows.begin(); it != m_rows.end();) {
@@ -318,6 +336,142 @@ void TsGrid::DeleteRow(int row)
             moved.insert(it.key() - 1, it.value());
     }
     m_rows = moved;
+}
+
+void TsGrid::FillRows(const QList<QStringList> &rows)
+{
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    SetRows(0);
+    SetRows(int(rows.size()));
+    ++m_updating;
+    {
+        // The view learnt of the rows above and reads the cells when it paints; telling it of
+        // each one would cost as much again as writing them.
+        const QSignalBlocker quiet(model());
+        const int cols = columnCount();
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList &texts = rows.at(r);
+            const int n = qMin(cols, int(texts.size()));
+            for (int c = 0; c < n; ++c) {
+                const QString &text = texts.at(c);
+                if (text.isEmpty())
+                    continue;
+                if (QTableWidgetItem *it = item(r, c)) // a tick cell, made with its row
+                    it->setText(text);
+                else
+                    setItem(r, c, new QTableWidgetItem(text));
+            }
+        }
+    }
+    --m_updating;
+    setUpdatesEnabled(updates);
+    viewport()->update();
+}
+
+bool TsGrid::ReorderRows(const QList<int> &order)
+{
+    const int rows = rowCount();
+    if (order.size() != rows)
+        return false;
+    std::vector<int> place(rows + 1, 0); // where each row goes
+    for (int i = 0; i < rows; ++i) {
+        const int from = order.at(i);
+        if (from < 1 || from > rows || place[from] != 0)
+            return false;
+        place[from] = i + 1;
+    }
+    if (m_editor)
+        CancelEdit();
+    const int cols = columnCount();
+    const int current = currentRow() + 1;
+    const int currentCol = currentColumn();
+
+    // The cells' contents move, not the cells: Qt finds a cell taken out of its table only by
+    // searching the whole table, which for a long list costs far more than copying.
+    auto put = [this](int row, int col, const QTableWidgetItem *content) {
+        QTableWidgetItem *cell = item(row - 1, col - 1);
+        if (content) {
+            if (cell)
+                *cell = *content;
+            else
+                setItem(row - 1, col - 1, new QTableWidgetItem(*content));
+        } else if (cell) {
+            *cell = QTableWidgetItem();
+        }
+    };
+    ++m_updating;
+    {
+        const QSignalBlocker quiet(model());
+        // Each cycle of the order is walked once, keeping the one row it overwrites first.
+        std::vector<bool> done(rows + 1, false);
+        std::vector<std::unique_ptr<QTableWidgetItem>> kept(cols);
+        for (int start = 1; start <= rows; ++start) {
+            if (done[start])
+                continue;
+            done[start] = true;
+            if (order.at(start - 1) == start)
+                continue;
+            for (int c = 1; c <= cols; ++c) {
+                const QTableWidgetItem *cell = item(start - 1, c - 1);
+                kept[c - 1].reset(cell ? new QTableWidgetItem(*cell) : nullptr);
+            }
+            int to = start;
+            for (int from = order.at(to - 1); from != start; from = order.at(to - 1)) {
+                for (int c = 1; c <= cols; ++c)
+                    put(to, c, item(from - 1, c - 1));
+                done[from] = true;
+                to = from;
+            }
+            for (int c = 1; c <= cols; ++c)
+                put(to, c, kept[c - 1].get());
+        }
+
+        QStringList marks;
+        std::vector<int> heights(rows + 1);
+        std::vector<bool> hidden(rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            marks << RowBarMark(r);
+            hidden[r] = isRowHidden(r - 1);
+            heights[r] = rowHeight(r - 1);
+        }
+        for (int r = 1; r <= rows; ++r) {
+            const int from = order.at(r - 1);
+            if (marks.at(from - 1) != marks.at(r - 1))
+                SetRowBarMark(r, marks.at(from - 1));
+            if (hidden[from] != hidden[r])
+                setRowHidden(r - 1, hidden[from]);
+            // A hidden row shows no height to take along.
+            if (!hidden[from] && heights[from] != rowHeight(r - 1))
+                setRowHeight(r - 1, heights[from]);
+        }
+    }
+    QHash<int, Look> looks;
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        looks.insert(it.key() >= 1 && it.key() <= rows ? place[it.key()] : it.key(), it.value());
+    m_rows = looks;
+    if (current >= 1 && place[current] != current)
+        setCurrentCell(place[current] - 1, currentCol);
+    --m_updating;
+    viewport()->update();
+    verticalHeader()->viewport()->update();
+    return true;
+}
+
+void TsGrid::FreeRows()
+{
+    SetRows(0);
+    // Qt's table of cells keeps its room for the most rows it held; sorting the empty table
+    // makes it start a new one of no size. Nothing is shown sorted, so no sort mark stays.
+    if (columnCount() > 0) {
+        sortItems(0);
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+#if defined(__GLIBC__)
+    // The C library keeps freed memory for the process's next use; the many small cells of a
+    // long list would stay counted against the program until it ends.
+    malloc_trim(0);
+#endif
 }
 
 // ---- cells ----------------------------------------------------------------------------------
@@ -496,8 +650,12 @@ QColor TsGrid::HeadingColor(int col) const
 void TsGrid::SetRowBarOn(bool on)
 {
     verticalHeader()->setVisible(on);
-    if (on)
+    if (on) {
         verticalHeader()->setMinimumWidth(12);
+        for (int r = 0; r < rowCount(); ++r)
+            if (!verticalHeaderItem(r))
+                setVerticalHeaderItem(r, new QTableWidgetItem());
+    }
 }
 
 void TsGrid::SetRowBarMark(int row, const QString &mark)

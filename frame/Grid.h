@@ -72,6 +72,19 @@ public:
     void SetRows(int rows);
     // Removes one row; the rows below move up with their cells and row settings.
     void DeleteRow(int row);
+    // Replaces the rows by `rows`, one list of texts per row from column 1 on (a shorter list
+    // leaves the rest of its row empty; texts beyond the last column are dropped). The rows held
+    // before go with their cells and row settings, as with SetRows(0). Made for long lists: the
+    // view hears of the new rows once instead of every cell; no callback runs.
+    void FillRows(const QList<QStringList> &rows);
+    // Puts the rows held into a new order: row i (from 1) becomes what was row order[i - 1].
+    // Cells move with their texts, ticks, tags and own settings, rows with their settings, row
+    // bar marks, heights and visibility, and the current row with its row. `order` must name
+    // every row once; otherwise nothing changes and false is returned. An open edit is dropped.
+    bool ReorderRows(const QList<int> &order);
+    // Takes every row away, as SetRows(0), and also gives back the memory the grid kept for as
+    // many rows as it last held: for a long list whose window closes.
+    void FreeRows();
 
     // ---- cell content -----------------------------------------------------------------------
     QString Cell(int col, int row) const;

@@ -610,10 +610,26 @@ void DeleteArch(TQuery &q, const QString &key)
     SetStatement(q, {QStringLiteral("delete from t_arch where id_arch=?")}, {Integer(key)});
 }
 
-void SelectArchList(TDataSet &ds, const QString &order)
+void SelectArchByName(TDataSet &ds)
 {
-    if (!ArchOrders().contains(order))
-        throw AppError(QStringLiteral("Неизвестный порядок списка: ") + order);
+    // Read in storage order and sorted: walking the name index instead would read a data page
+    // for every row, many times over once the archive outgrows the engine's page cache.
+    SetSelect(ds, {QStringLiteral("select id_arch,name_arch,id_ceh,id_teplic,id_culture,date_arch"),
+                   QStringLiteral("from t_arch plan sort (t_arch natural) order by name_arch")});
+}
+
+void SelectArchPlaces(TDataSet &ds)
+{
+    SetSelect(ds, {QStringLiteral("select 1,id_ceh,name_ceh,dense_rank() over (order by name_ceh) "
+                                  "from t_ceh"),
+                   QStringLiteral("union all select 2,id_teplic,name_teplic,dense_rank() over "
+                                  "(order by name_teplic) from t_teplic"),
+                   QStringLiteral("union all select 3,id_culture,name_culture,dense_rank() over "
+                                  "(order by name_culture) from t_culture")});
+}
+
+void SelectArchRow(TDataSet &ds, const QString &key)
+{
     SetSelect(ds,
               {QStringLiteral("select id_arch,name_arch,name_ceh,name_teplic,name_culture,"),
                QStringLiteral("date_arch,t_arch.slevel,t_arch.swater,t_arch.smicro,"),
@@ -622,49 +638,8 @@ void SelectArchList(TDataSet &ds, const QString &order)
                QStringLiteral("where t_arch.id_ceh=t_ceh.id_ceh"),
                QStringLiteral("and t_arch.id_teplic=t_teplic.id_teplic"),
                QStringLiteral("and t_arch.id_culture=t_culture.id_culture"),
-               QStringLiteral("order by ") + order});
-}
-
-void SelectArchPackedLengths(TDataSet &ds)
-{
-    SetSelect(ds, {QStringLiteral("select max(char_length(slevel)),max(char_length(swater)),"
-                                  "max(char_length(smicro)),max(char_length(bak_a)),"
-                                  "max(char_length(bak_b))"),
-                   QStringLiteral("from t_arch")});
-}
-
-void SelectArchKeys(TDataSet &ds, const QString &order)
-{
-    if (!ArchOrders().contains(order))
-        throw AppError(QStringLiteral("Неизвестный порядок списка: ") + order);
-    SetSelect(ds, {QStringLiteral("select id_arch"),
-                   QStringLiteral("from t_arch,t_ceh,t_teplic,t_culture"),
-                   QStringLiteral("where t_arch.id_ceh=t_ceh.id_ceh"),
-                   QStringLiteral("and t_arch.id_teplic=t_teplic.id_teplic"),
-                   QStringLiteral("and t_arch.id_culture=t_culture.id_culture"),
-                   QStringLiteral("order by ") + order});
-}
-
-void SelectArchRows(TDataSet &ds, const QList<int> &packedWidths)
-{
-    static const int kWidths[] = {kCellListWidth, kCellListWidth, kCellListWidth, kTankListWidth,
-                                  kTankListWidth};
-    if (packedWidths.size() != 5)
-        throw AppError(QStringLiteral("Ожидалось ширин: 5, передано: %1").arg(packedWidths.size()));
-    QStringList packed;
-    const char *const names[] = {"t_arch.slevel", "t_arch.swater", "t_arch.smicro", "bak_a", "bak_b"};
-    for (int i = 0; i < 5; ++i) {
-        const int width = qBound(1, packedWidths.at(i), kWidths[i]);
-        packed << QStringLiteral("cast(%1 as varchar(%2))").arg(QLatin1String(names[i])).arg(width);
-    }
-    SetSelect(ds, {QStringLiteral("select id_arch,name_arch,name_ceh,name_teplic,name_culture,"),
-                   QStringLiteral("date_arch,%1,%2,%3,").arg(packed.at(0), packed.at(1), packed.at(2)),
-                   QStringLiteral("ec,price,%1,%2,bak,razb,mistake,kislota_proc,kislota_kol,ph")
-                       .arg(packed.at(3), packed.at(4)),
-                   QStringLiteral("from t_arch,t_ceh,t_teplic,t_culture"),
-                   QStringLiteral("where t_arch.id_ceh=t_ceh.id_ceh"),
-                   QStringLiteral("and t_arch.id_teplic=t_teplic.id_teplic"),
-                   QStringLiteral("and t_arch.id_culture=t_culture.id_culture")});
+               QStringLiteral("and t_arch.id_arch=?")},
+              {Integer(key)});
 }
 
 // --- The main window's selection lists --------------------------------------------------------

@@ -144,24 +144,27 @@ struct TArchRecord {
     QString kislotaProc, kislotaKol;
     QString ph;
 };
-// The sort orders of the archive list; the first is the list's usual order.
+// The sort orders of the archive list (columns as in "order by"); the first is the list's usual
+// order.
 const QStringList &ArchOrders();
 void SelectArchId(TDataSet &ds, const QString &name);
 void DeleteArchByName(TQuery &q, const QString &name);
 void InsertArch(TQuery &q, const TArchRecord &record);
 void DeleteArch(TQuery &q, const QString &key);
-// `order` must be one of ArchOrders().
-void SelectArchList(TDataSet &ds, const QString &order);
-// The same list read in parts, for large archives: the packed columns are declared thousands of
-// characters wide, and sorting or fetching rows that wide costs far more than the texts they hold.
-// The longest text of each packed column (slevel, swater, smicro, bak_a, bak_b), 0 or empty when
-// none:
-void SelectArchPackedLengths(TDataSet &ds);
-// The keys of the list in `order` (one of ArchOrders()):
-void SelectArchKeys(TDataSet &ds, const QString &order);
-// The columns of SelectArchList in no particular order, each packed column read at the width
-// given (in the order above; at least its longest text, at most its column's width):
-void SelectArchRows(TDataSet &ds, const QList<int> &packedWidths);
+// The archive list is read in two small parts, put together and put in order by the program
+// (TArchive::List): the database sorts only the calculations' names, once, and every order of the
+// list follows from the ranks read with them, without the database joining and sorting the whole
+// archive for each.
+// Every saved calculation in the order of its name: id_arch, name_arch, id_ceh, id_teplic,
+// id_culture, date_arch.
+void SelectArchByName(TDataSet &ds);
+// Every department, greenhouse and culture: kind (1, 2, 3), key, name, and the rank of its name in
+// the database's order of names (names it holds equal share a rank).
+void SelectArchPlaces(TDataSet &ds);
+// Every column of one saved calculation, for loading it: id_arch, name_arch, name_ceh,
+// name_teplic, name_culture, date_arch, slevel, swater, smicro, ec, price, bak_a, bak_b, bak,
+// razb, mistake, kislota_proc, kislota_kol, ph. No row when it is gone (or no longer listed).
+void SelectArchRow(TDataSet &ds, const QString &key);
 
 // --- The main window's selection lists: every item with its key, so that a choice is found again
 // by its key even where two items share a name ---------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include "frame/DesignWidgets.h"
 #include "frame/Fonts.h"
@@ -116,53 +115,76 @@ TArchFrm::TArchFrm() : TDialogForm(QStringLiteral("ArchFrm"))
 void TArchFrm::FillArchGrid(const QString &mode, const QString &order)
 {
     const int before = CalcGrid->Rows() > 0 ? CalcGrid->CurrentRow() : 0;
-    const QList<QStringList> rows = Archive->List(order);
-    CalcGrid->setUpdatesEnabled(false);
-    // Every cell of the new row count is written below, so the rows kept from before need not be
-    // emptied first (which, for a long list, costs as much as filling it).
-    CalcGrid->SetRows(int(rows.size()));
-    {
-        // The view learns of the new rows above; it need not hear of each of the many cells.
-        const QSignalBlocker quiet(CalcGrid->model());
-        for (int r = 0; r < rows.size(); ++r) {
-            const QStringList &record = rows.at(r);
-            for (int c = 0; c < kArchColumnCount; ++c)
-                CalcGrid->SetCell(c + 1, r + 1, record.value(c));
-        }
-    }
-    CalcGrid->setUpdatesEnabled(true);
-    CalcGrid->viewport()->update();
+    CalcGrid->FillRows(Archive->List(order, &m_ranks));
+    ShowListState(mode, before);
+}
 
-    ButLoad->setEnabled(!rows.isEmpty());
-    ButDel->setEnabled(!rows.isEmpty());
+void TArchFrm::SortArchGrid(const QString &mode, const QString &order)
+{
+    const int count = CalcGrid->Rows();
+    QList<QStringList> rows;
+    rows.reserve(count);
+    for (int r = 1; r <= count; ++r) {
+        QStringList row;
+        row.reserve(kArchListColumnCount);
+        for (int c = 1; c <= kArchListColumnCount; ++c)
+            row << CalcGrid->Cell(c, r);
+        rows << row;
+    }
+    const QList<int> sorted = ArchListOrder(rows, order, m_ranks);
+    QList<int> gridOrder; // rows from 1
+    gridOrder.reserve(sorted.size());
+    for (int at : sorted)
+        gridOrder << at + 1;
+    // The ranks came with the list, so every row held has them; should one lack them, the list
+    // is read afresh in the new order.
+    if (sorted.size() != count || !CalcGrid->ReorderRows(gridOrder)) {
+        FillArchGrid(mode, order);
+        return;
+    }
+    ShowListState(mode, CalcGrid->CurrentRow());
+}
+
+void TArchFrm::ShowListState(const QString &mode, int before)
+{
+    const int rows = CalcGrid->Rows();
+    ButLoad->setEnabled(rows > 0);
+    ButDel->setEnabled(rows > 0);
     if (mode == kListModeLoad)
         ButDel->setVisible(false);
     else if (mode == kListModeArch)
         ButDel->setVisible(true);
 
-    const int k = ArchListCurrentRow(mode, before, int(rows.size()));
+    const int k = ArchListCurrentRow(mode, before, rows);
     if (k > 0)
         CalcGrid->SetCurrentRow(k);
     else
         CalcGrid->setCurrentCell(-1, -1);
 }
 
+QString TArchFrm::CurrentKey() const
+{
+    const int row = CalcGrid->CurrentRow();
+    return row >= 1 && row <= CalcGrid->Rows() ? CalcGrid->Cell(acId + 1, row) : QString();
+}
+
 QStringList TArchFrm::CurrentRecord() const
 {
-    QStringList record;
-    const int row = CalcGrid->CurrentRow();
-    if (row < 1 || row > CalcGrid->Rows())
-        return record;
-    for (int c = 1; c <= kArchColumnCount; ++c)
-        record << CalcGrid->Cell(c, row);
-    return record;
+    const QString key = CurrentKey();
+    return key.isEmpty() || !Archive ? QStringList() : Archive->Record(key);
 }
 
 void TArchFrm::DeleteSavedCalc()
 {
-    const QStringList record = CurrentRecord();
-    if (!record.isEmpty())
-        Archive->Delete(record.at(acId));
+    const QString key = CurrentKey();
+    if (!key.isEmpty())
+        Archive->Delete(key);
+}
+
+void TArchFrm::ReleaseList()
+{
+    CalcGrid->FreeRows();
+    m_ranks = TArchRanks();
 }
 
 void TArchFrm::PlaceOver(const QRect &mainFrame, int topOffset, int screenWidth)
@@ -193,9 +215,15 @@ void TArchFrm::ButDelClick()
     if (MessageFrm->ShowMsg(GetMessageText(QStringLiteral("DeleteCalc")), MesConf, msgOkCancel)
         != 1)
         return;
+    const int row = CalcGrid->CurrentRow();
+    if (row < 1)
+        return;
     DeleteSavedCalc();
+    // The rest of the list is as it was: only the deleted row goes, and the row now at its
+    // place becomes current.
     ListMode = kListModeArchRefresh;
-    FillArchGrid(ListMode, ListOrder);
+    CalcGrid->DeleteRow(row);
+    ShowListState(ListMode, row);
 }
 
 void TArchFrm::CalcGridHeadingClick(int DataCol)
@@ -206,7 +234,7 @@ void TArchFrm::CalcGridHeadingClick(int DataCol)
     ListOrder = Sql::ArchOrders().at(order);
     if (ListMode == kListModeArchRefresh)
         ListMode = kListModeArch;
-    FillArchGrid(ListMode, ListOrder);
+    SortArchGrid(ListMode, ListOrder);
 }
 
 void TArchFrm::CalcGridDblClickCell(int DataCol, int DataRow)

@@ -1,14 +1,15 @@
 #pragma once
 // The archive of saved calculations: the list, and loading or deleting the chosen one. The list
-// is filled from the database at each opening, heading click and delete; its hidden columns carry
-// the whole saved row, so loading needs no second query.
+// is read from the database at each opening and holds each row's key and shown columns only; a
+// heading click re-sorts the rows held as the database would list them, a delete takes its row
+// out, and the calculation being loaded is read whole by its key. Closing frees the rows.
 
 #include <functional>
 
 #include "frame/FormBase.h"
+#include "mainwindow/Archive.h"
 
 class QPushButton;
-class TArchive;
 class TsGrid;
 
 class TArchFrm : public TDialogForm
@@ -34,10 +35,17 @@ public:
     // shows or hides ButDel by `mode` and makes the first row current (with "arch_refresh" the
     // row at the same position).
     void FillArchGrid(const QString &mode, const QString &order);
-    // The texts of the current row, by TArchColumn; empty when there is none.
+    // Puts the rows held into `order` as the database would list them, then goes on as
+    // FillArchGrid; nothing is read again.
+    void SortArchGrid(const QString &mode, const QString &order);
+    // The whole saved calculation of the current row, by TArchColumn, read from the database;
+    // empty when there is no current row or the calculation is gone.
     QStringList CurrentRecord() const;
-    // Deletes the saved calculation of the current row.
+    // Deletes the saved calculation of the current row from the database.
     void DeleteSavedCalc();
+    // Empties the list and gives back its memory, once the window has closed and a chosen
+    // calculation has been loaded.
+    void ReleaseList();
     // Places the window over the main window's frame: `topOffset` below its top, 188 right of
     // its left, or at the screen's left edge when it would not fit there.
     void PlaceOver(const QRect &mainFrame, int topOffset, int screenWidth);
@@ -56,6 +64,14 @@ public:
 private:
     // Asks before a shown result is closed; closes the window with result 1 when loading may go on.
     void RequestLoad();
+    // The key of the current row; empty when there is none.
+    QString CurrentKey() const;
+    // The buttons and ButDel's visibility for `mode`, and the current row after a fill (see
+    // ArchListCurrentRow) with `before` the row current until then.
+    void ShowListState(const QString &mode, int before);
+
+    // The database's order of the names of the list held, read with it.
+    TArchRanks m_ranks;
 };
 
 extern TArchFrm *ArchFrm;

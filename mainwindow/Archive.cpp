@@ -1,8 +1,13 @@
 #include "mainwindow/Archive.h"
 
-#include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+#include "frame/AppError.h"
 #include "frame/Database.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -36,6 +41,23 @@ QString LabelText(const QString &stored)
 int Say(const QString &key, int kind, int buttons = msgOk)
 {
     return MessageFrm->ShowMsg(GetMessageText(key), kind, buttons);
+}
+
+// A date as the database gives it, dd.MM.yyyy, as a number that sorts as the dates do; -1 for
+// any other text. Read by hand: a list sort reads one per row.
+qint64 DateKey(const QString &text)
+{
+    if (text.size() != 10 || text.at(2) != QLatin1Char('.') || text.at(5) != QLatin1Char('.'))
+        return -1;
+    qint64 day = 0, month = 0, year = 0;
+    for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+        const int digit = text.at(i).digitValue();
+        if (digit < 0 || digit > 9)
+            return -1;
+        qint64 &part = i < 2 ? day : i < 5 ? month : year;
+        part = part * 10 + digit;
+    }
+    return (year * 100 + month) * 100 + day;
 }
 
 } // namespace
@@ -118,6 +140,69 @@ TLoadedCalc DecodeArchRow(const QStringList &row)
     c.tankB = ReadTankList(row.value(acBakB));
     c.resultsCaption = ResultsCaption(row.value(acBak), row.value(acRazb));
     return c;
+}
+
+QList<int> ArchListOrder(const QList<QStringList> &rows, const QString &order,
+                         const TArchRanks &ranks)
+{
+    // The list column and the ranks of each column the order names.
+    struct SortColumn {
+        int column;
+        const QHash<QString, int> *ranks; // none: the calculation's name, or the date
+    };
+    std::vector<SortColumn> by;
+    for (const QString &name : order.split(QLatin1Char(','))) {
+        if (name == QLatin1String("name_arch"))
+            by.push_back({acName, nullptr});
+        else if (name == QLatin1String("name_ceh"))
+            by.push_back({acCeh, &ranks.ceh});
+        else if (name == QLatin1String("name_teplic"))
+            by.push_back({acTeplic, &ranks.teplic});
+        else if (name == QLatin1String("name_culture"))
+            by.push_back({acCulture, &ranks.culture});
+        else if (name == QLatin1String("date_arch"))
+            by.push_back({acDate, nullptr});
+        else
+            return {};
+    }
+
+    const size_t width = by.size();
+    const int n = int(rows.size());
+    std::vector<qint64> keys(size_t(n) * width); // each row's sort key, column by column
+    for (int r = 0; r < n; ++r) {
+        const QStringList &row = rows.at(r);
+        for (size_t c = 0; c < width; ++c) {
+            const QString text = row.value(by[c].column);
+            qint64 key = 0;
+            if (by[c].ranks) {
+                const auto at = by[c].ranks->constFind(text);
+                if (at == by[c].ranks->constEnd())
+                    return {};
+                key = at.value();
+            } else if (by[c].column == acName) {
+                const auto at = ranks.names.constFind(row.value(acId).toInt());
+                if (at == ranks.names.constEnd())
+                    return {};
+                key = at.value();
+            } else if (text.isEmpty()) {
+                // The database puts a calculation without a date before every dated one.
+                key = std::numeric_limits<qint64>::min();
+            } else {
+                key = DateKey(text);
+                if (key < 0)
+                    return {};
+            }
+            keys[size_t(r) * width + c] = key;
+        }
+    }
+    QList<int> sorted(n);
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(sorted.begin(), sorted.end(), [&keys, width](int a, int b) {
+        const qint64 *ka = keys.data() + size_t(a) * width;
+        const qint64 *kb = keys.data() + size_t(b) * width;
+        return std::lexicographical_compare(ka, ka + width, kb, kb + width);
+    });
+    return sorted;
 }
 
 int ArchListCurrentRow(const QString &mode, int currentRow, int rowCount)
@@ -214,40 +299,64 @@ QString TArchive::Store(const Sql::TArchRecord &record, bool replace)
     return q_.Returned.value(0);
 }
 
-QList<QStringList> TArchive::List(const QString &order)
+QList<QStringList> TArchive::List(const QString &order, TArchRanks *ranks)
 {
-    // Three small reads instead of the one wide select: see Sql::SelectArchRows.
-    Sql::SelectArchPackedLengths(ds_);
+    if (!Sql::ArchOrders().contains(order))
+        throw AppError(QStringLiteral("Неизвестный порядок списка: ") + order);
+    TArchRanks ranked;
+    // Department, greenhouse and culture names by their keys.
+    QHash<int, QString> places[3];
+    Sql::SelectArchPlaces(ds_);
     ds_.Open();
-    QList<int> widths;
-    for (int c = 0; c < 5; ++c)
-        widths << ds_.Value(0, c).toInt();
-    ds_.Close();
-
-    Sql::SelectArchKeys(ds_, order);
-    ds_.Open();
-    QHash<QString, int> position;
-    position.reserve(ds_.RecordCount());
-    for (int i = 0; i < ds_.RecordCount(); ++i)
-        position.insert(ds_.Value(i, 0), i);
-    ds_.Close();
-
-    Sql::SelectArchRows(ds_, widths);
-    ds_.Open();
-    QList<QStringList> rows(position.size());
-    int placed = 0;
     for (int i = 0; i < ds_.RecordCount(); ++i) {
-        const auto at = position.constFind(ds_.Value(i, acId));
-        if (at == position.constEnd())
+        const int kind = ds_.Value(i, 0).toInt();
+        if (kind < 1 || kind > 3)
             continue;
-        rows[at.value()] = ds_.Record(i);
-        ++placed;
+        const QString name = ds_.Value(i, 2);
+        places[kind - 1].insert(ds_.Value(i, 1).toInt(), name);
+        QHash<QString, int> &rankOf =
+            kind == 1 ? ranked.ceh : kind == 2 ? ranked.teplic : ranked.culture;
+        rankOf.insert(name, ds_.Value(i, 3).toInt());
     }
     ds_.Close();
-    // A row saved between the reads is left out; one deleted between them leaves no gap.
-    if (placed != rows.size())
-        rows.removeIf([](const QStringList &row) { return row.isEmpty(); });
-    return rows;
+
+    Sql::SelectArchByName(ds_);
+    ds_.Open();
+    QList<QStringList> rows;
+    rows.reserve(ds_.RecordCount());
+    ranked.names.reserve(ds_.RecordCount());
+    for (int i = 0; i < ds_.RecordCount(); ++i) {
+        const QStringList &r = ds_.Record(i); // id, name, department, greenhouse, culture, date
+        const auto ceh = places[0].constFind(r.at(2).toInt());
+        const auto teplic = places[1].constFind(r.at(3).toInt());
+        const auto culture = places[2].constFind(r.at(4).toInt());
+        // Listed only while its department, greenhouse and culture exist.
+        if (ceh == places[0].constEnd() || teplic == places[1].constEnd()
+            || culture == places[2].constEnd())
+            continue;
+        ranked.names.insert(r.at(0).toInt(), i);
+        rows << QStringList{r.at(0), r.at(1), ceh.value(), teplic.value(), culture.value(),
+                            r.at(5)};
+    }
+    ds_.Close();
+
+    const QList<int> sorted = ArchListOrder(rows, order, ranked);
+    QList<QStringList> listed;
+    listed.reserve(rows.size());
+    for (int at : sorted)
+        listed << rows.at(at);
+    if (ranks)
+        *ranks = std::move(ranked);
+    return listed;
+}
+
+QStringList TArchive::Record(const QString &key)
+{
+    Sql::SelectArchRow(ds_, key);
+    ds_.Open();
+    const QStringList record = ds_.RecordCount() != 0 ? ds_.Record(0) : QStringList();
+    ds_.Close();
+    return record;
 }
 
 void TArchive::Delete(const QString &key)

@@ -3,6 +3,7 @@
 // saved ones, decoding one for the main window, deleting one. Widget-free; the main window and
 // the archive window put it on screen.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,12 +20,14 @@ extern const QString kListModeLoad;        // "load"
 extern const QString kListModeArch;        // "arch"
 extern const QString kListModeArchRefresh; // "arch_refresh"
 
-// The columns of a list row (counted from 0), as the list query gives them.
+// The columns of a saved calculation (counted from 0), as the archive window's columns stand.
+// The list holds the first kArchListColumnCount of them; a whole row is read when it is loaded.
 enum TArchColumn {
     acId, acName, acCeh, acTeplic, acCulture, acDate, acSlevel, acSwater, acSmicro, acEc,
     acPrice, acBakA, acBakB, acBak, acRazb, acMistake, acKislotaProc, acKislotaKol, acPh,
     kArchColumnCount
 };
+constexpr int kArchListColumnCount = acDate + 1;
 
 // The stock-tank volume and the dilution as the results caption shows them: the volume is the
 // word after the first blank that follows the first "(", the dilution what stands between the
@@ -56,6 +59,23 @@ struct TLoadedCalc {
 // `row` holds the kArchColumnCount texts of a list row.
 TLoadedCalc DecodeArchRow(const QStringList &row);
 
+// Where the database puts the names the archive list is sorted by: its order of the calculations'
+// names, and its ranks of department, greenhouse and culture names. With them a list is put into
+// any of its orders exactly as the database's "order by" would put it, without the database
+// sorting the archive.
+struct TArchRanks {
+    QHash<int, int> names; // key -> place of the calculation's name among all names
+    QHash<QString, int> ceh, teplic, culture; // name -> rank; names the database holds equal
+                                              // share one
+};
+
+// The order in which the database lists `rows` (kArchListColumnCount texts each) in `order` (one
+// of Sql::ArchOrders()), as positions from 0 into `rows`: by the ranks of the names, and by date
+// with no date first. Empty when a row is not ranked (saved or renamed since the ranks were read)
+// or the order is none of those.
+QList<int> ArchListOrder(const QList<QStringList> &rows, const QString &order,
+                         const TArchRanks &ranks);
+
 // The row (from 1) to make current after a list fill: the first, or with "arch_refresh" the
 // row current before (0 for none), kept within the new row count.
 int ArchListCurrentRow(const QString &mode, int currentRow, int rowCount);
@@ -75,9 +95,13 @@ public:
     // that a failed insert leaves them all in place. Returns the new id_arch.
     QString Store(const Sql::TArchRecord &record, bool replace);
 
-    // Every saved calculation whose department, greenhouse and culture still exist, as
-    // kArchColumnCount texts per row; `order` is one of Sql::ArchOrders().
-    QList<QStringList> List(const QString &order);
+    // Every saved calculation whose department, greenhouse and culture still exist, in `order`
+    // (one of Sql::ArchOrders(); another raises AppError), as kArchListColumnCount texts per row
+    // (key, name, department, greenhouse, culture, date). `ranks`, when given, receives the
+    // database's order of the names, with which ArchListOrder puts the rows into another order.
+    QList<QStringList> List(const QString &order, TArchRanks *ranks = nullptr);
+    // The kArchColumnCount texts of one listed calculation; empty when it is gone.
+    QStringList Record(const QString &key);
 
     void Delete(const QString &key);
 

@@ -105,6 +105,15 @@ void TMainFrm::OpenArchive(const QString &mode, int topOffset)
         return;
     TArchive archive(ds, q);
     ArchFrm->Archive = &archive;
+    // The window lives on hidden until the next opening, which reads the list afresh: its rows
+    // go once the chosen calculation is loaded, or a read has failed.
+    struct Closing {
+        ~Closing()
+        {
+            ArchFrm->ReleaseList();
+            ArchFrm->Archive = nullptr;
+        }
+    } closing;
     ArchFrm->CalcShown = [this] { return CalcDone; };
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     ArchFrm->PlaceOver(frameGeometry(), topOffset,
@@ -114,10 +123,8 @@ void TMainFrm::OpenArchive(const QString &mode, int topOffset)
     FillArchGrid(ArchFrm->ListMode, ArchFrm->ListOrder);
     // The list has the keyboard at once: Enter loads the current row.
     ArchFrm->CalcGrid->setFocus();
-    const int result = Modal::Exec(*ArchFrm);
-    if (result == 1)
+    if (Modal::Exec(*ArchFrm) == 1)
         LoadCalc();
-    ArchFrm->Archive = nullptr;
 }
 
 void TMainFrm::OnToolLoad()

@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 
 #include "frame/ComponentKind.h"
@@ -69,6 +70,11 @@ private slots:
     void dateCellsKeepToTheCalendarsYears();
     void shrinkingDropsRowSettings();
     void deletedRowTakesItsSettingsAlong();
+    void fillRowsReplacesEveryRow();
+    void rowBarShowsMarksNotNumbers();
+    void reorderMovesWholeRows_data();
+    void reorderMovesWholeRows();
+    void freedGridFillsAgain();
     void languageFileReachesHeadingsAndCells();
 };
 
@@ -429,6 +435,113 @@ void TestGrid::deletedRowTakesItsSettingsAlong()
     g.SetHeadingColor(2, Qt::green);
     QCOMPARE(g.HeadingColor(2), QColor(Qt::green));
     QCOMPARE(g.HeadingColor(1), QColor(Qt::yellow));
+}
+
+void TestGrid::fillRowsReplacesEveryRow()
+{
+    GridFixture f;
+    TsGrid &g = f.grid;
+    g.SetColControlType(4, ctCheckBox);
+    g.SetRowColor(2, Qt::red);
+    g.SetCell(1, 3, QStringLiteral("old"));
+    g.FillRows({{"a", "b"}, {}, {"c", "", "d", "", "beyond the last column"}, {"e"}});
+    QCOMPARE(g.Rows(), 4);
+    const QList<QStringList> shown = {{"a", "b", ""}, {"", "", ""}, {"c", "", "d"}, {"e", "", ""}};
+    for (int r = 1; r <= 4; ++r) {
+        for (int c = 1; c <= 3; ++c)
+            QCOMPARE(g.Cell(c, r), shown.at(r - 1).at(c - 1));
+        QCOMPARE(g.CellColor(1, r), QColor()); // the rows before went with their settings
+        // Each row's tick is there to be shown and ticked.
+        QCOMPARE(g.model()->index(r - 1, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    }
+    QVERIFY(f.events.isEmpty());
+}
+
+void TestGrid::rowBarShowsMarksNotNumbers()
+{
+    GridFixture f;
+    TsGrid &g = f.grid;
+    g.FillRows({{"a"}, {"b"}}); // made while the row bar is off
+    g.SetRowBarOn(true);
+    g.SetRows(3);
+    g.SetRowBarMark(2, QStringLiteral("*"));
+    const QStringList marks{"", "*", ""};
+    for (int r = 1; r <= 3; ++r)
+        QCOMPARE(g.model()->headerData(r - 1, Qt::Vertical).toString(), marks.at(r - 1));
+}
+
+void TestGrid::reorderMovesWholeRows_data()
+{
+    QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("as they are") << QList<int>{1, 2, 3, 4} << true;
+    QTest::newRow("reversed") << QList<int>{4, 3, 2, 1} << true;
+    QTest::newRow("one cycle") << QList<int>{2, 3, 4, 1} << true;
+    QTest::newRow("two swaps") << QList<int>{2, 1, 4, 3} << true;
+    QTest::newRow("a row missing") << QList<int>{1, 2, 3} << false;
+    QTest::newRow("a row twice") << QList<int>{1, 2, 2, 4} << false;
+    QTest::newRow("no such row") << QList<int>{0, 1, 2, 3} << false;
+    QTest::newRow("past the last") << QList<int>{1, 2, 3, 5} << false;
+}
+
+void TestGrid::reorderMovesWholeRows()
+{
+    QFETCH(QList<int>, order);
+    QFETCH(bool, accepted);
+    GridFixture f;
+    TsGrid &g = f.grid;
+    g.SetRows(4);
+    g.SetColControlType(4, ctCheckBox);
+    g.SetRowBarOn(true);
+    for (int r = 1; r <= 4; ++r) {
+        g.SetCell(1, r, QString::number(r));
+        g.SetRowBarMark(r, QStringLiteral("m%1").arg(r));
+    }
+    g.SetCellTag(2, 2, 7);
+    g.SetCellColor(3, 2, Qt::green);
+    g.SetChecked(4, 3, true);
+    g.SetRowColor(4, Qt::red);
+    g.SetRowHeight(1, 33);
+    g.SetRowVisible(3, false);
+    g.SetCurrentCell(1, 2);
+    const int height = g.verticalHeader()->defaultSectionSize();
+
+    QCOMPARE(g.ReorderRows(order), accepted);
+    if (!accepted)
+        order = {1, 2, 3, 4};
+    for (int r = 1; r <= 4; ++r) {
+        const int was = order.at(r - 1);
+        QCOMPARE(g.Cell(1, r), QString::number(was));
+        QCOMPARE(g.RowBarMark(r), QStringLiteral("m%1").arg(was));
+        QCOMPARE(g.CellTag(2, r), was == 2 ? 7 : 0);
+        QCOMPARE(g.CellColor(3, r), was == 2 ? QColor(Qt::green) : was == 4 ? QColor(Qt::red) : QColor());
+        QCOMPARE(g.CellColor(1, r), was == 4 ? QColor(Qt::red) : QColor());
+        QCOMPARE(g.Checked(4, r), was == 3);
+        QCOMPARE(g.RowVisible(r), was != 3);
+        if (was != 3)
+            QCOMPARE(g.rowHeight(r - 1), was == 1 ? 33 : height);
+    }
+    QCOMPARE(g.CurrentRow(), int(order.indexOf(2)) + 1);
+    QCOMPARE(g.CurrentCol(), 1);
+    QVERIFY(f.events.isEmpty());
+}
+
+void TestGrid::freedGridFillsAgain()
+{
+    GridFixture f;
+    TsGrid &g = f.grid;
+    g.SetColControlType(4, ctCheckBox);
+    g.FillRows(QList<QStringList>(1000, QStringList{"a", "b"}));
+    g.SetCurrentRow(500);
+    g.FreeRows();
+    QCOMPARE(g.Rows(), 0);
+    QCOMPARE(g.CurrentRow(), 0);
+    g.FillRows({{"c"}});
+    QCOMPARE(g.Cell(1, 1), QStringLiteral("c"));
+    QCOMPARE(g.Cell(2, 1), QString());
+    QCOMPARE(g.model()->index(0, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    g.SetCell(2, 1, QStringLiteral("d"));
+    QCOMPARE(g.Cell(2, 1), QStringLiteral("d"));
 }
 
 void TestGrid::languageFileReachesHeadingsAndCells()

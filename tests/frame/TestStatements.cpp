@@ -28,7 +28,7 @@ private slots:
     void namesAsTheDatabaseComparesThem();
     void rowsAreChangedOnlyAsTheyWereRead();
     void updatesNameOnlyKnownColumns();
-    void archiveListTakesOnlyItsOwnOrders();
+    void archiveListComesInParts();
     void culturesOfAGreenhouse();
 };
 
@@ -324,8 +324,10 @@ void TestStatements::namesRoundTripUnchanged()
     const QString arch = AddArch(t, name, ceh, teplic, culture);
     Sql::SelectArchId(t.ds, name);
     QCOMPARE(Column(t.ds, 0), QStringList{arch});
-    Sql::SelectArchList(t.ds, Sql::ArchOrders().first());
+    Sql::SelectArchByName(t.ds);
     QVERIFY(Column(t.ds, 1).contains(name));
+    Sql::SelectArchRow(t.ds, arch);
+    QCOMPARE(Column(t.ds, 1), QStringList{name});
     Sql::DeleteArchByName(t.q, name);
     Run(t.q);
 
@@ -581,25 +583,47 @@ void TestStatements::updatesNameOnlyKnownColumns()
     QVERIFY(t.q.SQL.isEmpty());
 }
 
-void TestStatements::archiveListTakesOnlyItsOwnOrders()
+void TestStatements::archiveListComesInParts()
 {
     TempDatabase t;
     const Farm farm = AddFarm(t, "1");
-    for (const QString &order : Sql::ArchOrders()) {
-        Sql::SelectArchList(t.ds, order);
-        t.ds.Open();
-        QCOMPARE(t.ds.RecordCount(), 1);
-        QCOMPARE(t.ds.FieldCount(), 19);
-        QCOMPARE(t.ds.Record(0).mid(0, 6),
-                 (QStringList{farm.arch, "Расчёт 1", "Цех 1", "Теплица 1", "Культура 1",
-                              "01.02.2024"}));
-        QCOMPARE(t.ds.Record(0).mid(9),
-                 (QStringList{"2,5", "1234,56", "#KNO3@12,5 кг$", "#ОЭДФ@0,8 кг$", "1000", "100",
-                              "0,012", "Азотная кислота", "3 л", "5,7"}));
-        t.ds.Close();
-    }
-    QVERIFY_THROWS_EXCEPTION(AppError, Sql::SelectArchList(t.ds, "name_arch; delete from t_arch"));
-    QVERIFY_THROWS_EXCEPTION(AppError, Sql::SelectArchList(t.ds, "id_arch"));
+    const QString later = AddArch(t, "Апрель", farm.ceh, farm.teplic, farm.culture);
+    const QString twin = AddCeh(t, "Цех 1"); // a second department of the same name
+    const QString other = AddCeh(t, "Ёлки");
+
+    Sql::SelectArchByName(t.ds);
+    t.ds.Open();
+    QCOMPARE(t.ds.RecordCount(), 2);
+    QCOMPARE(t.ds.Record(0),
+             (QStringList{later, "Апрель", farm.ceh, farm.teplic, farm.culture, "01.02.2024"}));
+    QCOMPARE(t.ds.Record(1).at(0), farm.arch);
+
+    // Ranks in the database's order of names, equal names sharing one ("Ё" comes before "Ц").
+    Sql::SelectArchPlaces(t.ds);
+    t.ds.Open();
+    QSet<QStringList> places;
+    for (int r = 0; r < t.ds.RecordCount(); ++r)
+        places << t.ds.Record(r);
+    QCOMPARE(places, (QSet<QStringList>{{"1", farm.ceh, "Цех 1", "2"},
+                                        {"1", twin, "Цех 1", "2"},
+                                        {"1", other, "Ёлки", "1"},
+                                        {"2", farm.teplic, "Теплица 1", "1"},
+                                        {"3", farm.culture, "Культура 1", "1"}}));
+
+    // The whole row, for loading it.
+    Sql::SelectArchRow(t.ds, farm.arch);
+    t.ds.Open();
+    QCOMPARE(t.ds.RecordCount(), 1);
+    QCOMPARE(t.ds.Record(0),
+             (QStringList{farm.arch, "Расчёт 1", "Цех 1", "Теплица 1", "Культура 1", "01.02.2024",
+                          "#1$#12,5$#1,5$#2$#$#8$#5$#2$", "#4$#$#$#$#$#$#$#$#0,6$",
+                          "#1$#0,5$#0,3$#0,2$#0,05$#0,05$", "2,5", "1234,56", "#KNO3@12,5 кг$",
+                          "#ОЭДФ@0,8 кг$", "1000", "100", "0,012", "Азотная кислота", "3 л",
+                          "5,7"}));
+    Sql::SelectArchRow(t.ds, QString::number(later.toInt() + 1));
+    t.ds.Open();
+    QCOMPARE(t.ds.RecordCount(), 0);
+    t.ds.Close();
 }
 
 void TestStatements::culturesOfAGreenhouse()

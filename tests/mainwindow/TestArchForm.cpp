@@ -69,6 +69,7 @@ private slots:
     void loadAsksOnlyWhileAResultIsShown_data();
     void loadAsksOnlyWhileAResultIsShown();
     void doubleClickLoadsOnlyTheCurrentRow();
+    void sortsAndDeletesKeepToTheRowsHeld();
 
 private:
     TempDatabase *t_ = nullptr;
@@ -244,6 +245,39 @@ void TestArchForm::doubleClickLoadsOnlyTheCurrentRow()
     ArchFrm->CalcGridDblClickCell(3, 2);
     QCOMPARE(ArchFrm->result(), 1);
     QCOMPARE(ArchFrm->CurrentRecord().at(acName), "Зима");
+}
+
+// The list is read at its opening; sorting and deleting work on the rows it holds, which carry
+// each calculation's key and shown columns only.
+void TestArchForm::sortsAndDeletesKeepToTheRowsHeld()
+{
+    AddArchive(*t_);
+    ModalAnswers answers;
+    ArchFrm->ListMode = kListModeArch;
+    ArchFrm->ListOrder = Sql::ArchOrders().first();
+    ArchFrm->FillArchGrid(ArchFrm->ListMode, ArchFrm->ListOrder);
+    TsGrid &grid = *ArchFrm->CalcGrid;
+    for (int r = 1; r <= grid.Rows(); ++r)
+        for (int c = kArchListColumnCount + 1; c <= kArchColumnCount; ++c)
+            QVERIFY(grid.Cell(c, r).isEmpty());
+
+    // Saved from elsewhere while the window is open: it shows at the next opening.
+    t_->Exec("insert into t_arch (name_arch, id_ceh, id_teplic, id_culture, date_arch) "
+             "values ('Август', 1, 11, 101, '2024-08-01')");
+    ArchFrm->CalcGridHeadingClick(2);
+    QCOMPARE(Names(grid), (QStringList{"Апрель", "Весна", "Зима"}));
+    QCOMPARE(grid.CurrentRow(), 1);
+    ArchFrm->ButDelClick();
+    QCOMPARE(Names(grid), (QStringList{"Весна", "Зима"}));
+    ArchFrm->CalcGridHeadingClick(6);
+    QCOMPARE(Names(grid), (QStringList{"Зима", "Весна"}));
+    QCOMPARE(ArchFrm->CurrentRecord().at(acSlevel), "#1$#12,5$#1,5$#2$#$#8$#5$#2$");
+
+    ArchFrm->ReleaseList();
+    QCOMPARE(grid.Rows(), 0);
+    QVERIFY(ArchFrm->CurrentRecord().isEmpty());
+    ArchFrm->FillArchGrid(ArchFrm->ListMode, ArchFrm->ListOrder);
+    QCOMPARE(Names(grid), (QStringList{"Зима", "Весна", "Август"}));
 }
 
 QTEST_MAIN(TestArchForm)

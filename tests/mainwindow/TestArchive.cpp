@@ -96,6 +96,8 @@ private slots:
     void currentRowAfterFill();
     void emptyArchive();
     void longListsComeBackWhole();
+    void listIsInTheDatabasesOrder_data();
+    void listIsInTheDatabasesOrder();
 };
 
 void TestArchive::initTestCase()
@@ -122,8 +124,11 @@ void TestArchive::savedCalculationLoadsBackAsShown()
 
     const QList<QStringList> rows = archive.List(Sql::ArchOrders().first());
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.at(0).size(), int(kArchColumnCount));
-    const TLoadedCalc loaded = DecodeArchRow(rows.at(0));
+    QCOMPARE(rows.at(0).size(), kArchListColumnCount);
+    const QStringList record = archive.Record(rows.at(0).at(acId));
+    QCOMPARE(record.size(), int(kArchColumnCount));
+    QCOMPARE(record.mid(0, kArchListColumnCount), rows.at(0));
+    const TLoadedCalc loaded = DecodeArchRow(record);
     QCOMPARE(loaded.name, shown.name);
     QCOMPARE(loaded.ceh, shown.ceh);
     QCOMPARE(loaded.teplic, shown.teplic);
@@ -262,7 +267,8 @@ void TestArchive::errorLabelWithoutNumberIsStoredAsNull()
     calc.price = "0";
     QVERIFY(archive.Save(calc, 1000, 100));
     QCOMPARE(t.Rows("select mistake, price from t_arch"), (QList<QStringList>{{"", "0"}}));
-    const TLoadedCalc loaded = DecodeArchRow(archive.List(Sql::ArchOrders().first()).at(0));
+    const TLoadedCalc loaded =
+        DecodeArchRow(archive.Record(archive.List(Sql::ArchOrders().first()).at(0).at(acId)));
     QCOMPARE(loaded.mistake, "~");
     QCOMPARE(loaded.price, "0");
 }
@@ -388,10 +394,12 @@ void TestArchive::listOrdersAndDelete()
     const QList<QStringList> rows = archive.List(orders.at(0));
     archive.Delete(rows.at(1).at(acId));
     QCOMPARE(Names(archive.List(orders.at(0))), (QStringList{"А", "В"}));
+    QVERIFY(archive.Record(rows.at(1).at(acId)).isEmpty());
 
     // A culture deleted takes its calculations with it.
     t.Exec("delete from t_culture where id_culture = 103");
     QCOMPARE(Names(archive.List(orders.at(0))), QStringList{"А"});
+    QVERIFY(archive.Record(rows.at(2).at(acId)).isEmpty());
 }
 
 void TestArchive::currentRowAfterFill_data()
@@ -424,12 +432,14 @@ void TestArchive::emptyArchive()
     TArchive archive(t.ds, t.q);
     for (const QString &order : Sql::ArchOrders())
         QVERIFY(archive.List(order).isEmpty());
+    // Only the list's own orders are taken.
+    QVERIFY_THROWS_EXCEPTION(AppError, archive.List("name_arch; delete from t_arch"));
+    QVERIFY_THROWS_EXCEPTION(AppError, archive.List("id_arch"));
 }
 
 void TestArchive::longListsComeBackWhole()
 {
-    // The list reads packed columns at the width of the longest text saved: a short row and a
-    // long one must both come back whole.
+    // A tank list thousands of characters long and a short one both load back whole.
     TempDatabase t;
     AddFarms(t);
     ModalAnswers answers;
@@ -448,9 +458,73 @@ void TestArchive::longListsComeBackWhole()
 
     const QList<QStringList> rows = archive.List(Sql::ArchOrders().at(1)); // by name
     QCOMPARE(Names(rows), (QStringList{"Длинный", "Короткий"}));
-    QCOMPARE(DecodeArchRow(rows.at(0)).tankA, longOne.tankA);
-    QCOMPARE(DecodeArchRow(rows.at(1)).tankA, shortOne.tankA);
-    QCOMPARE(DecodeArchRow(rows.at(1)).tankB, ReadTankList(QString()));
+    const TLoadedCalc longLoaded = DecodeArchRow(archive.Record(rows.at(0).at(acId)));
+    const TLoadedCalc shortLoaded = DecodeArchRow(archive.Record(rows.at(1).at(acId)));
+    QCOMPARE(longLoaded.tankA, longOne.tankA);
+    QCOMPARE(shortLoaded.tankA, shortOne.tankA);
+    QCOMPARE(shortLoaded.tankB, ReadTankList(QString()));
+}
+
+void TestArchive::listIsInTheDatabasesOrder_data()
+{
+    QTest::addColumn<QString>("order");
+    for (const QString &order : Sql::ArchOrders())
+        QTest::newRow(qPrintable(order)) << order;
+}
+
+// The list is put in order by the program from the database's ranks of the names: it must come
+// out as the database's own "order by" puts it, for names whose order is not the alphabet's
+// (Ё, letter case, signs, digits), names the database holds equal (a trailing blank), equal
+// dates and no date.
+void TestArchive::listIsInTheDatabasesOrder()
+{
+    QFETCH(QString, order);
+    TempDatabase t;
+    const char *const cehs[] = {"Цех", "Цех ", "ёлки", "Apple", "apple", "Яр"};
+    for (int c = 1; c <= 6; ++c) {
+        t.Exec(QStringLiteral("insert into t_ceh (id_ceh, name_ceh) values (%1, '%2')")
+                   .arg(c).arg(QString::fromUtf8(cehs[c - 1])));
+        t.Exec(QStringLiteral("insert into t_teplic (id_teplic, id_ceh, name_teplic) values "
+                              "(%1, %2, '%3')")
+                   .arg(c).arg(c).arg(c % 2 ? QStringLiteral("т1") : QStringLiteral("Т1")));
+        t.Exec(QStringLiteral("insert into t_teplic (id_teplic, id_ceh, name_teplic) values "
+                              "(%1, %2, '%3')")
+                   .arg(10 + c).arg(c).arg(c % 3 ? QStringLiteral("Т10") : QStringLiteral("Ёж")));
+    }
+    const char *const cultures[] = {"Томат", "томат", "Ёж", "Zucchini"};
+    for (int k = 1; k <= 4; ++k)
+        t.Exec(QStringLiteral("insert into t_culture (id_culture, name_culture) values (%1, '%2')")
+                   .arg(k).arg(QString::fromUtf8(cultures[k - 1])));
+    const char *const names[] = {"а", "А", "Ё", "ё", "Е", "b", "B", "№ 5", "«Весна»", "Весна",
+                                 "Весна 2", "10", "9", "Яблоня", " пробел"};
+    const char *const dates[] = {"'2024-03-01'", "'2023-12-31'", "null", "'2024-03-01'"};
+    for (int i = 0; i < 15; ++i)
+        t.Exec(QStringLiteral("insert into t_arch (name_arch, id_ceh, id_teplic, id_culture, "
+                              "date_arch) values ('%1', %2, %3, %4, %5)")
+                   .arg(QString::fromUtf8(names[i]))
+                   .arg(1 + i % 6)
+                   .arg(i % 4 ? 1 + i % 6 : 11 + i % 6)
+                   .arg(1 + i % 4)
+                   .arg(QLatin1String(dates[i % 4])));
+
+    QStringList expected;
+    for (const QStringList &row :
+         t.Rows("select name_arch from t_arch, t_ceh, t_teplic, t_culture "
+                "where t_arch.id_ceh = t_ceh.id_ceh and t_arch.id_teplic = t_teplic.id_teplic "
+                "and t_arch.id_culture = t_culture.id_culture order by " + order))
+        expected << row.at(0);
+    TArchive archive(t.ds, t.q);
+    TArchRanks ranks;
+    const QList<QStringList> rows = archive.List(order, &ranks);
+    QCOMPARE(Names(rows), expected);
+
+    // Any other order of the same rows, put back into this one with the ranks read.
+    QList<QStringList> shuffled = archive.List(Sql::ArchOrders().at(1));
+    std::reverse(shuffled.begin(), shuffled.end());
+    QStringList sorted;
+    for (int at : ArchListOrder(shuffled, order, ranks))
+        sorted << shuffled.at(at).at(acName);
+    QCOMPARE(sorted, expected);
 }
 
 QTEST_MAIN(TestArchive)

@@ -176,6 +176,7 @@ void TestMainArchive::savedCalculationLoadsIntoAFreshWindow()
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown.at(0).objectName, "ArchFrm");
     QVERIFY(ArchFrm->ButDel->isHidden());
+    QCOMPARE(ArchFrm->CalcGrid->Rows(), 0); // the closed window holds no rows
     QVERIFY(MainFrm->CalcDone);
     QVERIFY(MainFrm->ToolButton3->isEnabled());
     QVERIFY(MainFrm->ToolButton4->isEnabled());
@@ -203,6 +204,7 @@ void TestMainArchive::loadIsRefusedWhileAResultIsShownAndCancelled()
     ChooseInArchive(answers, "Первый", 2);
     MainFrm->OnClickMenuArch();
     QVERIFY(!ArchFrm->ButDel->isHidden());
+    QCOMPARE(ArchFrm->CalcGrid->Rows(), 0);
     CompareShown(MainFrm->ShownCalc(), before);
     QVERIFY(MainFrm->CalcDone);
 }
