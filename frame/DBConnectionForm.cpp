@@ -11,6 +11,7 @@
 #include "frame/AppError.h"
 #include "frame/ComponentKind.h"
 #include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -122,9 +123,12 @@ TDBConnectionFrm::TDBConnectionFrm() : TDialogForm(QStringLiteral("DBConnectionF
     db_shell->setOption(QFileDialog::DontUseNativeDialog);
     db_shell->setSizeGripEnabled(true);
 
-    connect(db_connect, &QPushButton::clicked, this, [this] { db_connectClick(); });
-    connect(db_disconnect, &QPushButton::clicked, this, [this] { db_disconnectClick(); });
-    connect(db_opendialog, &QToolButton::clicked, this, [this] { db_opendialogClick(); });
+    connect(db_connect, &QPushButton::clicked, this,
+            ReportedCommand([this] { db_connectClick(); }));
+    connect(db_disconnect, &QPushButton::clicked, this,
+            ReportedCommand([this] { db_disconnectClick(); }));
+    connect(db_opendialog, &QToolButton::clicked, this,
+            ReportedCommand([this] { db_opendialogClick(); }));
     // The look follows the connection each time the dialog is shown; texts are looked up then,
     // once the language is loaded.
 }

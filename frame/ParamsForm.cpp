@@ -9,6 +9,7 @@
 
 #include "frame/ComponentKind.h"
 #include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Pictures.h"
@@ -193,7 +194,8 @@ TParamsFrm::TParamsFrm() : TDialogForm(QStringLiteral("ParamsFrm"))
 
     connect(ButOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ButCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(ButDefaults, &QPushButton::clicked, this, [this] { ButDefaultsClick(); });
+    connect(ButDefaults, &QPushButton::clicked, this,
+            ReportedCommand([this] { ButDefaultsClick(); }));
     FormCreate();
 }
 

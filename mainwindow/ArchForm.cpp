@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
@@ -107,8 +108,8 @@ TArchFrm::TArchFrm() : TDialogForm(QStringLiteral("ArchFrm"))
     ButCancel = DesignButton(
         this, "ButCancel", QStringLiteral("&Отмена"), QStringLiteral("Не сохранять"),
         QStringLiteral(":/pictures/cancel.svg"), QRect(513, 279, 124, 27), ButtonLook());
-    connect(ButLoad, &QPushButton::clicked, this, &TArchFrm::ButLoadClick);
-    connect(ButDel, &QPushButton::clicked, this, &TArchFrm::ButDelClick);
+    connect(ButLoad, &QPushButton::clicked, this, ReportedCommand([this] { ButLoadClick(); }));
+    connect(ButDel, &QPushButton::clicked, this, ReportedCommand([this] { ButDelClick(); }));
     connect(ButCancel, &QPushButton::clicked, this, &TArchFrm::reject);
 }
 

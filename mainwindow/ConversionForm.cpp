@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
@@ -131,8 +132,8 @@ TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm"))
     }
     Grid2->hide();
 
-    connect(ButOK, &QToolButton::clicked, this, [this] { ButOKClick(); });
-    connect(ButCancel, &QToolButton::clicked, this, [this] { ButCancelClick(); });
+    connect(ButOK, &QToolButton::clicked, this, ReportedCommand([this] { ButOKClick(); }));
+    connect(ButCancel, &QToolButton::clicked, this, ReportedCommand([this] { ButCancelClick(); }));
     Layout(105);
     FormCreate();
 }

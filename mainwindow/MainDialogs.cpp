@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/FormBase.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
@@ -50,9 +51,12 @@ void TMainFrm::CreateDialogCommands()
                                     QStringLiteral("Расширенный ввод (мг - мкмоль)"),
                                     QStringLiteral(":/pictures/convert.svg"),
                                     QRect(grid4.right() + 8, grid4.bottom() - 21, 26, 20));
-    connect(bfill_level, &QToolButton::clicked, this, [this] { bfill_levelClick(); });
-    connect(bfill_analys, &QToolButton::clicked, this, [this] { bfill_analysClick(); });
-    connect(bfill_micro, &QToolButton::clicked, this, [this] { bfill_microClick(); });
+    connect(bfill_level, &QToolButton::clicked, this,
+            ReportedCommand([this] { bfill_levelClick(); }));
+    connect(bfill_analys, &QToolButton::clicked, this,
+            ReportedCommand([this] { bfill_analysClick(); }));
+    connect(bfill_micro, &QToolButton::clicked, this,
+            ReportedCommand([this] { bfill_microClick(); }));
 }
 
 void TMainFrm::OnClickMenuParams()

@@ -25,6 +25,7 @@
 
 #include "frame/ComponentKind.h"
 #include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Statements.h"
@@ -246,9 +247,10 @@ void TMainFrm::CreateSelectionPanel()
     second->addWidget(gb1_date);
     grid->addLayout(second, 1, 2);
     grid->setColumnStretch(2, 1);
-    connect(combo_ceh, qOverload<int>(&QComboBox::activated), this, [this](int) { OnClickCeh(); });
+    connect(combo_ceh, qOverload<int>(&QComboBox::activated), this,
+            ReportedCommand([this] { OnClickCeh(); }));
     connect(combo_teplic, qOverload<int>(&QComboBox::activated), this,
-            [this](int) { OnClickTeplic(); });
+            ReportedCommand([this] { OnClickTeplic(); }));
 
     GroupBox_3 = DesignGroup(LeftColumn, "GroupBox_3", QStringLiteral(" Используемые удобрения "),
                              QRect(0, 0, 230, 496), TLook().Bold());
@@ -478,7 +480,7 @@ void TMainFrm::CreateResults()
     gb4_ButRun->setText(QStringLiteral("Расчёт"));
     gb4_ButRun->setToolTip(QStringLiteral("Произвести расчёт"));
     gb4_ButRun->setFont(PixelFont(font().family(), 15, true, false));
-    connect(gb4_ButRun, &QPushButton::clicked, this, [this] { OnButRun(); });
+    connect(gb4_ButRun, &QPushButton::clicked, this, ReportedCommand([this] { OnButRun(); }));
 
     // Below: the chart under the tank lists, its choice beside it.
     const int chartTop = tankBottom + 6;
@@ -492,7 +494,7 @@ void TMainFrm::CreateResults()
     gb4_combo_diagram->addItem(QStringLiteral("Уровни микроэл-в"));
     gb4_combo_diagram->setCurrentIndex(0);
     connect(gb4_combo_diagram, qOverload<int>(&QComboBox::activated), this,
-            [this](int) { OnClickDiagramCombo(); });
+            ReportedCommand([this] { OnClickDiagramCombo(); }));
 
     // The chart: one bar per element in its own colour, stacked so that each slot holds one bar.
     auto *chart = new QChart;

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Grid.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/TablesExchange.h"
@@ -35,12 +36,18 @@ void TMainFrm::CreateTableCommands()
         GroupBox_2, "bsave_micro", QString(), QStringLiteral("Сохранить уровень микроэлементов"),
         QStringLiteral(":/pictures/tbl_save.svg"), QRect(566, 140, 24, 22));
 
-    connect(bload_level, &QToolButton::clicked, this, [this] { bload_levelClick(); });
-    connect(bsave_level, &QToolButton::clicked, this, [this] { bsave_levelClick(); });
-    connect(bload_analys, &QToolButton::clicked, this, [this] { bload_analysClick(); });
-    connect(bsave_analys, &QToolButton::clicked, this, [this] { bsave_analysClick(); });
-    connect(bload_micro, &QToolButton::clicked, this, [this] { bload_microClick(); });
-    connect(bsave_micro, &QToolButton::clicked, this, [this] { bsave_microClick(); });
+    connect(bload_level, &QToolButton::clicked, this,
+            ReportedCommand([this] { bload_levelClick(); }));
+    connect(bsave_level, &QToolButton::clicked, this,
+            ReportedCommand([this] { bsave_levelClick(); }));
+    connect(bload_analys, &QToolButton::clicked, this,
+            ReportedCommand([this] { bload_analysClick(); }));
+    connect(bsave_analys, &QToolButton::clicked, this,
+            ReportedCommand([this] { bsave_analysClick(); }));
+    connect(bload_micro, &QToolButton::clicked, this,
+            ReportedCommand([this] { bload_microClick(); }));
+    connect(bsave_micro, &QToolButton::clicked, this,
+            ReportedCommand([this] { bsave_microClick(); }));
 }
 
 TTablesExchange &TMainFrm::TablesExchange()

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -48,7 +49,7 @@ TPrintPreviewFrm::TPrintPreviewFrm() : TDialogForm(QStringLiteral("PrintPreviewF
     ButClose = DesignSpeedButton(this, "ButClose", GetDynText(QStringLiteral("PreviewClose")),
                                  GetDynText(QStringLiteral("PreviewCloseHint")), QString(), QRect(),
                                  ButtonLook());
-    connect(ButPrint, &QToolButton::clicked, this, &TPrintPreviewFrm::ButPrintClick);
+    connect(ButPrint, &QToolButton::clicked, this, ReportedCommand([this] { ButPrintClick(); }));
     connect(ButClose, &QToolButton::clicked, this, &TPrintPreviewFrm::reject);
 
     scroll_ = new QScrollArea(this);

@@ -9,6 +9,7 @@
 
 #include "frame/AppError.h"
 #include "frame/ComponentKind.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/MessageForm.h"
@@ -60,10 +61,12 @@ void THozFrm::BuildCultureGroup()
     cult_Grid->SetSelectionColors(Qt::white, Qt::black);
     cult_Grid->OnEndCellEdit = [this](int c, int r, bool &) { CellICultGridChanged(c, r); };
 
-    connect(cult_add, &QPushButton::clicked, this, [this] { OnAddCulture(); });
-    connect(cult_del, &QPushButton::clicked, this, [this] { OnDeleteCulture(); });
-    connect(cult_commit, &QPushButton::clicked, this, [this] { OnCommitCulture(); });
-    connect(cult_cancel, &QPushButton::clicked, this, [this] { OnCancelCulture(); });
+    connect(cult_add, &QPushButton::clicked, this, ReportedCommand([this] { OnAddCulture(); }));
+    connect(cult_del, &QPushButton::clicked, this, ReportedCommand([this] { OnDeleteCulture(); }));
+    connect(cult_commit, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnCommitCulture(); }));
+    connect(cult_cancel, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnCancelCulture(); }));
 }
 
 void THozFrm::FillCultureList()

@@ -12,6 +12,7 @@
 
 #include "frame/AppError.h"
 #include "frame/ComponentKind.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/MessageForm.h"
@@ -62,7 +63,8 @@ void THozFrm::BuildFertilizerGroup()
             " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #fff8e6, stop:1 #c8c8c8); }"
             " QToolButton:hover { border-color: #7a7a7a; }"));
         *pages[i] = page;
-        connect(page, &QToolButton::clicked, this, [this, i] { ShowFertPage(i + 1); });
+        connect(page, &QToolButton::clicked, this,
+                ReportedCommand([this, i] { ShowFertPage(i + 1); }));
     }
     ButHelp = new QToolButton(gb3_fert);
     ButHelp->setObjectName(QStringLiteral("ButHelp"));
@@ -77,7 +79,7 @@ void THozFrm::BuildFertilizerGroup()
     ButHelp->setFont(helpFont);
     ButHelp->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(ColorFromWin(6435072).name()));
     ButHelp->setCursor(Qt::PointingHandCursor);
-    connect(ButHelp, &QToolButton::clicked, this, [this] { ButHelpClick(); });
+    connect(ButHelp, &QToolButton::clicked, this, ReportedCommand([this] { ButHelpClick(); }));
 
     // The legend of the row colours.
     const char *swatchNames[] = {"RzBackground1", "RzBackground2", "RzBackground3", "RzBackground4"};
@@ -189,10 +191,12 @@ void THozFrm::BuildFertilizerGroup()
     fert_Grid->OnComboInit = [this](int c, int r, TsComboList &l) { fert_GridComboInit(c, r, l); };
     fert_Grid->OnComboDropDown = [this](int c, int r, TsComboList &l) { fert_GridComboInit(c, r, l); };
 
-    connect(fert_Add, &QPushButton::clicked, this, [this] { fert_addClick(); });
-    connect(fert_Del, &QPushButton::clicked, this, [this] { fert_delClick(); });
-    connect(fert_Commit, &QPushButton::clicked, this, [this] { fert_commitClick(); });
-    connect(fert_cancel, &QPushButton::clicked, this, [this] { fert_cancelClick(); });
+    connect(fert_Add, &QPushButton::clicked, this, ReportedCommand([this] { fert_addClick(); }));
+    connect(fert_Del, &QPushButton::clicked, this, ReportedCommand([this] { fert_delClick(); }));
+    connect(fert_Commit, &QPushButton::clicked, this,
+            ReportedCommand([this] { fert_commitClick(); }));
+    connect(fert_cancel, &QPushButton::clicked, this,
+            ReportedCommand([this] { fert_cancelClick(); }));
 }
 
 QString THozFrm::BakCodeToText(const QString &code) { return Fert::BakCodeToText(code); }

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
@@ -74,7 +75,7 @@ void THozFrm::showEvent(QShowEvent *event)
 {
     TDialogForm::showEvent(event);
     if (!event->spontaneous())
-        OnActivateHozForm();
+        RunReported([this] { OnActivateHozForm(); });
 }
 
 void THozFrm::closeEvent(QCloseEvent *event)

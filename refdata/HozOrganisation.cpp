@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "frame/AppError.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/MessageForm.h"
@@ -110,11 +111,14 @@ void THozFrm::BuildOrganisationGroup()
     hoz_Grid->OnComboRollUp = [this](int c, int r) { hoz_GridComboRollUp(c, r); };
     hoz_Grid->OnEndCellEdit = [this](int c, int r, bool &) { CellInHozGridChanged(c, r); };
 
-    connect(hoz_add, &QPushButton::clicked, this, [this] { OnClickAddHoz(); });
-    connect(hoz_del, &QPushButton::clicked, this, [this] { OnClickDelHoz(); });
-    connect(hoz_rename, &QPushButton::clicked, this, [this] { OnClickRenameHoz(); });
-    connect(hoz_commit, &QPushButton::clicked, this, [this] { OnClickCommitHoz(); });
-    connect(hoz_cancel, &QPushButton::clicked, this, [this] { OnClickCancelAllHoz(); });
+    connect(hoz_add, &QPushButton::clicked, this, ReportedCommand([this] { OnClickAddHoz(); }));
+    connect(hoz_del, &QPushButton::clicked, this, ReportedCommand([this] { OnClickDelHoz(); }));
+    connect(hoz_rename, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnClickRenameHoz(); }));
+    connect(hoz_commit, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnClickCommitHoz(); }));
+    connect(hoz_cancel, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnClickCancelAllHoz(); }));
 }
 
 // ---- organisation grid: cells, columns, selection ----------------------------------------------

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "frame/ErrorReport.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -44,7 +45,7 @@ TSaveLevelFrm::TSaveLevelFrm() : TDialogForm(QStringLiteral("SaveLevelFrm"))
     L_Grid->OnEndCellEdit = [this](int col, int row, bool &) { OnEndCellEdit(col, row); };
     L_Save = MakeSaveButton(this, "L_Save", "&Сохранить", ":/pictures/ok.svg", 24, 150);
     L_Cancel = MakeSaveButton(this, "L_Cancel", "&Отмена", ":/pictures/cancel.svg", 144, 150);
-    connect(L_Save, &QPushButton::clicked, this, [this] { L_SaveClick(); });
+    connect(L_Save, &QPushButton::clicked, this, ReportedCommand([this] { L_SaveClick(); }));
     connect(L_Cancel, &QPushButton::clicked, this, [this] { reject(); });
     FormCreate();
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "frame/ErrorReport.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -42,7 +43,7 @@ TSaveMicroFrm::TSaveMicroFrm() : TDialogForm(QStringLiteral("SaveMicroFrm"))
     M_Grid->OnEndCellEdit = [this](int col, int row, bool &) { OnEndCellEdit(col, row); };
     M_Save = MakeSaveButton(this, "M_Save", "&Сохранить", ":/pictures/ok.svg", 24, 150);
     M_Cancel = MakeSaveButton(this, "M_Cancel", "&Отмена", ":/pictures/cancel.svg", 144, 150);
-    connect(M_Save, &QPushButton::clicked, this, [this] { M_SaveClick(); });
+    connect(M_Save, &QPushButton::clicked, this, ReportedCommand([this] { M_SaveClick(); }));
     connect(M_Cancel, &QPushButton::clicked, this, [this] { reject(); });
     FormCreate();
 }

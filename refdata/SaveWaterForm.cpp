@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "frame/ErrorReport.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -48,7 +49,7 @@ TSaveWaterFrm::TSaveWaterFrm() : TDialogForm(QStringLiteral("SaveWaterFrm"))
     W_Grid->OnEndCellEdit = [this](int col, int row, bool &) { OnEndCellEdit(col, row); };
     W_Save = MakeSaveButton(this, "W_Save", "&Сохранить", ":/pictures/ok.svg", 28, 177);
     W_Cancel = MakeSaveButton(this, "W_Cancel", "&Отмена", ":/pictures/cancel.svg", 148, 177);
-    connect(W_Save, &QPushButton::clicked, this, [this] { W_SaveClick(); });
+    connect(W_Save, &QPushButton::clicked, this, ReportedCommand([this] { W_SaveClick(); }));
     connect(W_Cancel, &QPushButton::clicked, this, [this] { reject(); });
     FormCreate();
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -165,21 +166,29 @@ TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
                           ":/pictures/tbl_paste.svg", 160);
         *s.Close = button(s.page, prefix + "ButClose", "&Отмена", "Закрыть окно",
                           ":/pictures/cancel.svg", 186);
-        connect(*s.New, &QPushButton::clicked, this, [this] { OnAdd(); });
-        connect(*s.Del, &QPushButton::clicked, this, [this] { OnDelete(); });
-        connect(*s.Cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-        connect(*s.CancelAll, &QPushButton::clicked, this, [this] { OnAllCancel(); });
-        connect(*s.Close, &QPushButton::clicked, this, [this] { OnButClose(); });
+        connect(*s.New, &QPushButton::clicked, this, ReportedCommand([this] { OnAdd(); }));
+        connect(*s.Del, &QPushButton::clicked, this, ReportedCommand([this] { OnDelete(); }));
+        connect(*s.Cancel, &QPushButton::clicked, this, ReportedCommand([this] { OnCancel(); }));
+        connect(*s.CancelAll, &QPushButton::clicked, this,
+                ReportedCommand([this] { OnAllCancel(); }));
+        connect(*s.Close, &QPushButton::clicked, this, ReportedCommand([this] { OnButClose(); }));
     }
-    connect(tl_ButCommit, &QPushButton::clicked, this, [this] { OnLevelCommit(); });
-    connect(ta_ButCommit, &QPushButton::clicked, this, [this] { OnWaterCommit(); });
-    connect(tm_ButCommit, &QPushButton::clicked, this, [this] { OnMicroCommit(); });
-    connect(tl_ButPaste, &QPushButton::clicked, this, [this] { OnButPasteLevel(); });
-    connect(ta_ButPaste, &QPushButton::clicked, this, [this] { OnButPasteWater(); });
-    connect(tm_ButPaste, &QPushButton::clicked, this, [this] { OnButPasteMicro(); });
+    connect(tl_ButCommit, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnLevelCommit(); }));
+    connect(ta_ButCommit, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnWaterCommit(); }));
+    connect(tm_ButCommit, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnMicroCommit(); }));
+    connect(tl_ButPaste, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnButPasteLevel(); }));
+    connect(ta_ButPaste, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnButPasteWater(); }));
+    connect(tm_ButPaste, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnButPasteMicro(); }));
 
     // An edit left open on the page the grower leaves is completed there, not lost.
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] { EndEdits(); });
+    connect(PageControl, &QTabWidget::currentChanged, this,
+            ReportedCommand([this] { EndEdits(); }));
 
     t_timer = new QTimer(this);
     t_timer->setObjectName(QStringLiteral("t_timer"));
@@ -433,7 +442,7 @@ void TTablesFrm::showEvent(QShowEvent *event)
     TDialogForm::showEvent(event);
     // Each showing starts from the database. Focus coming back from a message box this window
     // opened does not reload: the grower's pending changes stay for mending.
-    OnActivateTablesForm();
+    RunReported([this] { OnActivateTablesForm(); });
 }
 
 void TTablesFrm::OnActivateTablesForm()

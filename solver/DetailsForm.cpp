@@ -15,6 +15,7 @@
 
 #include "frame/ComponentKind.h"
 #include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
@@ -154,7 +155,8 @@ void TDetailsFrm::BuildCalcGrid()
     MenuManualEdit = CalcGridPopUp->addAction(QIcon(RenderPicture(QStringLiteral(":/pictures/manual.svg"), 16)),
                                               QStringLiteral("Ручное добавление удобрений..."));
     MenuManualEdit->setObjectName(QStringLiteral("MenuManualEdit"));
-    connect(MenuManualEdit, &QAction::triggered, this, [this] { MenuManualEditClick(); });
+    connect(MenuManualEdit, &QAction::triggered, this,
+            ReportedCommand([this] { MenuManualEditClick(); }));
     Calc_Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Calc_Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (CalcData && !solving_)
@@ -177,7 +179,7 @@ void TDetailsFrm::BuildVariantPanel()
     ButRun->setIconSize(QSize(28, 28));
     ButRun->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ButRun->setGeometry(left, 10, width, 42);
-    connect(ButRun, &QToolButton::clicked, this, [this] { ButRunClick(); });
+    connect(ButRun, &QToolButton::clicked, this, ReportedCommand([this] { ButRunClick(); }));
 
     CalcProgressBar1 = new TProgressBar(page_);
     CalcProgressBar1->setObjectName(QStringLiteral("CalcProgressBar1"));
@@ -206,8 +208,10 @@ void TDetailsFrm::BuildVariantPanel()
         y += 24;
     }
     VariantExact->setChecked(true);
-    connect(VariantExact, &QRadioButton::clicked, this, [this] { VariantGroupClick(0); });
-    connect(VariantApprox, &QRadioButton::clicked, this, [this] { VariantGroupClick(1); });
+    connect(VariantExact, &QRadioButton::clicked, this,
+            ReportedCommand([this] { VariantGroupClick(0); }));
+    connect(VariantApprox, &QRadioButton::clicked, this,
+            ReportedCommand([this] { VariantGroupClick(1); }));
 
     const TLook stepLook = TLook().PictureSize(20);
     ButPrevVar =
@@ -216,8 +220,10 @@ void TDetailsFrm::BuildVariantPanel()
     ButNextVar = DesignSpeedButton(
         gb_Variant_Sol, "ButNextVar", QString(), QStringLiteral("Следующий"),
         QStringLiteral(":/pictures/next.svg"), QRect(width - 34, 84, 26, 26), stepLook);
-    connect(ButPrevVar, &QToolButton::clicked, this, [this] { ButPrevVarClick(); });
-    connect(ButNextVar, &QToolButton::clicked, this, [this] { ButNextVarClick(); });
+    connect(ButPrevVar, &QToolButton::clicked, this,
+            ReportedCommand([this] { ButPrevVarClick(); }));
+    connect(ButNextVar, &QToolButton::clicked, this,
+            ReportedCommand([this] { ButNextVarClick(); }));
     LabelVariant = DesignLabel(gb_Variant_Sol, "LabelVariant", QStringLiteral("Варианты"),
                                QRect(36, 84, width - 72, 26));
     LabelVariant->setAlignment(Qt::AlignCenter);
@@ -338,10 +344,10 @@ void TDetailsFrm::showEvent(QShowEvent *event)
         return;
     // Solving waits until the window is up, so that the grower sees the bars move.
     activationPending_ = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, ReportedCommand([this] {
         if (activationPending_)
             FormActivate();
-    });
+    }));
 }
 
 void TDetailsFrm::FormActivate()

@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -77,8 +78,8 @@ TManualCalcFrm::TManualCalcFrm() : TDialogForm(QStringLiteral("ManualCalcFrm"))
     ButCancel = DesignSpeedButton(this, "ButCancel", QString(), QStringLiteral("Отмена"),
                                   QStringLiteral(":/pictures/cancel.svg"), QRect(518, 272, 40, 40),
                                   buttonLook);
-    connect(ButOK, &QToolButton::clicked, this, [this] { ButOKClick(); });
-    connect(ButCancel, &QToolButton::clicked, this, [this] { ButCancelClick(); });
+    connect(ButOK, &QToolButton::clicked, this, ReportedCommand([this] { ButOKClick(); }));
+    connect(ButCancel, &QToolButton::clicked, this, ReportedCommand([this] { ButCancelClick(); }));
 }
 
 void TManualCalcFrm::SetGridBackground(const QColor &color)
