@@ -5,10 +5,12 @@
 #include <QToolButton>
 
 #include "frame/DesignWidgets.h"
+#include "frame/Elements.h"
 #include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
+#include "frame/NumText.h"
 #include "frame/params.h"
 
 TConversionFrm *ConversionFrm = nullptr;
@@ -20,7 +22,6 @@ constexpr unsigned int kNavy = 0x800000;
 constexpr int kLabelColumnWidth = 106;
 constexpr int kHeadingHeight = 25;
 constexpr int kRowHeight = 40;
-constexpr int kMaxTextLength = 10;
 // The window frame the placement figures include: borders and the caption.
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 34;
@@ -60,7 +61,7 @@ TsGrid *MakeGrid(QWidget *parent, const char *name, const QStringList &elements,
     for (int c = 2; c <= grid->Cols(); ++c) {
         grid->SetHeading(c, elements[c - 2]);
         grid->SetColWidth(c, columnWidth);
-        grid->SetColMaxLength(c, kMaxTextLength);
+        grid->SetColMaxLength(c, kTypedNumberLength);
         grid->SetHeadingFont(c, PixelFont(QStringLiteral("Times New Roman"), 13, true, false));
     }
     const QFont cellFont = PixelFont(QStringLiteral("Arial"), 11, false, false);
@@ -113,10 +114,10 @@ TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm"))
         DesignSpeedButton(this, "ButCancel", QString(), QStringLiteral("Отмена"),
                           QStringLiteral(":/pictures/cancel.svg"), QRect(0, 0, 40, 40), buttonLook);
 
-    Grid1 = MakeGrid(this, "Grid1", {"HCO3", "NO3", "P", "S", "NH4", "K", "Ca", "Mg"}, 50,
+    Grid1 = MakeGrid(this, "Grid1", ElementSymbols(1, kMacroCount), 50,
                      {QStringLiteral("ммоль/л"), QStringLiteral("Koэффициент"),
                       QStringLiteral("мг/л")});
-    Grid2 = MakeGrid(this, "Grid2", {"Fe", "Mn", "Zn", "B", "Cu", "Mo"}, 52,
+    Grid2 = MakeGrid(this, "Grid2", ElementSymbols(kFirstMicro, kElementCount), 52,
                      {QStringLiteral("мг/л"), QStringLiteral("Koэффициент"),
                       QStringLiteral("мкмоль/л")});
     ActiveGrid = Grid1;

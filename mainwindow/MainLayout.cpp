@@ -25,9 +25,11 @@
 
 #include "frame/ComponentKind.h"
 #include "frame/DesignWidgets.h"
+#include "frame/Elements.h"
 #include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
+#include "frame/NumText.h"
 #include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigationBar.h"
@@ -41,8 +43,6 @@ constexpr unsigned int kCrimson = 0x6200C4;
 constexpr unsigned int kTeal = 0x808000;
 constexpr unsigned int k3DLight = 0xE3E3E3;
 
-constexpr int kCellLength = 10; // characters a typed value may have
-constexpr int kNameLength = 20; // characters of a fertilizer's, department's, greenhouse's or culture's name
 constexpr int kTankRowsShown = 11; // rows a tank list shows without scrolling
 constexpr int kTankRowHeight = 19;
 
@@ -63,7 +63,7 @@ TsGrid *MakeInputGrid(QWidget *parent, const char *name, int cols, int rows, int
         grid->SetRowHeight(r, 20);
     grid->SetHeadingHeight(25);
     for (int c = 1; c <= cols; ++c)
-        grid->SetColMaxLength(c, kCellLength);
+        grid->SetColMaxLength(c, kTypedNumberLength);
     grid->SetDefaultAlignment(Qt::AlignCenter);
     return grid;
 }
@@ -217,7 +217,7 @@ void TMainFrm::CreateSelectionPanel()
         w->setFont(plain);
     // Each list shows the longest name it can hold whole.
     for (QComboBox *combo : {combo_ceh, combo_teplic, combo_culture})
-        combo->setFixedWidth(ComboWidthForName(*combo, kNameLength));
+        combo->setFixedWidth(ComboWidthForName(*combo, Sql::kNameWidth));
     gb1_date->setFixedWidth(gb1_date->sizeHint().width() + 8);
 
     // Two rows read from left to right: department and greenhouse; culture, name and date. The
@@ -280,7 +280,7 @@ void TMainFrm::CreateSelectionPanel()
     gb3_Grid->SetColControlType(1, ctCheckBox);
     gb3_Grid->SetColWidth(1, 24);
     gb3_Grid->SetColColor(1, ColorFromWin(kInfoColor));
-    gb3_Grid->SetColWidthForName(2, kNameLength);
+    gb3_Grid->SetColWidthForName(2, Sql::kNameWidth);
     gb3_Grid->SetColReadOnly(2, true);
     gb3_Grid->SetColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
     gb3_Grid->SetColVisible(3, false);
@@ -304,10 +304,9 @@ void TMainFrm::CreateInputGrids()
     gb2_Grid1->SetHeadingColor(ColorFromWin(kInfoColor));
     HeadColumn(gb2_Grid1, 1, QStringLiteral("( ммоль/л )"), 97,
                PixelFont(QStringLiteral("Arial"), 11, true, true), 0x000000);
-    const char *const macro[] = {"HCO3", "NO3", "P", "S", "NH4", "K", "Ca", "Mg"};
-    for (int c = 2; c <= 9; ++c)
-        HeadColumn(gb2_Grid1, c, QLatin1String(macro[c - 2]), 59, times,
-                   c == 2 ? 0x000000 : c <= 5 ? kCrimson : kNavy);
+    for (int e = 1; e <= kMacroCount; ++e)
+        HeadColumn(gb2_Grid1, e + 1, QLatin1String(kElements[e].symbol), 59, times,
+                   kElements[e].headingColor);
     LabelColumn(gb2_Grid1);
     gb2_Grid1->SetCellAlignment(1, 1, Qt::AlignLeft | Qt::AlignVCenter);
     gb2_Grid1->SetCellAlignment(1, 2, Qt::AlignLeft | Qt::AlignVCenter);
@@ -345,9 +344,9 @@ void TMainFrm::CreateInputGrids()
 
     gb2_Grid3 = MakeInputGrid(GroupBox_2, "gb2_Grid3", 7, 1, 10, 113, 443, 47);
     HeadColumn(gb2_Grid3, 1, QStringLiteral("( мг/л )"), 89, times, kTeal);
-    const char *const micro[] = {"Fe", "Mn", "Zn", "B", "Cu", "Mo"};
-    for (int c = 2; c <= 7; ++c)
-        HeadColumn(gb2_Grid3, c, QLatin1String(micro[c - 2]), 59, times, kTeal);
+    for (int e = kFirstMicro; e <= kElementCount; ++e)
+        HeadColumn(gb2_Grid3, e - kMacroCount + 1, QLatin1String(kElements[e].symbol), 59, times,
+                   kElements[e].headingColor);
     gb2_Grid3->SetHeadingColor(ColorFromWin(kInfoColor));
     LabelColumn(gb2_Grid3);
     gb2_Grid3->SetCellAlignment(1, 1, Qt::AlignLeft | Qt::AlignVCenter);
@@ -384,7 +383,7 @@ void TMainFrm::CreateResults()
         grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->SetHeading(1, QStringLiteral("Удобрение"));
         grid->SetHeading(2, QStringLiteral("Кол-во"));
-        grid->SetColWidthForName(1, kNameLength);
+        grid->SetColWidthForName(1, Sql::kNameWidth);
         // The widest amount: a micro fertilizer at five decimal places.
         grid->SetColWidthForText(2, QStringLiteral("0,00000 кг"));
         grid->SetColReadOnly(1, true);
@@ -417,7 +416,7 @@ void TMainFrm::CreateResults()
     gb4_Grid3->SetRows(3);
     gb4_Grid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gb4_Grid3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gb4_Grid3->SetColWidthForName(1, kNameLength);
+    gb4_Grid3->SetColWidthForName(1, Sql::kNameWidth);
     gb4_Grid3->setGeometry(rx, top, 2 * gb4_Grid3->frameWidth() + gb4_Grid3->columnWidth(0),
                            2 * gb4_Grid3->frameWidth() + 3 * kTankRowHeight);
     gb4_Grid3->SetCell(1, 1, QStringLiteral("Кислота"));
@@ -425,7 +424,7 @@ void TMainFrm::CreateResults()
     gb4_Grid3->SetCellColor(1, 1, ColorFromWin(k3DLight));
     gb4_Grid3->SetCellTextColor(1, 1, ColorFromWin(kNavy));
     gb4_Grid3->SetCellFont(1, 1, boldFont);
-    gb4_Grid3->SetColMaxLength(1, 20);
+    gb4_Grid3->SetColMaxLength(1, Sql::kNameWidth);
     gb4_Grid3->OnEndCellEdit = [this](int c, int r, bool &cancel) { gb4_Grid3EndCellEdit(c, r, cancel); };
 
     gb4_tankA =

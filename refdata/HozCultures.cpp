@@ -53,7 +53,7 @@ void THozFrm::BuildCultureGroup()
     cult_Grid->SetDefaultRowHeight(20);
     cult_Grid->SetColWidth(1, 118); // the whole width beside the scroll bar
     cult_Grid->SetColReadOnly(1, true);
-    cult_Grid->SetColMaxLength(1, kNameLength);
+    cult_Grid->SetColMaxLength(1, Sql::kNameWidth);
     cult_Grid->SetColFont(1, PixelFont(QStringLiteral("Arial"), 12));
     cult_Grid->SetColVisible(2, false);
     cult_Grid->SetColReadOnly(2, true);

@@ -12,11 +12,13 @@
 
 #include "frame/AppError.h"
 #include "frame/ComponentKind.h"
+#include "frame/Elements.h"
 #include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
+#include "frame/NumText.h"
 #include "frame/Pictures.h"
 #include "frame/Statements.h"
 #include "refdata/FertSet.h"
@@ -121,46 +123,52 @@ void THozFrm::BuildFertilizerGroup()
         const char *text;
         int width;
     };
-    const Heading headings[kColumns] = {
+    // The columns before the elements'; the elements' are headed by their symbols.
+    const Heading headings[colEdin] = {
         {"ID", 45}, {" Краткое название", 118}, {"Полное название", 243},
         {"Mасса 1 ммоль удобрения в мг (если состав задан в ммолях)", 243},
         {"     Концентрация       (1 - 100%)", 140}, {"       Плотность             (кг / 1 л)", 140},
         {"              ЕС                   (мСм / см)", 140},
         {"      Приоритет      (1-10 баллов)", 140}, {"           Цена             (руб за 1 кг/л)", 140},
-        {"    Распределять      в Бак    ", 140}, {" Ед. изм-ия", 60}, {"HCO3", 44},
-        {"NO3", 43}, {"P", 43}, {"S", 43}, {"NH4", 43}, {"K", 43}, {"Ca", 43}, {"Mg", 43},
-        {" Fe", 43}, {" Mn", 43}, {"Zn", 43}, {"B", 43}, {"Cu", 43}, {"Mo", 43}, {"TAG", 45}};
-    const QColor navy(0, 0, 128), teal(0, 128, 128), crimson = ColorFromWin(6422724);
+        {"    Распределять      в Бак    ", 140}, {" Ед. изм-ия", 60}};
+    const QColor navy(0, 0, 128);
     QFont times(QStringLiteral("Times New Roman"));
     times.setPixelSize(16);
     times.setBold(true);
     for (int c = 1; c <= kColumns; ++c) {
-        fert_Grid->SetHeading(c, QString::fromUtf8(headings[c - 1].text));
-        fert_Grid->SetColWidth(c, headings[c - 1].width);
         fert_Grid->SetColFont(c, PixelFont(QStringLiteral("Arial"), 12));
         if (c <= colEdin) {
+            fert_Grid->SetHeading(c, QString::fromUtf8(headings[c - 1].text));
+            fert_Grid->SetColWidth(c, headings[c - 1].width);
             fert_Grid->SetHeadingFont(c, PixelFont(QStringLiteral("Arial"), 13, true, true));
             fert_Grid->SetHeadingTextColor(c, navy);
-        } else if (c == colHco3) {
-            QFont font = times;
-            font.setPixelSize(13);
-            fert_Grid->SetHeadingFont(c, font);
-            fert_Grid->SetHeadingTextColor(c, Qt::black);
         } else if (c <= colLastMicro) {
-            fert_Grid->SetHeadingFont(c, times);
-            fert_Grid->SetHeadingTextColor(c, c <= 15 ? crimson : c <= colLastMacro ? navy : teal);
+            const int e = c - colElementBase;
+            // Fe and Mn stand a blank to the right, as the language files head them.
+            const bool blank = e == kFirstMicro || e == kFirstMicro + 1;
+            fert_Grid->SetHeading(c, QLatin1String(blank ? " " : "")
+                                         + QLatin1String(kElements[e].symbol));
+            fert_Grid->SetColWidth(c, c == colHco3 ? 44 : 43);
+            QFont font = times;
+            if (c == colHco3)
+                font.setPixelSize(13);
+            fert_Grid->SetHeadingFont(c, font);
+            fert_Grid->SetHeadingTextColor(c, ColorFromWin(kElements[e].headingColor));
+        } else {
+            fert_Grid->SetHeading(c, QStringLiteral("TAG"));
+            fert_Grid->SetColWidth(c, 45);
         }
         if (c == colName)
-            fert_Grid->SetColMaxLength(c, 20);
+            fert_Grid->SetColMaxLength(c, Sql::kNameWidth);
         else if (c == colInfo)
-            fert_Grid->SetColMaxLength(c, 40);
+            fert_Grid->SetColMaxLength(c, Sql::kLongNameWidth);
         else if (c != colBak && c != colEdin)
-            fert_Grid->SetColMaxLength(c, 10);
+            fert_Grid->SetColMaxLength(c, kTypedNumberLength);
     }
     fert_Grid->SetColMaxLength(colMassa, 0);
     // The short name shows whole in the font at hand; the general page's priority, price and tank
     // columns give up that room, so that the page still shows without sideways scrolling.
-    fert_Grid->SetColWidthForName(colName, 20);
+    fert_Grid->SetColWidthForName(colName, Sql::kNameWidth);
     const int wider = fert_Grid->columnWidth(colName - 1) - headings[colName - 1].width;
     for (int c = colPriority; c <= colBak; ++c)
         fert_Grid->SetColWidth(c, headings[c - 1].width - (wider + colBak - colPriority) /

@@ -1,6 +1,6 @@
 #pragma once
 // What the files of the organisation window share: the looks of its groups and command buttons,
-// the length of a name, and the window's texts by key.
+// and the window's texts by key.
 
 #include <QString>
 
@@ -8,8 +8,6 @@
 #include "frame/Langs.h"
 
 namespace Hoz {
-
-constexpr int kNameLength = 20; // characters of a department's, greenhouse's or culture's name
 
 // The command buttons beside the three editors' grids. No button of this window is its default:
 // Enter in a grid must not add or delete anything.

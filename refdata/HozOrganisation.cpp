@@ -91,7 +91,7 @@ void THozFrm::BuildOrganisationGroup()
         hoz_Grid->SetColFont(c, PixelFont(QStringLiteral("Arial"), 12));
         if (c <= 3) {
             hoz_Grid->SetColWidth(c, 144);
-            hoz_Grid->SetColMaxLength(c, kNameLength);
+            hoz_Grid->SetColMaxLength(c, Sql::kNameWidth);
         } else {
             hoz_Grid->SetColVisible(c, false);
         }
@@ -531,11 +531,11 @@ void THozFrm::OnClickAddHoz()
         name = typed.trimmed();
         if (name.isEmpty()) // blanks only: no name
             continue;
-        if (name.size() > kNameLength) {
+        if (name.size() > Sql::kNameWidth) {
             prompt = inputName + QLatin1Char(' ') + target + QLatin1Char('\r') + Msg("20Chars");
             continue;
         }
-        if (const std::optional<MessageError> refusal = Sql::TextRefusal(name, kNameLength)) {
+        if (const std::optional<MessageError> refusal = Sql::TextRefusal(name, Sql::kNameWidth)) {
             prompt = GetErrorText(*refusal) + QLatin1Char('\r') + inputName + QLatin1Char(' ')
                      + target;
             continue;
@@ -649,11 +649,11 @@ void THozFrm::OnClickRenameHoz()
             continue;
         if (Sql::SameName(name, oldName)) // the database's name stays the same
             return;
-        if (name.size() > kNameLength) {
+        if (name.size() > Sql::kNameWidth) {
             prompt = inputNewName + QLatin1Char('\r') + Msg("20Chars");
             continue;
         }
-        if (const std::optional<MessageError> refusal = Sql::TextRefusal(name, kNameLength)) {
+        if (const std::optional<MessageError> refusal = Sql::TextRefusal(name, Sql::kNameWidth)) {
             prompt = GetErrorText(*refusal) + QLatin1Char('\r') + inputNewName;
             continue;
         }

@@ -4,8 +4,10 @@
 #include <QPushButton>
 
 #include "frame/DesignWidgets.h"
+#include "frame/Elements.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
+#include "frame/NumText.h"
 #include "refdata/TablesLogic.h"
 
 namespace {
@@ -34,10 +36,12 @@ QPushButton *MakeSaveButton(QWidget *parent, const char *name, const char *capti
         TLook().Font(PixelFont("Arial", 13, true, true)).CaptionLeft(8).NoAutoDefault());
 }
 
-void SetUpValueGrid(TsGrid *grid, const QStringList &headings, const QStringList &rowTwo,
-                    int width, const QColor &color, const QColor &rowTwoColor,
-                    const QColor &firstColor)
+void SetUpValueGrid(TsGrid *grid, int first, int last, int width, const QColor &color,
+                    const QColor &rowTwoColor, const QColor &firstColor)
 {
+    const int half = (last - first + 1) / 2;
+    const QStringList headings = ElementSymbols(first, first + half - 1);
+    const QStringList rowTwo = ElementSymbols(first + half, last);
     grid->SetCols(int(headings.size()));
     grid->SetRows(3);
     grid->SetHeadingOn(true);
@@ -55,7 +59,7 @@ void SetUpValueGrid(TsGrid *grid, const QStringList &headings, const QStringList
         grid->SetHeadingFont(c, bold);
         grid->SetHeadingTextColor(c, c == 1 && firstColor.isValid() ? firstColor : color);
         grid->SetColWidth(c, width);
-        grid->SetColMaxLength(c, 10);
+        grid->SetColMaxLength(c, kTypedNumberLength);
         grid->SetCell(c, 2, rowTwo.value(c - 1));
     }
     grid->SetRowReadOnly(2, true);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "frame/Elements.h"
 #include "frame/ErrorReport.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
@@ -38,8 +39,7 @@ TSaveLevelFrm::TSaveLevelFrm() : TDialogForm(QStringLiteral("SaveLevelFrm"))
     L_Combo->setFont(comboFont);
     L_Grid = new TsGrid(this);
     L_Grid->setObjectName(QStringLiteral("L_Grid"));
-    SetUpValueGrid(L_Grid, {"HCO3", "NO3", "P", "S"}, {"NH4", "K", "Ca", "Mg"}, 60,
-                   ColorFromWin(kHeadingColor), kNavy, Qt::black);
+    SetUpValueGrid(L_Grid, 1, kMacroCount, 60, ColorFromWin(kHeadingColor), kNavy, Qt::black);
     L_Grid->SetCellReadOnly(1, 1, true); // HCO3 of a target level is not set by hand
     L_Grid->setGeometry(16, 61, 243, 83);
     L_Grid->OnEndCellEdit = [this](int col, int row, bool &) { OnEndCellEdit(col, row); };

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "frame/Elements.h"
 #include "frame/ErrorReport.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
@@ -38,7 +39,7 @@ TSaveMicroFrm::TSaveMicroFrm() : TDialogForm(QStringLiteral("SaveMicroFrm"))
     M_Combo->setFont(comboFont);
     M_Grid = new TsGrid(this);
     M_Grid->setObjectName(QStringLiteral("M_Grid"));
-    SetUpValueGrid(M_Grid, {"Fe", "Mn", "Zn"}, {"B", "Cu", "Mo"}, 80, kTeal, kTeal);
+    SetUpValueGrid(M_Grid, kFirstMicro, kElementCount, 80, kTeal, kTeal);
     M_Grid->setGeometry(16, 61, 244, 83);
     M_Grid->OnEndCellEdit = [this](int col, int row, bool &) { OnEndCellEdit(col, row); };
     M_Save = MakeSaveButton(this, "M_Save", "&Сохранить", ":/pictures/ok.svg", 24, 150);

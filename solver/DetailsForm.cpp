@@ -47,7 +47,6 @@ constexpr unsigned kRed = 255;
 constexpr unsigned kComboBack = 15663086;
 constexpr unsigned kComboSelection = 7816260;
 constexpr unsigned kLabelColour = 5701806;
-constexpr unsigned kNitrogenHeading = 6422724;
 constexpr unsigned kInfoBk = 0xE1FFFF; // the platform's tooltip yellow
 
 constexpr int kClientWidth = 1024;
@@ -129,18 +128,15 @@ void TDetailsFrm::BuildCalcGrid()
     Calc_Grid->SetColWidth(1, kCaptionWidth);
     Calc_Grid->SetColColor(1, ColorFromWin(kInfoBk));
     Calc_Grid->SetColFont(1, PixelFont("Arial", 11));
-    static const char *const headings[] = {"HCO3", "NO3", "P",  "S",  "NH4", "K",  "Ca",
-                                           "Mg",   "Fe",  "Mn", "Zn", "B",   "Cu", "Mo"};
     for (int c = 1; c <= kCalcCols; ++c) {
         Calc_Grid->SetColReadOnly(c, true);
         if (c == 1)
             continue;
         const int e = c - 1;
         Calc_Grid->SetColWidth(c, kElementWidth);
-        Calc_Grid->SetHeading(c, QLatin1String(headings[e - 1]));
+        Calc_Grid->SetHeading(c, QLatin1String(kElements[e].symbol));
         Calc_Grid->SetHeadingFont(c, PixelFont("Times New Roman", 16, true));
-        const unsigned colour = e == 1 ? 0u : e <= 4 ? kNitrogenHeading : e <= 8 ? kNavy : kTeal;
-        Calc_Grid->SetHeadingTextColor(c, ColorFromWin(colour));
+        Calc_Grid->SetHeadingTextColor(c, ColorFromWin(kElements[e].headingColor));
     }
     Calc_Grid->OnClickCell = [this](int col, int row) { Calc_GridClickCell(col, row); };
     Calc_Grid->OnComboInit = [this](int col, int row, TsComboList &list) {
