@@ -4,10 +4,13 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "frame/DesignWidgets.h"
+#include "frame/Elements.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
-#include "frame/Pictures.h"
+#include "frame/NumText.h"
 #include "frame/params.h"
 
 TConversionFrm *ConversionFrm = nullptr;
@@ -19,7 +22,6 @@ constexpr unsigned int kNavy = 0x800000;
 constexpr int kLabelColumnWidth = 106;
 constexpr int kHeadingHeight = 25;
 constexpr int kRowHeight = 40;
-constexpr int kMaxTextLength = 10;
 // The window frame the placement figures include: borders and the caption.
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 34;
@@ -59,7 +61,7 @@ TsGrid *MakeGrid(QWidget *parent, const char *name, const QStringList &elements,
     for (int c = 2; c <= grid->Cols(); ++c) {
         grid->SetHeading(c, elements[c - 2]);
         grid->SetColWidth(c, columnWidth);
-        grid->SetColMaxLength(c, kMaxTextLength);
+        grid->SetColMaxLength(c, kTypedNumberLength);
         grid->SetHeadingFont(c, PixelFont(QStringLiteral("Times New Roman"), 13, true, false));
     }
     const QFont cellFont = PixelFont(QStringLiteral("Arial"), 11, false, false);
@@ -84,19 +86,6 @@ TsGrid *MakeGrid(QWidget *parent, const char *name, const QStringList &elements,
     return grid;
 }
 
-QToolButton *MakeButton(QWidget *parent, const char *name, const QString &hint,
-                        const QString &glyph)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(RenderPicture(glyph, 28)));
-    button->setIconSize(QSize(28, 28));
-    button->resize(40, 40);
-    return button;
-}
-
 } // namespace
 
 TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm"))
@@ -118,15 +107,17 @@ TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm"))
     palette.setColor(QPalette::WindowText, Qt::black);
     HintText->setPalette(palette);
 
-    ButOK = MakeButton(this, "ButOK", QStringLiteral("Подтвердить"),
-                       QStringLiteral(":/pictures/ok.svg"));
-    ButCancel = MakeButton(this, "ButCancel", QStringLiteral("Отмена"),
-                           QStringLiteral(":/pictures/cancel.svg"));
+    const TLook buttonLook = TLook().PictureSize(28);
+    ButOK = DesignSpeedButton(this, "ButOK", QString(), QStringLiteral("Подтвердить"),
+                              QStringLiteral(":/pictures/ok.svg"), QRect(0, 0, 40, 40), buttonLook);
+    ButCancel =
+        DesignSpeedButton(this, "ButCancel", QString(), QStringLiteral("Отмена"),
+                          QStringLiteral(":/pictures/cancel.svg"), QRect(0, 0, 40, 40), buttonLook);
 
-    Grid1 = MakeGrid(this, "Grid1", {"HCO3", "NO3", "P", "S", "NH4", "K", "Ca", "Mg"}, 50,
+    Grid1 = MakeGrid(this, "Grid1", ElementSymbols(1, kMacroCount), 50,
                      {QStringLiteral("ммоль/л"), QStringLiteral("Koэффициент"),
                       QStringLiteral("мг/л")});
-    Grid2 = MakeGrid(this, "Grid2", {"Fe", "Mn", "Zn", "B", "Cu", "Mo"}, 52,
+    Grid2 = MakeGrid(this, "Grid2", ElementSymbols(kFirstMicro, kElementCount), 52,
                      {QStringLiteral("мг/л"), QStringLiteral("Koэффициент"),
                       QStringLiteral("мкмоль/л")});
     ActiveGrid = Grid1;
@@ -142,8 +133,8 @@ TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm"))
     }
     Grid2->hide();
 
-    connect(ButOK, &QToolButton::clicked, this, [this] { ButOKClick(); });
-    connect(ButCancel, &QToolButton::clicked, this, [this] { ButCancelClick(); });
+    connect(ButOK, &QToolButton::clicked, this, ReportedCommand([this] { ButOKClick(); }));
+    connect(ButCancel, &QToolButton::clicked, this, ReportedCommand([this] { ButCancelClick(); }));
     Layout(105);
     FormCreate();
 }

@@ -134,7 +134,7 @@ void TMainFrm::t_data_OnEndCellEdit(int DataCol, int DataRow, bool &)
 void TMainFrm::gb2_Grid1CellEdit(int DataCol, int DataRow, bool)
 {
     QString shown;
-    if (!TypedValue(gb2_Grid1->EditText(), kMaxValue, shown))
+    if (!TypedValue(gb2_Grid1->EditText(), kMaxAmount, shown))
         return;
     if (DataRow == 1) {
         if (shown != EditOldValue)

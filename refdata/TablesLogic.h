@@ -17,9 +17,6 @@ enum TTablePage { tpLevels = 0, tpWater = 1, tpMicro = 2 };
 // general form when lowest <= x < 10000 (lowest < x when `lowestIncluded` is false); else empty.
 QString RangeNumberText(const QString &typed, double lowest = 0.0, bool lowestIncluded = true);
 
-// The longest name a level or an analysis can have: the width of its column.
-constexpr int kTableNameWidth = 40;
-
 // The rows of a page as the grid holds them: column 1 the row's key (empty while not stored), the
 // other columns its values as texts; a row not shown is one the grower deleted. A stored row has
 // the version it was read with (see Sql's row versions), by which its update or delete finds it

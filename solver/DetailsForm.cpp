@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "frame/ComponentKind.h"
+#include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
@@ -45,7 +47,6 @@ constexpr unsigned kRed = 255;
 constexpr unsigned kComboBack = 15663086;
 constexpr unsigned kComboSelection = 7816260;
 constexpr unsigned kLabelColour = 5701806;
-constexpr unsigned kNitrogenHeading = 6422724;
 constexpr unsigned kInfoBk = 0xE1FFFF; // the platform's tooltip yellow
 
 constexpr int kClientWidth = 1024;
@@ -60,40 +61,6 @@ const int kDetailsWidths[] = {0, 192, 78, 78, 78, 78, 78, 78, 78, 80, 80, 80};
 QFont PointFont(const char *family, int points, bool bold = false, bool italic = false)
 {
     return PixelFont(family, (points * 96 + 36) / 72, bold, italic);
-}
-
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption, const QRect &place)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    return label;
-}
-
-QToolButton *MakeSpeedButton(QWidget *parent, const char *name, const QString &hint,
-                             const QString &picture, const QRect &place)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(RenderPicture(picture, 20)));
-    button->setIconSize(QSize(20, 20));
-    button->setGeometry(place);
-    return button;
-}
-
-QPushButton *MakeBitmapButton(QWidget *parent, const char *name, const QString &caption,
-                              const QString &picture, const QRect &place)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(QIcon(RenderPicture(picture, 20)));
-    button->setIconSize(QSize(20, 20));
-    button->setFont(PixelFont("Arial", 13, true));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
 }
 
 QString Number(int value)
@@ -161,18 +128,15 @@ void TDetailsFrm::BuildCalcGrid()
     Calc_Grid->SetColWidth(1, kCaptionWidth);
     Calc_Grid->SetColColor(1, ColorFromWin(kInfoBk));
     Calc_Grid->SetColFont(1, PixelFont("Arial", 11));
-    static const char *const headings[] = {"HCO3", "NO3", "P",  "S",  "NH4", "K",  "Ca",
-                                           "Mg",   "Fe",  "Mn", "Zn", "B",   "Cu", "Mo"};
     for (int c = 1; c <= kCalcCols; ++c) {
         Calc_Grid->SetColReadOnly(c, true);
         if (c == 1)
             continue;
         const int e = c - 1;
         Calc_Grid->SetColWidth(c, kElementWidth);
-        Calc_Grid->SetHeading(c, QLatin1String(headings[e - 1]));
+        Calc_Grid->SetHeading(c, QLatin1String(kElements[e].symbol));
         Calc_Grid->SetHeadingFont(c, PixelFont("Times New Roman", 16, true));
-        const unsigned colour = e == 1 ? 0u : e <= 4 ? kNitrogenHeading : e <= 8 ? kNavy : kTeal;
-        Calc_Grid->SetHeadingTextColor(c, ColorFromWin(colour));
+        Calc_Grid->SetHeadingTextColor(c, ColorFromWin(kElements[e].headingColor));
     }
     Calc_Grid->OnClickCell = [this](int col, int row) { Calc_GridClickCell(col, row); };
     Calc_Grid->OnComboInit = [this](int col, int row, TsComboList &list) {
@@ -187,7 +151,8 @@ void TDetailsFrm::BuildCalcGrid()
     MenuManualEdit = CalcGridPopUp->addAction(QIcon(RenderPicture(QStringLiteral(":/pictures/manual.svg"), 16)),
                                               QStringLiteral("Ручное добавление удобрений..."));
     MenuManualEdit->setObjectName(QStringLiteral("MenuManualEdit"));
-    connect(MenuManualEdit, &QAction::triggered, this, [this] { MenuManualEditClick(); });
+    connect(MenuManualEdit, &QAction::triggered, this,
+            ReportedCommand([this] { MenuManualEditClick(); }));
     Calc_Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Calc_Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (CalcData && !solving_)
@@ -210,7 +175,7 @@ void TDetailsFrm::BuildVariantPanel()
     ButRun->setIconSize(QSize(28, 28));
     ButRun->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ButRun->setGeometry(left, 10, width, 42);
-    connect(ButRun, &QToolButton::clicked, this, [this] { ButRunClick(); });
+    connect(ButRun, &QToolButton::clicked, this, ReportedCommand([this] { ButRunClick(); }));
 
     CalcProgressBar1 = new TProgressBar(page_);
     CalcProgressBar1->setObjectName(QStringLiteral("CalcProgressBar1"));
@@ -239,17 +204,24 @@ void TDetailsFrm::BuildVariantPanel()
         y += 24;
     }
     VariantExact->setChecked(true);
-    connect(VariantExact, &QRadioButton::clicked, this, [this] { VariantGroupClick(0); });
-    connect(VariantApprox, &QRadioButton::clicked, this, [this] { VariantGroupClick(1); });
+    connect(VariantExact, &QRadioButton::clicked, this,
+            ReportedCommand([this] { VariantGroupClick(0); }));
+    connect(VariantApprox, &QRadioButton::clicked, this,
+            ReportedCommand([this] { VariantGroupClick(1); }));
 
-    ButPrevVar = MakeSpeedButton(gb_Variant_Sol, "ButPrevVar", QStringLiteral("Предыдущий"),
-                                 QStringLiteral(":/pictures/prev.svg"), QRect(8, 84, 26, 26));
-    ButNextVar = MakeSpeedButton(gb_Variant_Sol, "ButNextVar", QStringLiteral("Следующий"),
-                                 QStringLiteral(":/pictures/next.svg"), QRect(width - 34, 84, 26, 26));
-    connect(ButPrevVar, &QToolButton::clicked, this, [this] { ButPrevVarClick(); });
-    connect(ButNextVar, &QToolButton::clicked, this, [this] { ButNextVarClick(); });
-    LabelVariant = MakeLabel(gb_Variant_Sol, "LabelVariant", QStringLiteral("Варианты"),
-                             QRect(36, 84, width - 72, 26));
+    const TLook stepLook = TLook().PictureSize(20);
+    ButPrevVar =
+        DesignSpeedButton(gb_Variant_Sol, "ButPrevVar", QString(), QStringLiteral("Предыдущий"),
+                          QStringLiteral(":/pictures/prev.svg"), QRect(8, 84, 26, 26), stepLook);
+    ButNextVar = DesignSpeedButton(
+        gb_Variant_Sol, "ButNextVar", QString(), QStringLiteral("Следующий"),
+        QStringLiteral(":/pictures/next.svg"), QRect(width - 34, 84, 26, 26), stepLook);
+    connect(ButPrevVar, &QToolButton::clicked, this,
+            ReportedCommand([this] { ButPrevVarClick(); }));
+    connect(ButNextVar, &QToolButton::clicked, this,
+            ReportedCommand([this] { ButNextVarClick(); }));
+    LabelVariant = DesignLabel(gb_Variant_Sol, "LabelVariant", QStringLiteral("Варианты"),
+                               QRect(36, 84, width - 72, 26));
     LabelVariant->setAlignment(Qt::AlignCenter);
     LabelVariant->setFont(PixelFont("Arial", 13, false, false, true));
     LabelVariant->setPalette(navy);
@@ -258,13 +230,14 @@ void TDetailsFrm::BuildVariantPanel()
     QPalette valuePalette = gb_Variant_Sol->palette();
     valuePalette.setColor(QPalette::WindowText, ColorFromWin(kLabelColour));
     auto nameLabel = [&](const char *name, const QString &caption, int top) {
-        QLabel *label = MakeLabel(gb_Variant_Sol, name, caption, QRect(8, top, 90, 36));
+        QLabel *label = DesignLabel(gb_Variant_Sol, name, caption, QRect(8, top, 90, 36));
         label->setWordWrap(true);
         label->setFont(PixelFont("Arial", 11));
         return label;
     };
     auto valueLabel = [&](const char *name, int top) {
-        QLabel *label = MakeLabel(gb_Variant_Sol, name, QStringLiteral("~"), QRect(98, top, width - 104, 36));
+        QLabel *label =
+            DesignLabel(gb_Variant_Sol, name, QStringLiteral("~"), QRect(98, top, width - 104, 36));
         label->setFont(valueFont);
         label->setPalette(valuePalette);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -282,10 +255,14 @@ void TDetailsFrm::BuildVariantPanel()
     CalcProgressBar2->SetBarColor(ColorFromWin(TSolver::kVariantBarColour));
     CalcProgressBar2->setGeometry(left, 322, width, 16);
 
-    ButOk = MakeBitmapButton(page_, "ButOk", QStringLiteral("Утвер&дить расчет"),
-                             QStringLiteral(":/pictures/ok.svg"), QRect(left, 346, width, 30));
-    ButCancel = MakeBitmapButton(page_, "ButCancel", QStringLiteral("&Отмена"),
-                                 QStringLiteral(":/pictures/cancel.svg"), QRect(left, 380, width, 30));
+    const TLook commandLook =
+        TLook().PictureSize(20).Font(PixelFont("Arial", 13, true)).NoAutoDefault();
+    ButOk =
+        DesignButton(page_, "ButOk", QStringLiteral("Утвер&дить расчет"), QString(),
+                     QStringLiteral(":/pictures/ok.svg"), QRect(left, 346, width, 30), commandLook);
+    ButCancel = DesignButton(page_, "ButCancel", QStringLiteral("&Отмена"), QString(),
+                             QStringLiteral(":/pictures/cancel.svg"), QRect(left, 380, width, 30),
+                             commandLook);
     connect(ButOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ButCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -363,10 +340,10 @@ void TDetailsFrm::showEvent(QShowEvent *event)
         return;
     // Solving waits until the window is up, so that the grower sees the bars move.
     activationPending_ = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, ReportedCommand([this] {
         if (activationPending_)
             FormActivate();
-    });
+    }));
 }
 
 void TDetailsFrm::FormActivate()
