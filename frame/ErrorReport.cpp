@@ -5,10 +5,10 @@
 
 #include <QMessageBox>
 
-#include "frame/AppError.h"
 #include "frame/Langs.h"
 #include "frame/Modal.h"
 #include "frame/SharedUtils.h"
+#include "platform/AppError.h"
 
 void ReportOnErrorOutput(const QString &message)
 {

@@ -8,12 +8,12 @@
 #include <QTranslator>
 #include <QWidget>
 
-#include "frame/AppError.h"
 #include "frame/ComponentKind.h"
 #include "frame/ErrorReport.h"
 #include "frame/FormBase.h"
 #include "frame/MessageForm.h"
 #include "frame/SharedUtils.h"
+#include "platform/AppError.h"
 #include "resources/BuiltinTexts.h"
 
 QVector<TLangFile> LangFiles;

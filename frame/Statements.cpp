@@ -4,8 +4,8 @@
 #include <QRegularExpression>
 #include <QStringEncoder>
 
-#include "frame/AppError.h"
-#include "frame/NumText.h"
+#include "platform/AppError.h"
+#include "platform/NumText.h"
 
 namespace Sql {
 namespace {

@@ -7,11 +7,11 @@
 #include <numeric>
 #include <vector>
 
-#include "frame/AppError.h"
 #include "frame/Database.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
-#include "frame/NumText.h"
+#include "platform/AppError.h"
+#include "platform/NumText.h"
 
 const QString kListModeLoad = QStringLiteral("load");
 const QString kListModeArch = QStringLiteral("arch");

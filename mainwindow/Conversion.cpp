@@ -1,6 +1,6 @@
 #include "mainwindow/Conversion.h"
 
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 #include "solver/calc.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/Modal.h"
-#include "frame/NumText.h"
 #include "frame/Statements.h"
 #include "frame/params.h"
 #include "mainwindow/ArchForm.h"
 #include "mainwindow/Archive.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Report.h"
+#include "platform/NumText.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
-#include "frame/NumText.h"
 #include "frame/ParamsForm.h"
 #include "frame/params.h"
 #include "frame/Pictures.h"
 #include "mainwindow/ConversionForm.h"
 #include "mainwindow/MainForm.h"
+#include "platform/NumText.h"
 
 namespace {
 

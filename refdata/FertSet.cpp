@@ -1,7 +1,7 @@
 #include "refdata/FertSet.h"
 
 #include "frame/Langs.h"
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 
 namespace Fert {
 

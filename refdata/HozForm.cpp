@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 #include <QToolButton>
 
-#include "frame/AppError.h"
 #include "frame/ComponentKind.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
+#include "frame/InputBox.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
@@ -22,7 +22,7 @@
 #include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/WindowPlacement.h"
-#include "platform/InputBox.h"
+#include "platform/AppError.h"
 #include "refdata/FertSet.h"
 #include "refdata/HintForm.h"
 #include "refdata/HozCommit.h"

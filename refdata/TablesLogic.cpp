@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "frame/Langs.h"
-#include "frame/NumText.h"
 #include "frame/SharedUtils.h"
 #include "frame/Statements.h"
+#include "platform/NumText.h"
 
 QString RangeNumberText(const QString &typed, double lowest, bool lowestIncluded)
 {

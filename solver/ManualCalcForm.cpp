@@ -6,8 +6,8 @@
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
-#include "frame/NumText.h"
 #include "frame/Pictures.h"
+#include "platform/NumText.h"
 #include "solver/Solver.h"
 
 TManualCalcFrm *ManualCalcFrm = nullptr;

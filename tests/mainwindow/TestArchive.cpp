@@ -1,10 +1,10 @@
 // The archive on a fresh database: saving, replacing, listing, decoding and deleting.
 #include <QtTest>
 
-#include "frame/AppError.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "mainwindow/Archive.h"
+#include "platform/AppError.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempDatabase.h"
 
