@@ -1,6 +1,6 @@
 #include "refdata/FertSet.h"
 
-#include "frame/Langs.h"
+#include "frame/LangTexts.h"
 #include "platform/NumText.h"
 
 namespace Fert {

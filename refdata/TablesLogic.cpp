@@ -3,7 +3,7 @@
 #include <QHash>
 #include <vector>
 
-#include "frame/Langs.h"
+#include "frame/LangTexts.h"
 #include "frame/SharedUtils.h"
 #include "frame/Statements.h"
 #include "platform/NumText.h"
