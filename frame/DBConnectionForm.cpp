@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "frame/AppError.h"
 #include "frame/ComponentKind.h"
 #include "frame/DesignWidgets.h"
 #include "frame/ErrorReport.h"
@@ -18,6 +17,7 @@
 #include "frame/Modal.h"
 #include "frame/Pictures.h"
 #include "mainwindow/MainForm.h"
+#include "platform/AppError.h"
 
 TDBConnectionFrm *DBConnectionFrm = nullptr;
 

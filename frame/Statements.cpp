@@ -4,9 +4,9 @@
 #include <QRegularExpression>
 #include <QStringEncoder>
 
-#include "frame/AppError.h"
 #include "frame/Elements.h"
-#include "frame/NumText.h"
+#include "platform/AppError.h"
+#include "platform/NumText.h"
 
 namespace Sql {
 namespace {

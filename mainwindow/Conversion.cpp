@@ -1,7 +1,7 @@
 #include "mainwindow/Conversion.h"
 
 #include "frame/Elements.h"
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 #include "frame/params.h"
 
 TConversionFrm *ConversionFrm = nullptr;

@@ -5,7 +5,7 @@
 
 #include <QRegularExpression>
 
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 
 namespace InputRules {
 

@@ -15,10 +15,10 @@
 #include <QValueAxis>
 
 #include "frame/Grid.h"
-#include "frame/NumText.h"
 #include "frame/params.h"
 #include "mainwindow/InputRules.h"
 #include "mainwindow/MainForm.h"
+#include "platform/NumText.h"
 
 using namespace InputRules;
 

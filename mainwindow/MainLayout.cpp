@@ -29,7 +29,7 @@
 #include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 #include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigationBar.h"

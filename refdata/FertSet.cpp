@@ -1,8 +1,8 @@
 #include "refdata/FertSet.h"
 
 #include "frame/Elements.h"
-#include "frame/Langs.h"
-#include "frame/NumText.h"
+#include "frame/LangTexts.h"
+#include "platform/NumText.h"
 
 namespace Fert {
 

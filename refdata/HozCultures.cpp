@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "frame/AppError.h"
+#include "platform/AppError.h"
 #include "frame/ComponentKind.h"
 #include "frame/ErrorReport.h"
 #include "frame/Fonts.h"

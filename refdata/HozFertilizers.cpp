@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "frame/AppError.h"
+#include "platform/AppError.h"
 #include "frame/ComponentKind.h"
 #include "frame/Elements.h"
 #include "frame/ErrorReport.h"
@@ -18,7 +18,7 @@
 #include "frame/Grid.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 #include "frame/Pictures.h"
 #include "frame/Statements.h"
 #include "refdata/FertSet.h"

@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "frame/AppError.h"
+#include "platform/AppError.h"
 #include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/MessageForm.h"
 #include "frame/Statements.h"
-#include "platform/InputBox.h"
+#include "frame/InputBox.h"
 #include "refdata/HozCommit.h"
 #include "refdata/HozFormParts.h"
 

@@ -7,7 +7,7 @@
 #include "frame/Elements.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 #include "refdata/TablesLogic.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "frame/Fonts.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 #include "frame/Pictures.h"
 #include "frame/Statements.h"
 #include "mainwindow/MainForm.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "frame/Elements.h"
-#include "frame/Langs.h"
-#include "frame/NumText.h"
+#include "frame/LangTexts.h"
 #include "frame/SharedUtils.h"
 #include "frame/Statements.h"
+#include "platform/NumText.h"
 
 QString RangeNumberText(const QString &typed, double lowest, bool lowestIncluded)
 {

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "frame/AppError.h"
 #include "frame/Database.h"
+#include "platform/AppError.h"
 #include "refdata/dbwork.h"
 
 // The pages of the tables window, by their index.

@@ -21,11 +21,11 @@
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
-#include "frame/NumText.h"
 #include "frame/Pictures.h"
 #include "frame/ProgressBar.h"
 #include "frame/params.h"
 #include "mainwindow/MainForm.h"
+#include "platform/NumText.h"
 #include "solver/ManualCalcForm.h"
 #include "solver/Solver.h"
 

@@ -8,7 +8,7 @@
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 #include "solver/Solver.h"
 
 TManualCalcFrm *ManualCalcFrm = nullptr;

@@ -17,8 +17,8 @@
 #include <cmath>
 #include <limits>
 
-#include "frame/NumText.h"
 #include "frame/params.h"
+#include "platform/NumText.h"
 #include "resources/BuiltinTexts.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 
-#include "frame/AppError.h"
+#include "platform/AppError.h"
 #include "frame/ComponentKind.h"
 #include "frame/Grid.h"
 #include "tests/support/ModalAnswers.h"
