@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include "frame/params.h"
-#include "mainwindow/MainForm.h"
 
 TAboutFrm *AboutFrm = nullptr;
 
@@ -56,10 +55,10 @@ TAboutFrm::TAboutFrm() : TDialogForm(QStringLiteral("AboutFrm"))
 
 void TAboutFrm::FormActivate()
 {
-    if (MainFrm) {
-        LabelVersion->setText(MainFrm->TitleText);
-        LabelYear->setText(MainFrm->YearText);
-    }
+    if (ProgramTitle)
+        LabelVersion->setText(ProgramTitle());
+    if (ProgramYear)
+        LabelYear->setText(ProgramYear());
     LabelHoz->setText(Param ? Param->Hoz_Name : QString());
 }
 

@@ -16,7 +16,7 @@
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
 #include "frame/Pictures.h"
-#include "mainwindow/MainForm.h"
+#include "frame/ProgramDatabase.h"
 #include "platform/AppError.h"
 
 TDBConnectionFrm *DBConnectionFrm = nullptr;
@@ -146,9 +146,19 @@ void TDBConnectionFrm::changeEvent(QEvent *event)
     TDialogForm::changeEvent(event);
 }
 
+void TDBConnectionFrm::SetDatabase(TProgramDatabase &database)
+{
+    database_ = &database;
+}
+
+void TDBConnectionFrm::SetDatabaseFolder(const QString &folder)
+{
+    databaseFolder_ = folder;
+}
+
 void TDBConnectionFrm::OnActivateFormDB()
 {
-    ShowLook(MainFrm && MainFrm->LumoDB.Connected());
+    ShowLook(database_ && database_->LumoDB.Connected());
 }
 
 void TDBConnectionFrm::ShowLook(bool connected)
@@ -174,23 +184,24 @@ void TDBConnectionFrm::db_connectClick()
         return;
     }
     // The connection keeps the new name even when it cannot open it: the settings store it.
-    MainFrm->LumoDB.SetDBName(db_edit->text());
+    database_->LumoDB.SetDBName(db_edit->text());
     try {
-        MainFrm->OpenDatabase();
+        database_->OpenDatabase();
     } catch (const AppError &e) {
         MessageFrm->ShowMsg(ConnectFailureText(e, CanNotConnectText()), MesErr, msgOk);
         ShowLook(false);
         return;
     }
-    if (!MainFrm->ReadConnectedDatabase([] { MainFrm->FillCehAndFerts(true); }))
-        MainFrm->FillCehAndFerts(false); // the lists of no database
-    ShowLook(MainFrm->LumoDB.Connected());
+    if (AfterConnect)
+        AfterConnect();
+    ShowLook(database_->LumoDB.Connected());
 }
 
 void TDBConnectionFrm::db_disconnectClick()
 {
-    MainFrm->LumoDB.Close();
-    MainFrm->NewCalc(false);
+    database_->LumoDB.Close();
+    if (AfterDisconnect)
+        AfterDisconnect();
     ShowLook(false);
 }
 
@@ -205,8 +216,8 @@ void TDBConnectionFrm::db_opendialogClick()
     if (!db_edit->text().isEmpty() && current.isFile()) {
         db_shell->setDirectory(current.absolutePath());
         db_shell->selectFile(current.absoluteFilePath());
-    } else if (MainFrm) {
-        db_shell->setDirectory(MainFrm->ProgramPath + QStringLiteral("/DataBase"));
+    } else if (!databaseFolder_.isEmpty()) {
+        db_shell->setDirectory(databaseFolder_);
     }
     if (Modal::Exec(*db_shell) != QDialog::Accepted)
         return;

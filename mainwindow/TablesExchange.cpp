@@ -13,7 +13,7 @@
 #include "frame/Langs.h"
 #include "frame/Modal.h"
 #include "frame/Statements.h"
-#include "mainwindow/WindowPlacement.h"
+#include "frame/WindowPlacement.h"
 #include "platform/AppError.h"
 #include "refdata/SaveLevelForm.h"
 #include "refdata/SaveMicroForm.h"

@@ -1,7 +1,6 @@
 // The organisation window: it lays out its three editors (the organisation grid in HozOrganisation,
 // the culture list in HozCultures, the fertilizer set in HozFertilizers), loads them each time it
-// is shown, asks before it closes over pending edits, and has the main window read again what was
-// committed.
+// is shown, asks before it closes over pending edits, and tells afterwards what was committed.
 
 #include "refdata/HozForm.h"
 
@@ -14,18 +13,15 @@
 #include "frame/Fonts.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
-#include "mainwindow/MainForm.h"
-#include "mainwindow/WindowPlacement.h"
+#include "frame/ProgramDatabase.h"
+#include "frame/WindowPlacement.h"
 #include "refdata/HozFormParts.h"
 
 using namespace Hoz;
 
 THozFrm *HozFrm = nullptr;
 
-std::function<void(bool, bool, bool)> THozFrm::ReloadMainLists = [](bool hoz, bool culture, bool fert) {
-    if (MainFrm)
-        MainFrm->ReloadAfterHoz(hoz, culture, fert);
-};
+std::function<void(bool, bool, bool)> THozFrm::ReloadMainLists;
 
 TLook Hoz::CommandLook()
 {
@@ -60,15 +56,19 @@ THozFrm::THozFrm() : TDialogForm(QStringLiteral("HozFrm"))
     BuildOrganisationGroup();
     BuildCultureGroup();
     BuildFertilizerGroup();
-    OnFormCreate();
 }
 
-void THozFrm::OnFormCreate()
+void THozFrm::SetDatabase(TProgramDatabase &database)
 {
-    // The main window exists before this one and owns the statement object and the datasets.
-    q = &MainFrm->q;
-    ds = &MainFrm->ds;
-    cultures_ = &MainFrm->ds_culture;
+    database_ = &database;
+    q = &database.q;
+    ds = &database.ds;
+    cultures_ = &database.ds_culture;
+}
+
+void THozFrm::SetMainWindow(const QWidget *window)
+{
+    mainWindow_ = window;
 }
 
 void THozFrm::showEvent(QShowEvent *event)
@@ -122,11 +122,11 @@ void THozFrm::FillHozForm(int What)
 
 void THozFrm::ShowOverMainWindow()
 {
-    if (!MainFrm->CheckDBConnected())
+    if (!database_->CheckDBConnected())
         return;
     // Over the main window; the whole window, frame included, stays in the work area.
-    PlaceInWorkArea(*this, MainFrm->pos(), QSize(1024, 740));
-    setWindowState(MainFrm->isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState);
+    PlaceInWorkArea(*this, mainWindow_->pos(), QSize(1024, 740));
+    setWindowState(mainWindow_->isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState);
     Modal::Exec(*this);
     if ((HozCommitted || CultureCommitted || FertCommitted) && ReloadMainLists)
         ReloadMainLists(HozCommitted, CultureCommitted, FertCommitted);

@@ -19,7 +19,6 @@
 #include "platform/NumText.h"
 #include "frame/Pictures.h"
 #include "frame/Statements.h"
-#include "mainwindow/MainForm.h"
 
 TTablesFrm *TablesFrm = nullptr;
 
@@ -207,7 +206,6 @@ TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
     BuildPage(tpWater);
     BuildPage(tpMicro);
     FitToWidth(DesignWidth());
-    OnFormCreate();
 }
 
 int TTablesFrm::DesignWidth() const
@@ -356,17 +354,6 @@ void TTablesFrm::BuildPage(TTablePage page)
             PastePage(page);
         }
     };
-}
-
-void TTablesFrm::OnFormCreate()
-{
-    if (!MainFrm)
-        return;
-    SetDatabase(MainFrm->ds, MainFrm->q, MainFrm->ds_culture);
-    FindCultureRow = [](TsGrid &grid) { return MainFrm->FindCultureRow(&grid); };
-    PasteLevel = [] { MainFrm->PasteLevel(); };
-    PasteMicro = [] { MainFrm->PasteMicro(); };
-    PasteWater = [] { MainFrm->PasteWater(); };
 }
 
 void TTablesFrm::SetDatabase(TDataSet &ds, TQuery &q, TDataSet &cultures)

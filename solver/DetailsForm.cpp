@@ -24,7 +24,6 @@
 #include "frame/Pictures.h"
 #include "frame/ProgressBar.h"
 #include "frame/params.h"
-#include "mainwindow/MainForm.h"
 #include "platform/NumText.h"
 #include "solver/ManualCalcForm.h"
 #include "solver/Solver.h"
@@ -349,8 +348,6 @@ void TDetailsFrm::showEvent(QShowEvent *event)
 void TDetailsFrm::FormActivate()
 {
     activationPending_ = false;
-    if (MainFrm && MainFrm->CalcData)
-        CalcData = MainFrm->CalcData;
     solver_->CalcData = CalcData;
     solver_->Params = Params;
     if (!CalcData)

@@ -32,8 +32,8 @@ public:
     TDetailsFrm();
     ~TDetailsFrm() override;
 
-    // The record to solve from: the main window's (taken at activation), or one a caller sets
-    // before showing the window when there is no main window. Not owned.
+    // The record to solve from, given by the caller before it shows the window (the main window's
+    // run gives its own). Not owned.
     TCalc *CalcData = nullptr;
     // Settings to solve with; the program's global settings when null.
     const TParam *Params = nullptr;
