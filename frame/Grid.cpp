@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -766,15 +767,22 @@ int TsGrid::ColWidthForContent(int col) const
     qreal widest = 0;
     QFont lastFont;
     std::optional<QFontMetricsF> metrics;
+    // A long list repeats its texts (the same department or culture in many rows): each is
+    // measured once per font.
+    QSet<QString> measured;
     for (int row = 1; row <= Rows(); ++row) {
         const QString text = Cell(col, row);
-        if (text.isEmpty())
+        if (text.isEmpty() || isRowHidden(row - 1))
             continue;
         const QFont font = CellFont(col, row);
         if (!metrics || font != lastFont) {
             metrics.emplace(font);
             lastFont = font;
+            measured.clear();
         }
+        if (measured.contains(text))
+            continue;
+        measured.insert(text);
         widest = std::max(widest, metrics->horizontalAdvance(text));
     }
     return int(std::ceil(widest)) + CellTextOverhead(*this);

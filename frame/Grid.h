@@ -136,7 +136,8 @@ public:
     // The width a column needs for its heading to show whole: on one line, or, where the heading
     // breaks between words, on as many lines as the heading row holds.
     int ColWidthForHeading(int col) const;
-    // The width a column needs for the widest text it holds now, each cell in its own font.
+    // The width a column needs for the widest text it shows now (hidden rows left out), each cell
+    // in its own font.
     int ColWidthForContent(int col) const;
     // The width the columns' cells take side by side (hidden columns not counted).
     int ColsWidth() const;
