@@ -4,6 +4,8 @@
 #include <QLabel>
 
 #include "frame/ComponentKind.h"
+#include "frame/DesignWidgets.h"
+#include "frame/Fonts.h"
 #include <QPainter>
 #include <QSvgRenderer>
 #include "frame/params.h"
@@ -18,16 +20,11 @@ constexpr int kHeight = 420;
 
 QLabel *OverlayLabel(QWidget *parent, const char *name, const QRect &geometry, Qt::Alignment align)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    label->setAlignment(align | Qt::AlignVCenter);
+    QLabel *label = DesignLabel(parent, name, QString(), geometry,
+                                TLook()
+                                    .Align(align | Qt::AlignVCenter)
+                                    .Font(PixelFont(QStringLiteral("Arial"), 16, true, true)));
     label->setAttribute(Qt::WA_TranslucentBackground);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(16);
-    font.setBold(true);
-    font.setItalic(true);
-    label->setFont(font);
     // 15659221 = RGB(213, 240, 238): a pale green-white that reads on the dark band of the picture.
     label->setStyleSheet(QStringLiteral("color: rgb(213, 240, 238); background: transparent;"));
     return label;

@@ -10,14 +10,16 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "frame/AppError.h"
 #include "frame/ComponentKind.h"
+#include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
 #include "frame/Pictures.h"
 #include "mainwindow/MainForm.h"
+#include "platform/AppError.h"
 
 TDBConnectionFrm *DBConnectionFrm = nullptr;
 
@@ -25,22 +27,6 @@ namespace {
 
 const QColor kConnectedColor(0x00, 0x80, 0x00); // green
 const QColor kClosedColor(0xFF, 0x00, 0x00);    // red
-
-QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
-                        const QString &hint, const QString &glyph, const QRect &place)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(RenderPicture(glyph, 20)));
-    button->setIconSize(QSize(20, 20));
-    QFont font = PixelFont(QStringLiteral("Arial"), 13, true);
-    font.setItalic(true);
-    button->setFont(font);
-    button->setGeometry(place);
-    return button;
-}
 
 } // namespace
 
@@ -104,13 +90,16 @@ TDBConnectionFrm::TDBConnectionFrm() : TDialogForm(QStringLiteral("DBConnectionF
         frames << RenderPicture(QStringLiteral(":/pictures/dbanim%1.svg").arg(i), 56);
     db_gif->SetFrames(frames, 110);
 
-    db_connect = MakeButton(this, "db_connect", QStringLiteral("&Подключиться"),
-                            QStringLiteral("Подключиться к базе данных"),
-                            QStringLiteral(":/pictures/db_connect.svg"), QRect(12, 72, 130, 30));
-    db_disconnect = MakeButton(this, "db_disconnect", QStringLiteral("&Отключиться"),
-                               QStringLiteral("Отключиться от базы данных"),
-                               QStringLiteral(":/pictures/db_disconnect.svg"),
-                               QRect(148, 72, 130, 30));
+    const TLook buttonLook =
+        TLook().PictureSize(20).Font(PixelFont(QStringLiteral("Arial"), 13, true, true));
+    db_connect = DesignButton(this, "db_connect", QStringLiteral("&Подключиться"),
+                              QStringLiteral("Подключиться к базе данных"),
+                              QStringLiteral(":/pictures/db_connect.svg"), QRect(12, 72, 130, 30),
+                              buttonLook);
+    db_disconnect = DesignButton(this, "db_disconnect", QStringLiteral("&Отключиться"),
+                                 QStringLiteral("Отключиться от базы данных"),
+                                 QStringLiteral(":/pictures/db_disconnect.svg"),
+                                 QRect(148, 72, 130, 30), buttonLook);
 
     db_label2 = new QLabel(QStringLiteral("Путь:"), this);
     db_label2->setObjectName(QStringLiteral("db_label2"));
@@ -136,9 +125,12 @@ TDBConnectionFrm::TDBConnectionFrm() : TDialogForm(QStringLiteral("DBConnectionF
     db_shell->setOption(QFileDialog::DontUseNativeDialog);
     db_shell->setSizeGripEnabled(true);
 
-    connect(db_connect, &QPushButton::clicked, this, [this] { db_connectClick(); });
-    connect(db_disconnect, &QPushButton::clicked, this, [this] { db_disconnectClick(); });
-    connect(db_opendialog, &QToolButton::clicked, this, [this] { db_opendialogClick(); });
+    connect(db_connect, &QPushButton::clicked, this,
+            ReportedCommand([this] { db_connectClick(); }));
+    connect(db_disconnect, &QPushButton::clicked, this,
+            ReportedCommand([this] { db_disconnectClick(); }));
+    connect(db_opendialog, &QToolButton::clicked, this,
+            ReportedCommand([this] { db_opendialogClick(); }));
     // The look follows the connection each time the dialog is shown; texts are looked up then,
     // once the language is loaded.
 }

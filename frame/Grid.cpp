@@ -27,6 +27,7 @@
 #endif
 
 #include "frame/ComponentKind.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 
 namespace {
@@ -90,7 +91,8 @@ public:
     {
         if (m_grid->OnComboDropDown) {
             TsComboList list = m_list;
-            m_grid->OnComboDropDown(m_col, m_row, list);
+            if (!RunReported([&] { m_grid->OnComboDropDown(m_col, m_row, list); }))
+                return;
             Fill(list);
         }
         QComboBox::showPopup();
@@ -101,10 +103,10 @@ public:
     void hidePopup() override
     {
         QComboBox::hidePopup();
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, ReportedCommand([this] {
             if (m_grid->m_editor == this && !property(kPickedProperty).toBool())
                 m_grid->CancelEdit();
-        });
+        }));
     }
 
 private:
@@ -147,8 +149,11 @@ public:
         case ctCombo: {
             auto *combo = new TsGridCombo(m_grid, col, row, parent);
             TsComboList list;
-            if (m_grid->OnComboInit)
-                m_grid->OnComboInit(col, row, list);
+            if (m_grid->OnComboInit
+                && !RunReported([&] { m_grid->OnComboInit(col, row, list); })) {
+                delete combo;
+                return nullptr;
+            }
             combo->Fill(list);
             QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo, [this, combo](int) {
                 combo->setProperty(kPickedProperty, true);
@@ -272,10 +277,11 @@ TsGrid::TsGrid(QWidget *parent) : QTableWidget(parent), m_delegate(new TsGridDel
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     SetGridMode(gmEdit);
     connect(this, &QTableWidget::itemChanged, this, &TsGrid::OnItemChanged);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (OnHeadingClick)
-            OnHeadingClick(section + 1);
-    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            ReportedCommand<int>([this](int section) {
+                if (OnHeadingClick)
+                    OnHeadingClick(section + 1);
+            }));
 }
 
 TsGrid::~TsGrid() = default;
@@ -575,7 +581,7 @@ void TsGrid::OnItemChanged(QTableWidgetItem *changed)
     const int col = changed->column() + 1;
     const int row = changed->row() + 1;
     if (CellControlType(col, row) == ctCheckBox && OnCheckChanged)
-        OnCheckChanged(col, row);
+        RunReported([&] { OnCheckChanged(col, row); });
 }
 
 // ---- headings -------------------------------------------------------------------------------
@@ -1170,7 +1176,7 @@ void TsGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     if (m_mode == gmListBox && current.isValid() && !selectionModel()->isRowSelected(current.row(), {}))
         selectRow(current.row());
     if (current.row() != previous.row() && OnRowChanged)
-        OnRowChanged(previous.row() + 1, current.row() + 1);
+        RunReported([&] { OnRowChanged(previous.row() + 1, current.row() + 1); });
 }
 
 // ---- editing --------------------------------------------------------------------------------
@@ -1211,24 +1217,39 @@ bool TsGrid::StartEdit(int col, int row)
     if (!InRange(col, row))
         return false;
     SetCurrentCell(col, row);
-    return edit(model()->index(row - 1, col - 1), AllEditTriggers, nullptr);
+    return BeginEdit(model()->index(row - 1, col - 1), AllEditTriggers, nullptr);
 }
 
 void TsGrid::EndEdit()
 {
     if (QWidget *editor = m_editor) {
         commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        FinishEdit(editor, QAbstractItemDelegate::NoHint);
     }
 }
 
 void TsGrid::CancelEdit()
 {
     if (QWidget *editor = m_editor)
-        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        FinishEdit(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
+// Qt opens and closes editors on the grower's clicks and keys; the window's handlers then run
+// inside the error report. Called from the window's own code (StartEdit, EndEdit, CancelEdit),
+// they leave an error to that code.
 bool TsGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    bool opened = false;
+    RunReported([&] { opened = BeginEdit(index, trigger, event); });
+    return opened;
+}
+
+void TsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    RunReported([&] { FinishEdit(editor, hint); });
+}
+
+bool TsGrid::BeginEdit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     if (!index.isValid())
         return QTableWidget::edit(index, trigger, event);
@@ -1272,7 +1293,7 @@ void TsGrid::EditorDestroyed(QWidget *editor)
 void TsGrid::EditorTextChanged(const QString &)
 {
     if (OnCellEdit && m_editor)
-        OnCellEdit(m_editCol, m_editRow, true);
+        RunReported([&] { OnCellEdit(m_editCol, m_editRow, true); });
 }
 
 bool TsGrid::FilterKey(QKeyEvent *event)
@@ -1280,7 +1301,9 @@ bool TsGrid::FilterKey(QKeyEvent *event)
     if (!OnKeyDown)
         return false;
     int key = event->key();
-    OnKeyDown(key, event->modifiers());
+    // A handler that failed ends the key's handling.
+    if (!RunReported([&] { OnKeyDown(key, event->modifiers()); }))
+        return true;
     return key == 0;
 }
 
@@ -1299,7 +1322,7 @@ void TsGrid::commitData(QWidget *editor)
     editor->setProperty("tsGridCommitted", true);
 }
 
-void TsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+void TsGrid::FinishEdit(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool ours = editor == m_editor;
     const bool committed = ours && editor->property("tsGridCommitted").toBool();
@@ -1382,8 +1405,8 @@ void TsGrid::mousePressEvent(QMouseEvent *event)
         return;
     const int col = index.column() + 1;
     const int row = index.row() + 1;
-    if (OnClickCell)
-        OnClickCell(col, row);
+    if (OnClickCell && !RunReported([&] { OnClickCell(col, row); }))
+        return;
     // A click into an editable cell starts typing there, as growers expect of a table.
     if (m_mode == gmEdit && CellControlType(col, row) != ctCheckBox && !CellReadOnly(col, row)
         && !(m_editor && m_editCol == col && m_editRow == row) && index.row() < rowCount())
@@ -1395,5 +1418,5 @@ void TsGrid::mouseDoubleClickEvent(QMouseEvent *event)
     QTableWidget::mouseDoubleClickEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && OnDblClickCell)
-        OnDblClickCell(index.column() + 1, index.row() + 1);
+        RunReported([&] { OnDblClickCell(index.column() + 1, index.row() + 1); });
 }

@@ -274,6 +274,9 @@ private:
 
     QTableWidgetItem *Item(int col, int row, bool create);
     bool InRange(int col, int row) const;
+    // Opening and closing an editor, the window's handlers included.
+    bool BeginEdit(const QModelIndex &index, EditTrigger trigger, QEvent *event);
+    void FinishEdit(QWidget *editor, QAbstractItemDelegate::EndEditHint hint);
     void UpdateCell(int col, int row);
     // Called by the delegate and the editor's filters.
     void EditorCreated(QWidget *editor, int col, int row);

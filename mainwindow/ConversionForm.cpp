@@ -6,12 +6,14 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "frame/DesignWidgets.h"
+#include "frame/Elements.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
-#include "frame/NumText.h"
-#include "frame/Pictures.h"
 #include "frame/params.h"
+#include "platform/NumText.h"
 
 TConversionFrm *ConversionFrm = nullptr;
 
@@ -22,7 +24,6 @@ constexpr unsigned int kNavy = 0x800000;
 constexpr int kLabelColumnWidth = 106;
 constexpr int kHeadingHeight = 25;
 constexpr int kRowHeight = 40;
-constexpr int kMaxTextLength = 10;
 constexpr int kMacroColumnWidth = 50;
 constexpr int kMicroColumnWidth = 52;
 // The factors are shown at 4 places, none of them reaching 100.
@@ -73,7 +74,7 @@ TsGrid *MakeGrid(QWidget *parent, const char *name, const QStringList &elements,
     for (int c = 2; c <= grid->Cols(); ++c) {
         grid->SetHeading(c, elements[c - 2]);
         grid->SetColWidth(c, columnWidth);
-        grid->SetColMaxLength(c, kMaxTextLength);
+        grid->SetColMaxLength(c, kTypedNumberLength);
         grid->SetHeadingFont(c, PixelFont(QStringLiteral("Times New Roman"), 13, true, false));
     }
     const QFont cellFont = PixelFont(QStringLiteral("Arial"), 11, false, false);
@@ -111,19 +112,6 @@ void SizeColumns(TsGrid *grid, int elementWidth, int places)
     FitGridToColumns(grid);
 }
 
-QToolButton *MakeButton(QWidget *parent, const char *name, const QString &hint,
-                        const QString &glyph)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(RenderPicture(glyph, 28)));
-    button->setIconSize(QSize(28, 28));
-    button->resize(40, 40);
-    return button;
-}
-
 } // namespace
 
 TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm"))
@@ -145,15 +133,17 @@ TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm"))
     palette.setColor(QPalette::WindowText, Qt::black);
     HintText->setPalette(palette);
 
-    ButOK = MakeButton(this, "ButOK", QStringLiteral("Подтвердить"),
-                       QStringLiteral(":/pictures/ok.svg"));
-    ButCancel = MakeButton(this, "ButCancel", QStringLiteral("Отмена"),
-                           QStringLiteral(":/pictures/cancel.svg"));
+    const TLook buttonLook = TLook().PictureSize(28);
+    ButOK = DesignSpeedButton(this, "ButOK", QString(), QStringLiteral("Подтвердить"),
+                              QStringLiteral(":/pictures/ok.svg"), QRect(0, 0, 40, 40), buttonLook);
+    ButCancel =
+        DesignSpeedButton(this, "ButCancel", QString(), QStringLiteral("Отмена"),
+                          QStringLiteral(":/pictures/cancel.svg"), QRect(0, 0, 40, 40), buttonLook);
 
-    Grid1 = MakeGrid(this, "Grid1", {"HCO3", "NO3", "P", "S", "NH4", "K", "Ca", "Mg"}, kMacroColumnWidth,
+    Grid1 = MakeGrid(this, "Grid1", ElementSymbols(1, kMacroCount), kMacroColumnWidth,
                      {QStringLiteral("ммоль/л"), QStringLiteral("Koэффициент"),
                       QStringLiteral("мг/л")});
-    Grid2 = MakeGrid(this, "Grid2", {"Fe", "Mn", "Zn", "B", "Cu", "Mo"}, kMicroColumnWidth,
+    Grid2 = MakeGrid(this, "Grid2", ElementSymbols(kFirstMicro, kElementCount), kMicroColumnWidth,
                      {QStringLiteral("мг/л"), QStringLiteral("Koэффициент"),
                       QStringLiteral("мкмоль/л")});
     ActiveGrid = Grid1;
@@ -169,8 +159,8 @@ TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm"))
     }
     Grid2->hide();
 
-    connect(ButOK, &QToolButton::clicked, this, [this] { ButOKClick(); });
-    connect(ButCancel, &QToolButton::clicked, this, [this] { ButCancelClick(); });
+    connect(ButOK, &QToolButton::clicked, this, ReportedCommand([this] { ButOKClick(); }));
+    connect(ButCancel, &QToolButton::clicked, this, ReportedCommand([this] { ButCancelClick(); }));
     Layout(105);
     FormCreate();
 }

@@ -13,7 +13,6 @@
 #include <QScrollBar>
 #include <QToolBar>
 
-#include "frame/AppError.h"
 #include "frame/DBConnectionForm.h"
 #include "frame/ErrorReport.h"
 #include "frame/Grid.h"
@@ -27,6 +26,7 @@
 #include "mainwindow/ProgramFolder.h"
 #include "mainwindow/TablesExchange.h"
 #include "mainwindow/WindowPlacement.h"
+#include "platform/AppError.h"
 #include "platform/FlashPlayer.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"

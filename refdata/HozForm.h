@@ -2,7 +2,8 @@
 // The organisation window: departments, greenhouses and the cultures of each greenhouse (the
 // organisation grid), the culture list, and the fertilizer set. Three editors, each with its own
 // pending changes and its own commit; the main window reloads its lists after the window closes,
-// by the three committed flags.
+// by the three committed flags. One class; the window (HozForm.cpp) and each editor
+// (HozOrganisation.cpp, HozCultures.cpp, HozFertilizers.cpp) have a file of their own.
 
 #include <functional>
 
@@ -153,6 +154,10 @@ private:
     void BuildOrganisationGroup();
     void BuildCultureGroup();
     void BuildFertilizerGroup();
+    // Each editor read again from the database, nothing pending.
+    void LoadHozGrid();
+    void LoadCultureList();
+    void LoadFertSet();
     void SetHozState(int col, int row, int state);
     void HighlightHeading(int col);
     void SetHozCommitEnabled(bool enabled);
@@ -165,6 +170,7 @@ private:
 
     TQuery *q = nullptr;
     TDataSet *ds = nullptr;
+    TDataSet *cultures_ = nullptr; // the culture list the program keeps open
     // The names of the stored entries as loaded, by key: a renamed entry marked deleted shows its
     // stored name again.
     QHash<QString, QString> loadedNames_[3];

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "frame/DesignWidgets.h"
+#include "frame/Elements.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
-#include "frame/Pictures.h"
+#include "platform/NumText.h"
 #include "refdata/TablesLogic.h"
 
 namespace {
@@ -29,12 +31,9 @@ constexpr int kCultureNameLength = 20;
 
 QLabel *MakeSaveLabel(QWidget *parent, const char *name, const char *caption, int x, int y)
 {
-    auto *label = new QLabel(QString::fromUtf8(caption), parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(PixelFont("Arial", 13, true, true));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ColorFromWin(kLabelColor));
-    label->setPalette(palette);
+    QLabel *label = DesignLabel(
+        parent, name, QString::fromUtf8(caption), QRect(),
+        TLook().Font(PixelFont("Arial", 13, true, true)).TextColor(ColorFromWin(kLabelColor)));
     label->move(x, y);
     label->adjustSize();
     return label;
@@ -43,22 +42,18 @@ QLabel *MakeSaveLabel(QWidget *parent, const char *name, const char *caption, in
 QPushButton *MakeSaveButton(QWidget *parent, const char *name, const char *caption,
                             const char *picture, int x, int y)
 {
-    auto *button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(QStringLiteral("Сохранить анализ воды"));
-    button->setIcon(QIcon(RenderPicture(QString::fromLatin1(picture), 18)));
-    button->setIconSize(QSize(18, 18));
-    button->setFont(PixelFont("Arial", 13, true, true));
-    button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 8px;"));
-    button->setGeometry(x, y, 110, 27);
-    button->setAutoDefault(false);
-    return button;
+    return DesignButton(
+        parent, name, QString::fromUtf8(caption), QStringLiteral("Сохранить анализ воды"),
+        QString::fromLatin1(picture), QRect(x, y, 110, 27),
+        TLook().Font(PixelFont("Arial", 13, true, true)).CaptionLeft(8).NoAutoDefault());
 }
 
-void SetUpValueGrid(TsGrid *grid, const QStringList &headings, const QStringList &rowTwo,
-                    int width, const QColor &color, const QColor &rowTwoColor,
-                    const QColor &firstColor)
+void SetUpValueGrid(TsGrid *grid, int first, int last, int width, const QColor &color,
+                    const QColor &rowTwoColor, const QColor &firstColor)
 {
+    const int half = (last - first + 1) / 2;
+    const QStringList headings = ElementSymbols(first, first + half - 1);
+    const QStringList rowTwo = ElementSymbols(first + half, last);
     grid->SetCols(int(headings.size()));
     grid->SetRows(3);
     grid->SetHeadingOn(true);
@@ -76,7 +71,7 @@ void SetUpValueGrid(TsGrid *grid, const QStringList &headings, const QStringList
         grid->SetHeadingFont(c, bold);
         grid->SetHeadingTextColor(c, c == 1 && firstColor.isValid() ? firstColor : color);
         grid->SetColWidth(c, width);
-        grid->SetColMaxLength(c, 10);
+        grid->SetColMaxLength(c, kTypedNumberLength);
         grid->SetCell(c, 2, rowTwo.value(c - 1));
     }
     grid->SetRowReadOnly(2, true);

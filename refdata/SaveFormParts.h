@@ -3,7 +3,6 @@
 // rows 1 and 3 hold the two halves of the values and whose row 2 names the second half.
 
 #include <QColor>
-#include <QStringList>
 
 #include <QList>
 
@@ -18,11 +17,11 @@ QLabel *MakeSaveLabel(QWidget *parent, const char *name, const char *caption, in
 // `picture` is the resource of its glyph.
 QPushButton *MakeSaveButton(QWidget *parent, const char *name, const char *caption,
                             const char *picture, int x, int y);
-// Headings of row 0 and the names in row 2, each column `width` wide, every cell at most
-// 10 characters long; headings and row 2 in `color` unless `firstColor` is valid for column 1.
-void SetUpValueGrid(TsGrid *grid, const QStringList &headings, const QStringList &rowTwo,
-                    int width, const QColor &color, const QColor &rowTwoColor,
-                    const QColor &firstColor = QColor());
+// The values of the elements `first` to `last`: the first half named in the headings, the second
+// half in row 2, each column `width` wide, every cell as long as a typed number may be; headings
+// in `color` unless `firstColor` is valid for column 1, row 2 in `rowTwoColor`.
+void SetUpValueGrid(TsGrid *grid, int first, int last, int width, const QColor &color,
+                    const QColor &rowTwoColor, const QColor &firstColor = QColor());
 
 // A save dialog's rows as built: captions at the left, each beside its field; the fields start at
 // `fieldsLeft` at the least; captions end together at the fields when `captionsEndTogether`.

@@ -17,16 +17,18 @@
 #include <QVBoxLayout>
 
 #include "frame/ComponentKind.h"
+#include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
-#include "frame/NumText.h"
 #include "frame/Pictures.h"
 #include "frame/ProgressBar.h"
 #include "frame/params.h"
 #include "mainwindow/MainForm.h"
+#include "platform/NumText.h"
 #include "solver/ManualCalcForm.h"
 #include "solver/Solver.h"
 
@@ -48,7 +50,6 @@ constexpr unsigned kRed = 255;
 constexpr unsigned kComboBack = 15663086;
 constexpr unsigned kComboSelection = 7816260;
 constexpr unsigned kLabelColour = 5701806;
-constexpr unsigned kNitrogenHeading = 6422724;
 constexpr unsigned kInfoBk = 0xE1FFFF; // the platform's tooltip yellow
 
 // The window: the calculation table over the whole width at the top, the variants between the
@@ -98,40 +99,6 @@ QFont DeviationRowFont()
 QFont TankFont()
 {
     return PixelFont("Arial", 12, true);
-}
-
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption, const QRect &place)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    return label;
-}
-
-QToolButton *MakeSpeedButton(QWidget *parent, const char *name, const QString &hint,
-                             const QString &picture, const QRect &place)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(RenderPicture(picture, 20)));
-    button->setIconSize(QSize(20, 20));
-    button->setGeometry(place);
-    return button;
-}
-
-QPushButton *MakeBitmapButton(QWidget *parent, const char *name, const QString &caption,
-                              const QString &picture, const QRect &place)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(QIcon(RenderPicture(picture, 20)));
-    button->setIconSize(QSize(20, 20));
-    button->setFont(PixelFont("Arial", 13, true));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
 }
 
 QString Number(int value)
@@ -213,17 +180,14 @@ void TDetailsFrm::BuildCalcGrid()
     Calc_Grid->setFocusPolicy(Qt::NoFocus);
     Calc_Grid->SetColColor(1, ColorFromWin(kInfoBk));
     Calc_Grid->SetColFont(1, PixelFont("Arial", 11));
-    static const char *const headings[] = {"HCO3", "NO3", "P",  "S",  "NH4", "K",  "Ca",
-                                           "Mg",   "Fe",  "Mn", "Zn", "B",   "Cu", "Mo"};
     for (int c = 1; c <= kCalcCols; ++c) {
         Calc_Grid->SetColReadOnly(c, true);
         if (c == 1)
             continue;
         const int e = c - 1;
-        Calc_Grid->SetHeading(c, QLatin1String(headings[e - 1]));
+        Calc_Grid->SetHeading(c, QLatin1String(kElements[e].symbol));
         Calc_Grid->SetHeadingFont(c, PixelFont("Times New Roman", 16, true));
-        const unsigned colour = e == 1 ? 0u : e <= 4 ? kNitrogenHeading : e <= 8 ? kNavy : kTeal;
-        Calc_Grid->SetHeadingTextColor(c, ColorFromWin(colour));
+        Calc_Grid->SetHeadingTextColor(c, ColorFromWin(kElements[e].headingColor));
     }
     Calc_Grid->OnClickCell = [this](int col, int row) { Calc_GridClickCell(col, row); };
     Calc_Grid->OnComboInit = [this](int col, int row, TsComboList &list) {
@@ -238,7 +202,8 @@ void TDetailsFrm::BuildCalcGrid()
     MenuManualEdit = CalcGridPopUp->addAction(QIcon(RenderPicture(QStringLiteral(":/pictures/manual.svg"), 16)),
                                               QStringLiteral("Ручное добавление удобрений..."));
     MenuManualEdit->setObjectName(QStringLiteral("MenuManualEdit"));
-    connect(MenuManualEdit, &QAction::triggered, this, [this] { MenuManualEditClick(); });
+    connect(MenuManualEdit, &QAction::triggered, this,
+            ReportedCommand([this] { MenuManualEditClick(); }));
     Calc_Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Calc_Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (CalcData && !solving_)
@@ -258,7 +223,7 @@ void TDetailsFrm::BuildVariantPanel()
     ButRun->setIcon(QIcon(RenderPicture(QStringLiteral(":/pictures/run.svg"), 28)));
     ButRun->setIconSize(QSize(28, 28));
     ButRun->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connect(ButRun, &QToolButton::clicked, this, [this] { ButRunClick(); });
+    connect(ButRun, &QToolButton::clicked, this, ReportedCommand([this] { ButRunClick(); }));
 
     CalcProgressBar1 = new TProgressBar(page_);
     CalcProgressBar1->setObjectName(QStringLiteral("CalcProgressBar1"));
@@ -281,16 +246,23 @@ void TDetailsFrm::BuildVariantPanel()
         item->setPalette(navy);
     }
     VariantExact->setChecked(true);
-    connect(VariantExact, &QRadioButton::clicked, this, [this] { VariantGroupClick(0); });
-    connect(VariantApprox, &QRadioButton::clicked, this, [this] { VariantGroupClick(1); });
+    connect(VariantExact, &QRadioButton::clicked, this,
+            ReportedCommand([this] { VariantGroupClick(0); }));
+    connect(VariantApprox, &QRadioButton::clicked, this,
+            ReportedCommand([this] { VariantGroupClick(1); }));
 
-    ButPrevVar = MakeSpeedButton(gb_Variant_Sol, "ButPrevVar", QStringLiteral("Предыдущий"),
-                                 QStringLiteral(":/pictures/prev.svg"), QRect(0, 0, 26, 26));
-    ButNextVar = MakeSpeedButton(gb_Variant_Sol, "ButNextVar", QStringLiteral("Следующий"),
-                                 QStringLiteral(":/pictures/next.svg"), QRect(0, 0, 26, 26));
-    connect(ButPrevVar, &QToolButton::clicked, this, [this] { ButPrevVarClick(); });
-    connect(ButNextVar, &QToolButton::clicked, this, [this] { ButNextVarClick(); });
-    LabelVariant = MakeLabel(gb_Variant_Sol, "LabelVariant", QStringLiteral("Варианты"), QRect());
+    const TLook stepLook = TLook().PictureSize(20);
+    ButPrevVar =
+        DesignSpeedButton(gb_Variant_Sol, "ButPrevVar", QString(), QStringLiteral("Предыдущий"),
+                          QStringLiteral(":/pictures/prev.svg"), QRect(0, 0, 26, 26), stepLook);
+    ButNextVar =
+        DesignSpeedButton(gb_Variant_Sol, "ButNextVar", QString(), QStringLiteral("Следующий"),
+                          QStringLiteral(":/pictures/next.svg"), QRect(0, 0, 26, 26), stepLook);
+    connect(ButPrevVar, &QToolButton::clicked, this,
+            ReportedCommand([this] { ButPrevVarClick(); }));
+    connect(ButNextVar, &QToolButton::clicked, this,
+            ReportedCommand([this] { ButNextVarClick(); }));
+    LabelVariant = DesignLabel(gb_Variant_Sol, "LabelVariant", QStringLiteral("Варианты"), QRect());
     LabelVariant->setAlignment(Qt::AlignCenter);
     LabelVariant->setFont(PixelFont("Arial", 13, false, false, true));
     LabelVariant->setPalette(navy);
@@ -299,13 +271,13 @@ void TDetailsFrm::BuildVariantPanel()
     QPalette valuePalette = gb_Variant_Sol->palette();
     valuePalette.setColor(QPalette::WindowText, ColorFromWin(kLabelColour));
     auto nameLabel = [&](const char *name, const QString &caption) {
-        QLabel *label = MakeLabel(gb_Variant_Sol, name, caption, QRect());
+        QLabel *label = DesignLabel(gb_Variant_Sol, name, caption, QRect());
         label->setWordWrap(true);
         label->setFont(PixelFont("Arial", 11));
         return label;
     };
     auto valueLabel = [&](const char *name) {
-        QLabel *label = MakeLabel(gb_Variant_Sol, name, QStringLiteral("~"), QRect());
+        QLabel *label = DesignLabel(gb_Variant_Sol, name, QStringLiteral("~"), QRect());
         label->setFont(valueFont);
         label->setPalette(valuePalette);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -322,10 +294,12 @@ void TDetailsFrm::BuildVariantPanel()
     CalcProgressBar2->setObjectName(QStringLiteral("CalcProgressBar2"));
     CalcProgressBar2->SetBarColor(ColorFromWin(TSolver::kVariantBarColour));
 
-    ButOk = MakeBitmapButton(page_, "ButOk", QStringLiteral("Утвер&дить расчет"),
-                             QStringLiteral(":/pictures/ok.svg"), QRect());
-    ButCancel = MakeBitmapButton(page_, "ButCancel", QStringLiteral("&Отмена"),
-                                 QStringLiteral(":/pictures/cancel.svg"), QRect());
+    const TLook commandLook =
+        TLook().PictureSize(20).Font(PixelFont("Arial", 13, true)).NoAutoDefault();
+    ButOk = DesignButton(page_, "ButOk", QStringLiteral("Утвер&дить расчет"), QString(),
+                         QStringLiteral(":/pictures/ok.svg"), QRect(), commandLook);
+    ButCancel = DesignButton(page_, "ButCancel", QStringLiteral("&Отмена"), QString(),
+                             QStringLiteral(":/pictures/cancel.svg"), QRect(), commandLook);
     connect(ButOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ButCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -545,10 +519,10 @@ void TDetailsFrm::showEvent(QShowEvent *event)
         return;
     // Solving waits until the window is up, so that the grower sees the bars move.
     activationPending_ = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, ReportedCommand([this] {
         if (activationPending_)
             FormActivate();
-    });
+    }));
 }
 
 void TDetailsFrm::FormActivate()

@@ -9,6 +9,7 @@
 
 #include "frame/Database.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -26,47 +27,6 @@ private slots:
 };
 
 namespace {
-
-// The signals this process has handlers for, from /proc (bit n-1 for signal n).
-quint64 CaughtSignals(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:"))
-            return line.mid(7).trimmed().toULongLong(nullptr, 16);
-    }
-    return 0;
-}
-
-bool Catches(qint64 pid, int signalNumber)
-{
-    return CaughtSignals(pid) & (quint64(1) << (signalNumber - 1));
-}
-
-// A process that still runs: one that is gone or waits only to be collected (a zombie) does not.
-bool Runs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const int close = line.lastIndexOf(')');
-    return close > 0 && line.mid(close + 2, 1) != "Z";
-}
-
-// The processor time the process has used, in clock ticks (user and system, from /proc).
-qint64 CpuTicks(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    // The fields after the command name, which is in parentheses and may hold blanks.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
-}
 
 // Waits until the process has used no processor time for a while: start-up is through (on a busy
 // machine the first attach of the database alone can take more than a second) and it waits for

@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QTextLayout>
 
+#include "platform/AppError.h"
 #include "frame/ComponentKind.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
+#include "tests/support/ModalAnswers.h"
 
 // A grid of 4 columns by 3 rows shown on screen, with every callback recorded in order.
 class GridFixture
@@ -64,6 +66,9 @@ private slots:
     void lengthAndMaskLimitTyping_data();
     void lengthAndMaskLimitTyping();
     void keyHandlerSwallowsKeys();
+    void failedHandlerOfAGrowersActionIsToldAndTheGridGoesOn_data();
+    void failedHandlerOfAGrowersActionIsToldAndTheGridGoesOn();
+    void failedHandlerOfACodeDrivenEditIsLeftToTheCode();
     void tabEndsBeforeNextStarts();
     void ticksReportGrowerChangesOnly();
     void comboPutsValueThenRollsUpThenEnds();
@@ -266,6 +271,104 @@ void TestGrid::keyHandlerSwallowsKeys()
     QTest::keyClicks(f.Editor(), QStringLiteral("-4-2"));
     f.grid.EndEdit();
     QCOMPARE(f.grid.Cell(1, 1), QStringLiteral("42"));
+}
+
+void TestGrid::failedHandlerOfAGrowersActionIsToldAndTheGridGoesOn_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::newRow("click on a cell") << "click";
+    QTest::newRow("double click") << "double click";
+    QTest::newRow("heading click") << "heading";
+    QTest::newRow("key") << "key";
+    QTest::newRow("tick") << "tick";
+    QTest::newRow("start of a typed edit") << "start";
+    QTest::newRow("end of a typed edit") << "end";
+}
+
+// Qt calls the grid on the grower's action and the grid calls the window's handler: a handler
+// that fails is told in the error box, and the grid answers the next action as ever.
+void TestGrid::failedHandlerOfAGrowersActionIsToldAndTheGridGoesOn()
+{
+    QFETCH(QString, handler);
+    ModalAnswers answers;
+    GridFixture f;
+    f.grid.SetHeadingOn(true);
+    f.grid.SetColControlType(4, ctCheckBox);
+    int calls = 0;
+    const auto fail = [&calls] {
+        if (++calls == 1)
+            throw AppError(QStringLiteral("Нет связи с базой данных"));
+    };
+    QWidget *viewport = f.grid.viewport();
+    const QPoint cell = f.grid.visualRect(f.grid.model()->index(1, 1)).center();
+    std::function<void()> act;
+    if (handler == QLatin1String("click")) {
+        f.grid.OnClickCell = [&](int, int) { fail(); };
+        act = [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, cell); };
+    } else if (handler == QLatin1String("double click")) {
+        f.grid.OnDblClickCell = [&](int, int) { fail(); };
+        act = [&] { QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell); };
+    } else if (handler == QLatin1String("heading")) {
+        f.grid.OnHeadingClick = [&](int) { fail(); };
+        QHeaderView *header = f.grid.horizontalHeader();
+        act = [&, header] {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(1) + 5, 5));
+        };
+    } else if (handler == QLatin1String("key")) {
+        f.grid.OnKeyDown = [&](int &, Qt::KeyboardModifiers) { fail(); };
+        act = [&] { QTest::keyClick(viewport, Qt::Key_Down); };
+    } else if (handler == QLatin1String("tick")) {
+        f.grid.OnCheckChanged = [&](int, int) { fail(); };
+        act = [&] {
+            f.grid.SetCurrentCell(4, 1);
+            QTest::keyClick(viewport, Qt::Key_Space);
+        };
+    } else if (handler == QLatin1String("start")) {
+        f.grid.OnStartCellEdit = [&](int, int, bool &) { fail(); };
+        act = [&] {
+            f.grid.SetCurrentCell(2, 2);
+            QTest::keyClicks(viewport, QStringLiteral("5"));
+        };
+    } else {
+        f.grid.OnEndCellEdit = [&](int, int, bool &) { fail(); };
+        act = [&] {
+            f.grid.SetCurrentCell(2, 2);
+            QTest::keyClicks(viewport, QStringLiteral("5"));
+            QTest::keyClick(f.Editor(), Qt::Key_Return);
+            QCoreApplication::processEvents(); // Enter closes the editor from the event loop
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+    }
+
+    act();
+    QCOMPARE(calls, 1);
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].objectName, QStringLiteral("ErrorReport"));
+    QCOMPARE(answers.shown[0].text, QStringLiteral("Нет связи с базой данных"));
+    if (handler == QLatin1String("start"))
+        QVERIFY(!f.grid.Editing()); // the failed start opened no editor
+    act();
+    QCOMPARE(calls, 2);
+    QCOMPARE(answers.shown.size(), 1);
+}
+
+// The window's own code starts and ends edits in the middle of a command: a failing handler ends
+// that command, as any failure in it does.
+void TestGrid::failedHandlerOfACodeDrivenEditIsLeftToTheCode()
+{
+    ModalAnswers answers;
+    GridFixture f;
+    f.grid.OnEndCellEdit = [](int, int, bool &) { throw AppError(QStringLiteral("end")); };
+    QVERIFY(f.grid.StartEdit(1, 1));
+    f.Editor()->setText(QStringLiteral("7"));
+    QVERIFY_THROWS_EXCEPTION(AppError, f.grid.EndEdit());
+    QVERIFY(!f.grid.Editing());
+    QCOMPARE(f.grid.Cell(1, 1), QStringLiteral("7"));
+    f.grid.OnStartCellEdit = [](int, int, bool &) { throw AppError(QStringLiteral("start")); };
+    QVERIFY_THROWS_EXCEPTION(AppError, f.grid.StartEdit(1, 1));
+    QVERIFY(!f.grid.Editing());
+    QVERIFY(answers.shown.isEmpty());
 }
 
 void TestGrid::tabEndsBeforeNextStarts()

@@ -23,6 +23,7 @@
 #include "mainwindow/ShownCalc.h"
 #include "tests/support/Environment.h"
 #include "tests/support/ModalAnswers.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempDatabase.h"
 
 Q_DECLARE_METATYPE(TShownCalc)
@@ -147,17 +148,6 @@ QString TemplateMessage(const QString &path)
 {
     return BuiltinMessageText(QStringLiteral("TemplateError1")) + QLatin1Char(' ') + path
         + QLatin1Char('\n') + BuiltinMessageText(QStringLiteral("TemplateError2"));
-}
-
-// Whether a process still runs (one gone, or left only to be collected, does not).
-bool Runs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const int close = line.lastIndexOf(')');
-    return close > 0 && line.mid(close + 2, 1) != "Z";
 }
 
 } // namespace

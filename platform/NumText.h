@@ -25,6 +25,8 @@ double StrToFloatDef(const QString &text, double defaultValue);
 // What the grower types: a '.' counts as the decimal separator too.
 QString GrowerText(const QString &typed);
 bool TryGrowerStrToFloat(const QString &typed, double &value);
+// Characters a number typed into a grid cell may have.
+constexpr int kTypedNumberLength = 10;
 
 // FloatToStr(RoundTo(value, places)).
 QString RoundedText(double value, int places);

@@ -1,4 +1,4 @@
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 
 #include <charconv>
 #include <cmath>
