@@ -11,6 +11,7 @@
 #include "frame/Elements.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
+#include "frame/Statements.h"
 #include "platform/NumText.h"
 #include "refdata/TablesLogic.h"
 
@@ -24,8 +25,6 @@ constexpr int kButtonWidth = 110;
 constexpr int kButtonGap = 10;
 constexpr int kRightMargin = 15;
 constexpr int kGridMargin = 16;
-// Cultures' names are at most this long.
-constexpr int kCultureNameLength = 20;
 
 } // namespace
 
@@ -93,7 +92,7 @@ void FitSaveDialog(QDialog &dialog, int designWidth, const TSaveDialogRows &rows
                              caption->y(), width, caption->height());
     }
     if (cultures)
-        cultures->resize(std::max(cultures->width(), ComboWidthForName(*cultures, kCultureNameLength)),
+        cultures->resize(std::max(cultures->width(), ComboWidthForName(*cultures, Sql::kNameWidth)),
                          cultures->height());
     int width = designWidth;
     for (QWidget *field : rows.fields) {

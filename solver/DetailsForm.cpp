@@ -26,6 +26,7 @@
 #include "frame/Modal.h"
 #include "frame/Pictures.h"
 #include "frame/ProgressBar.h"
+#include "frame/Statements.h"
 #include "frame/params.h"
 #include "mainwindow/MainForm.h"
 #include "platform/NumText.h"
@@ -70,8 +71,6 @@ constexpr int kDetailsTop = kPanelTop + kPanelHeight + 2;
 constexpr int kDetailsHeight = 296; // ten rows in view
 constexpr int kCalcCols = 15;
 constexpr int kElementCols = kCalcCols - 1;
-// Names of fertilizers, departments and cultures are at most this long.
-constexpr int kNameLength = 20;
 // Whole digits of the largest figures the tables show: a dose in mg per litre and a mass in kg
 // (a dose of 1000 mg/l in 2000 l of stock solution diluted 1:300 is 600 kg).
 constexpr int kDoseDigits = 4;
@@ -454,7 +453,7 @@ void TDetailsFrm::SizeCalcColumns()
                             g->ColWidthForText(ToleranceRowFont(), QStringLiteral("<="))});
     for (int c = 2; c <= kCalcCols; ++c)
         element = std::max({element, g->ColWidthForHeading(c), g->ColWidthForContent(c)});
-    int caption = std::max(g->ColWidthForName(1, kNameLength), g->ColWidthForContent(1));
+    int caption = std::max(g->ColWidthForName(1, Sql::kNameWidth), g->ColWidthForContent(1));
     // Room left over widens the element columns alike; the captions take what does not divide.
     const int room = g->CellsRoom();
     if (caption + kElementCols * element <= room) {
@@ -501,7 +500,7 @@ void TDetailsFrm::SizeDetailsColumns()
         if (c == rcPure || c >= rcTankA)
             width = std::max(width, SumGrid->ColWidthForText(TankFont(), FigureSample(kDoseDigits, 1) + kg));
         if (c == rcName)
-            width = std::max(width, Details_Grid->ColWidthForName(rcName, kNameLength));
+            width = std::max(width, Details_Grid->ColWidthForName(rcName, Sql::kNameWidth));
         widths[c] = width;
         total += width;
     }
