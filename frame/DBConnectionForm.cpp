@@ -1,5 +1,7 @@
 #include "frame/DBConnectionForm.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -137,6 +139,31 @@ void TDBConnectionFrm::showEvent(QShowEvent *event)
 {
     OnActivateFormDB();
     TDialogForm::showEvent(event);
+}
+
+void TDBConnectionFrm::FitToTexts()
+{
+    // The state's caption, then the state (either word of the language, as it changes while the
+    // dialog is open), then the picture; the two buttons side by side, each as wide as the wider
+    // one needs; the dialog as wide as those rows, at least its own design width.
+    constexpr int kMargin = 12;
+    constexpr int kGap = 6;
+    db_label1->resize(db_label1->sizeHint().width(), db_label1->height());
+    int state = 44;
+    for (const QString &text : {GetDynText(QStringLiteral("ConnectionStateYes"), QStringLiteral("да")),
+                                GetDynText(QStringLiteral("ConnectionStateNo"), QStringLiteral("нет"))})
+        state = std::max(state, TextWidth(db_label->font(), text) + 2);
+    const int button = std::max({130, db_connect->sizeHint().width(), db_disconnect->sizeHint().width()});
+    const int width = std::max({290, kMargin + db_label1->width() + kGap + state + 4 + db_gif->width() + kMargin,
+                                kMargin + 2 * button + kGap + kMargin});
+    setFixedSize(width, height());
+    db_gif->move(width - kMargin - db_gif->width(), db_gif->y());
+    db_label->setGeometry(db_gif->x() - 4 - state, db_label->y(), state, db_label->height());
+    db_connect->setGeometry(kMargin, db_connect->y(), button, db_connect->height());
+    db_disconnect->setGeometry(width - kMargin - button, db_disconnect->y(), button, db_disconnect->height());
+    db_label2->resize(std::max(db_label2->width(), db_label2->sizeHint().width()), db_label2->height());
+    db_opendialog->move(width - kMargin - db_opendialog->width(), db_opendialog->y());
+    db_edit->resize(db_opendialog->x() - 4 - kMargin, db_edit->height());
 }
 
 void TDBConnectionFrm::changeEvent(QEvent *event)

@@ -3,17 +3,23 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -683,6 +689,11 @@ QString TsGrid::RowBarMark(int row) const
 
 void TsGrid::SetColWidth(int col, int width)
 {
+    // The heading bar would hold a column at its least width (about 28 px): a tick column and the
+    // names beside it would no longer fit the list.
+    QHeaderView *header = horizontalHeader();
+    if (width >= 0 && width < header->minimumSectionSize())
+        header->setMinimumSectionSize(width);
     setColumnWidth(col - 1, width);
 }
 
@@ -700,8 +711,15 @@ void TsGrid::SetColWidthForName(int col, int chars)
 {
     if (col < 1 || col > Cols())
         return;
+    SetColWidth(col, ColWidthForName(col, chars));
+}
+
+int TsGrid::ColWidthForName(int col, int chars) const
+{
+    if (col < 1 || col > Cols())
+        return 0;
     const QFont font = m_cols[col - 1].hasFont ? m_cols[col - 1].font : this->font();
-    SetColWidth(col, NameTextWidth(font, chars) + CellTextOverhead(*this));
+    return NameTextWidth(font, chars) + CellTextOverhead(*this);
 }
 
 void TsGrid::SetColWidthForText(int col, const QString &sample)
@@ -709,12 +727,92 @@ void TsGrid::SetColWidthForText(int col, const QString &sample)
     if (col < 1 || col > Cols())
         return;
     const QFont font = m_cols[col - 1].hasFont ? m_cols[col - 1].font : this->font();
-    SetColWidth(col, QFontMetrics(font).horizontalAdvance(sample) + CellTextOverhead(*this));
+    SetColWidth(col, ColWidthForText(font, sample));
 }
 
 int TsGrid::ColTextRoom(int col) const
 {
     return columnWidth(col - 1) - CellTextOverhead(*this);
+}
+
+int TsGrid::ColWidthForText(const QFont &font, const QString &sample) const
+{
+    return TextWidth(font, sample) + CellTextOverhead(*this);
+}
+
+int TsGrid::ColWidthForTick() const
+{
+    return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + CellTextOverhead(*this);
+}
+
+int TsGrid::ColWidthForHeading(int col) const
+{
+    const QTableWidgetItem *item = col >= 1 && col <= Cols() ? horizontalHeaderItem(col - 1) : nullptr;
+    if (!item || item->text().isEmpty())
+        return 0;
+    const QHeaderView *header = horizontalHeader();
+    const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : header->font();
+    const QVariant own = item->data(Qt::TextAlignmentRole);
+    const Qt::Alignment alignment = own.isValid() ? Qt::Alignment(own.toInt()) : header->defaultAlignment();
+    // The style draws a heading inside its section less a margin at every side.
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int lines = 1;
+    if (alignment & Qt::TextWordWrap) {
+        // The heading row's height as set, also before the grid is first laid out.
+        const int height = header->maximumHeight() < QWIDGETSIZE_MAX ? header->maximumHeight()
+                                                                      : header->sizeHint().height();
+        lines = std::max(1, (height - 2 * margin) / QFontMetrics(font).lineSpacing());
+    }
+    return WrappedTextWidth(font, item->text(), lines) + 2 * margin;
+}
+
+int TsGrid::ColWidthForContent(int col) const
+{
+    if (col < 1 || col > Cols())
+        return 0;
+    qreal widest = 0;
+    QFont lastFont;
+    std::optional<QFontMetricsF> metrics;
+    // A long list repeats its texts (the same department or culture in many rows): each is
+    // measured once per font.
+    QSet<QString> measured;
+    for (int row = 1; row <= Rows(); ++row) {
+        const QString text = Cell(col, row);
+        if (text.isEmpty() || isRowHidden(row - 1))
+            continue;
+        const QFont font = CellFont(col, row);
+        if (!metrics || font != lastFont) {
+            metrics.emplace(font);
+            lastFont = font;
+            measured.clear();
+        }
+        if (measured.contains(text))
+            continue;
+        measured.insert(text);
+        widest = std::max(widest, metrics->horizontalAdvance(text));
+    }
+    return int(std::ceil(widest)) + CellTextOverhead(*this);
+}
+
+int TsGrid::CellsRoom() const
+{
+    int room = width() - 2 * frameWidth();
+    const bool scrollBar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+        || (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && verticalScrollBar()->isVisible());
+    if (scrollBar)
+        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    if (verticalHeader()->isVisible())
+        room -= verticalHeader()->width();
+    return room;
+}
+
+int TsGrid::ColsWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    return width;
 }
 
 void TsGrid::SetColVisible(int col, bool visible)

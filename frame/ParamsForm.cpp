@@ -1,5 +1,7 @@
 #include "frame/ParamsForm.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -197,6 +199,65 @@ TParamsFrm::TParamsFrm() : TDialogForm(QStringLiteral("ParamsFrm"))
     connect(ButDefaults, &QPushButton::clicked, this,
             ReportedCommand([this] { ButDefaultsClick(); }));
     FormCreate();
+}
+
+void TParamsFrm::FitToTexts()
+{
+    // The counters' column starts right of the widest caption of a row (at the design's column
+    // at least); units follow their counters, each as wide as its text; the groups and the
+    // dialog widen when a row reaches past them.
+    const QList<QLabel *> captions{label_lang, label_hoz_name, label_hco3, label_bak, label_razb,
+                                   label_toch_calc, label_toch_details, label_toch_raspr,
+                                   label_toch_raspr_micro, label_hno3A, label_hno3B, label_pH,
+                                   label_oedf};
+    constexpr int kGap = 4;
+    int column = kCounterLeft;
+    for (const QLabel *caption : captions)
+        column = std::max(column, caption->x() + caption->sizeHint().width() + kGap);
+    for (QLabel *caption : captions)
+        caption->resize(column - kGap - caption->x(), caption->height());
+
+    int right = 0; // where the widest row ends
+    auto place = [&right](QWidget *w, int left, int width) {
+        w->setGeometry(left, w->y(), width, w->height());
+        right = std::max(right, left + width);
+        return left + width;
+    };
+    auto unit = [&place](QLabel *label, int left, int least) {
+        return place(label, left, std::max(least, label->sizeHint().width()));
+    };
+    place(combo_lang, column, 230);
+    const TPairRow pairs[] = {{hco3_cel, label_hco3_cel, hco3_drob, label_hco3_drob},
+                              {hno3A_cel, label_hno3A_cel, hno3A_drob, label_hno3A_drob},
+                              {hno3B_cel, label_hno3B_cel, hno3B_drob, label_hno3B_drob},
+                              {pH_cel, label_pH_cel, pH_drob, label_pH_drob},
+                              {oedf_cel, label_oedf_cel, oedf_drob, label_oedf_drob}};
+    for (const TPairRow &pair : pairs) {
+        int x = place(pair.whole, column, 56);
+        x = unit(pair.wholeLabel, x + kGap, 44);
+        x = place(pair.tenths, x + 2, 44);
+        unit(pair.tenthsLabel, x + kGap, 120);
+    }
+    unit(label_bak2, place(edit_bak, column, 64) + kGap, 60);
+    place(edit_razb, column, 64);
+    for (QSpinBox *counter : {edit_toch_calc, edit_toch_details, edit_toch_raspr, edit_toch_raspr_micro})
+        place(counter, column, 56);
+    unit(label_toch, label_toch->x(), 380);
+    unit(label_toch_conversion2, edit_toch_conversion->geometry().right() + 1 + kGap, 156);
+
+    constexpr int kGroupMargin = 12;
+    const int groupWidth = std::max(554, right + kGroupMargin);
+    place(hoz_name, column, groupWidth - kGroupMargin - column);
+    for (QGroupBox *group : {GB0, GB1, GB2})
+        group->resize(groupWidth, group->height());
+    Image1->move(groupWidth - 144, Image1->y());
+    const int width = groupWidth + 16;
+    setFixedSize(width, height());
+    const int cancel = std::max(110, ButCancel->sizeHint().width());
+    const int ok = std::max(100, ButOk->sizeHint().width());
+    ButCancel->setGeometry(width - 8 - cancel, ButCancel->y(), cancel, ButCancel->height());
+    ButOk->setGeometry(ButCancel->x() - 8 - ok, ButOk->y(), ok, ButOk->height());
+    ButDefaults->resize(std::max(130, ButDefaults->sizeHint().width()), ButDefaults->height());
 }
 
 void TParamsFrm::FormActivate()

@@ -1,5 +1,7 @@
 #include "mainwindow/ArchForm.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QPushButton>
 
@@ -117,7 +119,26 @@ void TArchFrm::FillArchGrid(const QString &mode, const QString &order)
 {
     const int before = CalcGrid->Rows() > 0 ? CalcGrid->CurrentRow() : 0;
     CalcGrid->FillRows(Archive->List(order, &m_ranks));
+    SizeColumns();
     ShowListState(mode, before);
+}
+
+void TArchFrm::SizeColumns()
+{
+    constexpr int kName = 2;
+    constexpr int kDate = 6;
+    int others = 0;
+    for (int c = kName + 1; c <= kDate; ++c) {
+        int width = std::max({kColumns[c - 1].width, CalcGrid->ColWidthForHeading(c),
+                              CalcGrid->ColWidthForContent(c)});
+        if (c == kDate)
+            width = std::max(CalcGrid->ColWidthForHeading(c),
+                             CalcGrid->ColWidthForText(CalcGrid->font(), QStringLiteral("00.00.0000")));
+        CalcGrid->SetColWidth(c, width);
+        others += width;
+    }
+    CalcGrid->SetColWidth(kName, std::max({kColumns[kName - 1].width, CalcGrid->ColWidthForHeading(kName),
+                                           CalcGrid->CellsRoom() - others}));
 }
 
 void TArchFrm::SortArchGrid(const QString &mode, const QString &order)

@@ -256,7 +256,8 @@ void TMainFrm::CreateSelectionPanel()
                              QRect(0, 0, 230, 496), TLook().Bold());
     LeftColumnLayout->addWidget(GroupBox_3, 1);
     auto *fertLayout = new QVBoxLayout(GroupBox_3);
-    fertLayout->setContentsMargins(6, 4, 6, 6);
+    // Narrow side margins: with its scroll bar shown the list still holds a whole name.
+    fertLayout->setContentsMargins(3, 4, 3, 6);
     fertLayout->setSpacing(6);
     gb3_RadioGroup = DesignWidget<QGroupBox>(GroupBox_3, "gb3_RadioGroup", QRect(8, 20, 214, 36));
     gb3_RadioGroup->setFixedHeight(36);
@@ -278,7 +279,7 @@ void TMainFrm::CreateSelectionPanel()
     gb3_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gb3_Grid->SetDefaultRowHeight(20);
     gb3_Grid->SetColControlType(1, ctCheckBox);
-    gb3_Grid->SetColWidth(1, 24);
+    gb3_Grid->SetColWidth(1, gb3_Grid->ColWidthForTick());
     gb3_Grid->SetColColor(1, ColorFromWin(kInfoColor));
     gb3_Grid->SetColWidthForName(2, Sql::kNameWidth);
     gb3_Grid->SetColReadOnly(2, true);
@@ -342,7 +343,8 @@ void TMainFrm::CreateInputGrids()
     gb2_Grid2->OnStartCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid2StartCellEdit(c, r, cancel); };
     gb2_Grid2->OnEndCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid2EndCellEdit(c, r, cancel); };
 
-    gb2_Grid3 = MakeInputGrid(GroupBox_2, "gb2_Grid3", 7, 1, 10, 113, 443, 47);
+    // As wide as its columns and its frame.
+    gb2_Grid3 = MakeInputGrid(GroupBox_2, "gb2_Grid3", 7, 1, 10, 113, 445, 47);
     HeadColumn(gb2_Grid3, 1, QStringLiteral("( мг/л )"), 89, times, kTeal);
     for (int e = kFirstMicro; e <= kElementCount; ++e)
         HeadColumn(gb2_Grid3, e - kMacroCount + 1, QLatin1String(kElements[e].symbol), 59, times,

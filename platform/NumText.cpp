@@ -243,3 +243,11 @@ QString DisplayText(double value, int places, const QString &noValue)
             return noValue;
     }
 }
+
+QString FigureSample(int whole, int places)
+{
+    QString sample(qMax(whole, 1), QLatin1Char('0'));
+    if (places > 0)
+        sample += QLatin1Char(',') + QString(places, QLatin1Char('0'));
+    return sample;
+}

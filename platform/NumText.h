@@ -38,3 +38,8 @@ QString DisplayText(double value, int places, const QString &noValue);
 
 // The place limit of the display rule.
 constexpr int kMaxDisplayPlaces = 5;
+
+// A figure of `whole` digits and `places` decimals ("0000,000"): as wide as any such figure in a
+// font whose digits are of one width (as the digits of the fonts the windows use are), for sizing
+// the place a figure is shown in.
+QString FigureSample(int whole, int places);

@@ -1,5 +1,9 @@
 #include "refdata/SaveFormParts.h"
 
+#include <algorithm>
+
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 
@@ -7,6 +11,7 @@
 #include "frame/Elements.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
+#include "frame/Statements.h"
 #include "platform/NumText.h"
 #include "refdata/TablesLogic.h"
 
@@ -14,6 +19,12 @@ namespace {
 
 const unsigned int kLabelColor = 7031302; // red 06, green 4A, blue 6B
 const QColor kInfoBk(0xFF, 0xFF, 0xE1);  // clInfoBk
+constexpr int kCaptionLeft = 17;
+constexpr int kCaptionGap = 3;
+constexpr int kButtonWidth = 110;
+constexpr int kButtonGap = 10;
+constexpr int kRightMargin = 15;
+constexpr int kGridMargin = 16;
 
 } // namespace
 
@@ -66,6 +77,35 @@ void SetUpValueGrid(TsGrid *grid, int first, int last, int width, const QColor &
     grid->SetRowColor(2, kInfoBk);
     grid->SetRowFont(2, bold);
     grid->SetRowTextColor(2, rowTwoColor);
+}
+
+void FitSaveDialog(QDialog &dialog, int designWidth, const TSaveDialogRows &rows, QComboBox *cultures,
+                   TsGrid *grid, QPushButton *save, QPushButton *cancel)
+{
+    int captions = 0;
+    for (QLabel *caption : rows.captions)
+        captions = std::max(captions, caption->sizeHint().width());
+    const int fieldsLeft = std::max(rows.fieldsLeft, kCaptionLeft + captions + kCaptionGap);
+    for (QLabel *caption : rows.captions) {
+        const int width = caption->sizeHint().width();
+        caption->setGeometry(rows.captionsEndTogether ? fieldsLeft - kCaptionGap - width : kCaptionLeft,
+                             caption->y(), width, caption->height());
+    }
+    if (cultures)
+        cultures->resize(std::max(cultures->width(), ComboWidthForName(*cultures, Sql::kNameWidth)),
+                         cultures->height());
+    int width = designWidth;
+    for (QWidget *field : rows.fields) {
+        field->move(fieldsLeft, field->y());
+        width = std::max(width, field->x() + field->width() + kRightMargin);
+    }
+    const int button = std::max({kButtonWidth, save->sizeHint().width(), cancel->sizeHint().width()});
+    width = std::max({width, grid->width() + 2 * kGridMargin, 2 * button + kButtonGap + 2 * kCaptionLeft});
+    dialog.setFixedSize(width, dialog.height());
+    grid->move((width - grid->width()) / 2, grid->y());
+    const int buttonsLeft = (width - 2 * button - kButtonGap) / 2;
+    save->setGeometry(buttonsLeft, save->y(), button, save->height());
+    cancel->setGeometry(buttonsLeft + button + kButtonGap, cancel->y(), button, cancel->height());
 }
 
 void ApplySaveNumberRule(TsGrid *grid, int col, int row, bool zeroAllowed)

@@ -4,6 +4,10 @@
 
 #include <QColor>
 
+#include <QList>
+
+class QComboBox;
+class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -18,6 +22,22 @@ QPushButton *MakeSaveButton(QWidget *parent, const char *name, const char *capti
 // in `color` unless `firstColor` is valid for column 1, row 2 in `rowTwoColor`.
 void SetUpValueGrid(TsGrid *grid, int first, int last, int width, const QColor &color,
                     const QColor &rowTwoColor, const QColor &firstColor = QColor());
+
+// A save dialog's rows as built: captions at the left, each beside its field; the fields start at
+// `fieldsLeft` at the least; captions end together at the fields when `captionsEndTogether`.
+struct TSaveDialogRows {
+    QList<QLabel *> captions;
+    QList<QWidget *> fields;
+    int fieldsLeft;
+    bool captionsEndTogether;
+};
+
+// Lays a save dialog out for the texts it shows: the fields right of the widest caption, the
+// culture list (when there is one) wide enough for a culture's longest name, the grid and the two
+// buttons (each as wide as the wider caption needs) centred under them; the dialog as wide as its
+// rows, at least `designWidth`.
+void FitSaveDialog(QDialog &dialog, int designWidth, const TSaveDialogRows &rows, QComboBox *cultures,
+                   TsGrid *grid, QPushButton *save, QPushButton *cancel);
 
 // The number rule of the value cells after an edit: a number below 10000 stays, in its general
 // form; zero only when `zeroAllowed`; anything else empties the cell.

@@ -50,6 +50,11 @@ TSaveLevelFrm::TSaveLevelFrm() : TDialogForm(QStringLiteral("SaveLevelFrm"))
     FormCreate();
 }
 
+void TSaveLevelFrm::FitToTexts()
+{
+    FitSaveDialog(*this, 273, {{L_Label1, L_Label2}, {L_Name, L_Combo}, 104, false}, L_Combo, L_Grid, L_Save, L_Cancel);
+}
+
 void TSaveLevelFrm::OnEndCellEdit(int col, int row)
 {
     ApplySaveNumberRule(L_Grid, col, row, false);

@@ -99,6 +99,13 @@ private:
     void ShowCalcRows();
     void ShowDetails();
     void ShowVariantPanel();
+    // Places the variants' band from the captions of the language in use and the precision set.
+    void LayoutPanel();
+    // Column widths from the fonts' metrics: what a column shows, shows whole.
+    void SizeCalcColumns();
+    void SizeDetailsColumns();
+    // The settings the figures are sized for: those solved with, else the defaults.
+    const TParam &SizingParam() const;
     void OnSolverProgress(int bar, int percent, int colour);
     // The cell's combo closed: picked or dismissed, the tolerance cell is a plain cell again.
     void Calc_GridComboCloseUp(int col, int row);

@@ -5,9 +5,11 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTextLayout>
 
 #include "platform/AppError.h"
 #include "frame/ComponentKind.h"
+#include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "tests/support/ModalAnswers.h"
 
@@ -81,6 +83,12 @@ private slots:
     void reorderMovesWholeRows();
     void freedGridFillsAgain();
     void languageFileReachesHeadingsAndCells();
+    void columnTakesTheWidthSet_data();
+    void columnTakesTheWidthSet();
+    void columnSizedForItsTextsShowsThemWhole_data();
+    void columnSizedForItsTextsShowsThemWhole();
+    void headingSizedForItsLinesShowsWhole_data();
+    void headingSizedForItsLinesShowsWhole();
 };
 
 void TestGrid::windowsColours_data()
@@ -664,6 +672,115 @@ void TestGrid::languageFileReachesHeadingsAndCells()
     QCOMPARE(f.grid.Cell(1, 1), QStringLiteral("Levels"));
     QCOMPARE(f.grid.Cell(4, 1), QString());
     QVERIFY(f.events.isEmpty());
+}
+
+void TestGrid::columnTakesTheWidthSet_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("a tick column") << 20;
+    QTest::newRow("narrower still") << 8;
+    QTest::newRow("a name column") << 183;
+}
+
+void TestGrid::columnTakesTheWidthSet()
+{
+    QFETCH(int, width);
+    GridFixture f;
+    f.grid.SetColWidth(1, width);
+    f.grid.SetColWidth(2, f.grid.ColWidthForTick());
+    QCOMPARE(f.grid.columnWidth(0), width);
+    QVERIFY(f.grid.columnWidth(1) < 28);
+}
+
+void TestGrid::columnSizedForItsTextsShowsThemWhole_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QStringList>("texts");
+    const QFont plain = PixelFont(QStringLiteral("Arial"), 11);
+    const QFont bold = PixelFont(QStringLiteral("Arial"), 12, true);
+    QTest::newRow("doses") << plain << QStringList{"1273,341", "0,126", "945,713"};
+    QTest::newRow("masses") << plain << QStringList{"127,334 kg", "0,013 кг"};
+    QTest::newRow("bold amounts") << bold << QStringList{"127,3 kg", "94,6 кг", "0,265 кг"};
+    QTest::newRow("names") << plain << QStringList{"Кальциевая селитра Б", "Iron chelate EDDHA"};
+}
+
+void TestGrid::columnSizedForItsTextsShowsThemWhole()
+{
+    QFETCH(QFont, font);
+    QFETCH(QStringList, texts);
+    GridFixture f;
+    TsGrid &g = f.grid;
+    g.SetRows(int(texts.size()));
+    g.SetColFont(2, font);
+    for (int r = 1; r <= texts.size(); ++r)
+        g.SetCell(2, r, texts[r - 1]);
+    g.SetColWidth(2, g.ColWidthForContent(2));
+    // Text is laid out at fractional advances: a view elides a text wider than the room by any
+    // fraction of a pixel.
+    for (const QString &text : std::as_const(texts)) {
+        const qreal need = QFontMetricsF(font).horizontalAdvance(text);
+        QVERIFY2(need <= g.ColTextRoom(2),
+                 qPrintable(QStringLiteral("%1 needs %2, has %3").arg(text).arg(need).arg(g.ColTextRoom(2))));
+    }
+    // The widest text alone decides: a sample of it gives the same width.
+    const auto widest = std::max_element(texts.cbegin(), texts.cend(), [&font](const QString &a, const QString &b) {
+        return QFontMetricsF(font).horizontalAdvance(a) < QFontMetricsF(font).horizontalAdvance(b);
+    });
+    QCOMPARE(g.ColWidthForText(font, *widest), g.columnWidth(1));
+}
+
+void TestGrid::headingSizedForItsLinesShowsWhole_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("headingHeight");
+    QTest::addColumn<bool>("wraps");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("two words a line") << "В баках чистых уд." << 40 << true << 2;
+    QTest::newRow("a hyphen is no break") << "     Конц-я     %" << 40 << true << 2;
+    QTest::newRow("line break in the text") << "HCO3\n(mmol)" << 40 << true << 2;
+    QTest::newRow("one line high") << "Product in tanks" << 20 << true << 1;
+    QTest::newRow("not wrapped") << "Бак А" << 40 << false << 1;
+}
+
+void TestGrid::headingSizedForItsLinesShowsWhole()
+{
+    QFETCH(QString, heading);
+    QFETCH(int, headingHeight);
+    QFETCH(bool, wraps);
+    QFETCH(int, lines);
+    GridFixture f;
+    TsGrid &g = f.grid;
+    g.SetHeadingHeight(headingHeight);
+    g.SetHeading(2, heading);
+    const QFont font = PixelFont(QStringLiteral("Arial"), 12, true);
+    g.SetHeadingFont(2, font);
+    g.SetHeadingAlignment(2, wraps ? Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap) : Qt::AlignCenter);
+    g.SetColWidth(2, g.ColWidthForHeading(2));
+
+    const QHeaderView *header = g.horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int room = g.columnWidth(1) - 2 * margin;
+    // The heading's lines as a painter breaks them in that room: each within it, each ending
+    // between words (not after a hyphen), no more of them than the heading row holds.
+    QString text = heading;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int count = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        ++count;
+        QVERIFY2(line.naturalTextWidth() <= room, qPrintable(QString::number(line.naturalTextWidth())));
+        const int end = line.textStart() + line.textLength();
+        if (end < text.size())
+            QVERIFY2(text.at(end - 1).isSpace() || text.at(end).isSpace(),
+                     qPrintable(text.left(end) + QLatin1Char('|')));
+    }
+    layout.endLayout();
+    QCOMPARE(count, lines);
 }
 
 QTEST_MAIN(TestGrid)
