@@ -10,6 +10,7 @@
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
 #include "frame/ParamsForm.h"
+#include "frame/ProgramDatabase.h"
 #include "mainwindow/ArchForm.h"
 #include "mainwindow/ConversionForm.h"
 #include "mainwindow/MainForm.h"
@@ -24,6 +25,10 @@
 #include "solver/ManualCalcForm.h"
 
 namespace {
+
+// The database objects the windows share; they live from the first window made to the last
+// destroyed.
+TProgramDatabase *programDatabase = nullptr;
 
 bool endRequested = false;   // a signal asked the program to end
 bool runningProgram = false; // inside RunProgram: its message loop may be ended
@@ -46,15 +51,38 @@ void Destroy(Form *&instance)
 
 void CreateForms()
 {
-    Create(MainFrm);
+    programDatabase = new TProgramDatabase;
+    TProgramDatabase &database = *programDatabase;
+    MainFrm = new TMainFrm(database);
+    RegisterApplicationForm(MainFrm);
     Create(TablesFrm);
+    TablesFrm->SetDatabase(database.ds, database.q, database.ds_culture);
+    TablesFrm->FindCultureRow = [](TsGrid &grid) { return MainFrm->FindCultureRow(&grid); };
+    TablesFrm->PasteLevel = [] { MainFrm->PasteLevel(); };
+    TablesFrm->PasteMicro = [] { MainFrm->PasteMicro(); };
+    TablesFrm->PasteWater = [] { MainFrm->PasteWater(); };
     Create(SaveWaterFrm);
     Create(SaveLevelFrm);
     Create(DBConnectionFrm);
+    DBConnectionFrm->SetDatabase(database);
+    DBConnectionFrm->SetDatabaseFolder(MainFrm->ProgramPath + QStringLiteral("/DataBase"));
+    DBConnectionFrm->AfterConnect = [] {
+        if (!MainFrm->ReadConnectedDatabase([] { MainFrm->FillCehAndFerts(true); }))
+            MainFrm->FillCehAndFerts(false); // the lists of no database
+    };
+    DBConnectionFrm->AfterDisconnect = [] { MainFrm->NewCalc(false); };
     Create(HozFrm);
+    HozFrm->SetDatabase(database);
+    HozFrm->SetMainWindow(MainFrm);
+    THozFrm::ReloadMainLists = [](bool hoz, bool culture, bool fert) {
+        if (MainFrm)
+            MainFrm->ReloadAfterHoz(hoz, culture, fert);
+    };
     Create(DetailsFrm);
     Create(ParamsFrm);
     Create(AboutFrm);
+    AboutFrm->ProgramTitle = [] { return MainFrm->TitleText; };
+    AboutFrm->ProgramYear = [] { return MainFrm->YearText; };
     Create(ArchFrm);
     Create(SaveMicroFrm);
     Create(ConversionFrm);
@@ -81,6 +109,7 @@ void DestroyForms()
     Destroy(SaveWaterFrm);
     Destroy(TablesFrm);
     Destroy(MainFrm);
+    Destroy(programDatabase);
     // Windows made after these start with nobody asked to end.
     endRequested = false;
     Modal::EndWithoutQuestions(false);

@@ -1,8 +1,9 @@
 #pragma once
 // The program's start-up order and its end.
 
-// Creates the fifteen windows once each, in their fixed order: the main window first, because
-// the windows after it take its database objects when they are created.
+// Creates the shared database objects, then the fifteen windows once each, in their fixed order:
+// the main window first; each window after it that works on the database or calls back to the
+// main window is handed those as it is made.
 void CreateForms();
 
 // Destroys the windows, the last created first.

@@ -21,6 +21,7 @@
 #include "frame/MessageForm.h"
 #include "mainwindow/ArchForm.h"
 #include "mainwindow/Archive.h"
+#include "mainwindow/ArchSave.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempDatabase.h"
 
@@ -177,11 +178,11 @@ void Run(int rows)
         residentHeld.push_back(ResidentMb() - residentBefore);
 
         start = Clock::now();
-        archive.Save(Calc(100 + cycle), 1000, 100);
+        SaveCalc(archive, Calc(100 + cycle), 1000, 100);
         saveNew.push_back(Ms(start));
         if (cycle > 0) {
             start = Clock::now();
-            archive.Save(Calc(100), 1000, 100); // saved in the first cycle: replaced
+            SaveCalc(archive, Calc(100), 1000, 100); // saved in the first cycle: replaced
             save.push_back(Ms(start));
         }
     }

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 #include "solver/calc.h"
 
 namespace bench {

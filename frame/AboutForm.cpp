@@ -4,10 +4,11 @@
 #include <QLabel>
 
 #include "frame/ComponentKind.h"
+#include "frame/DesignWidgets.h"
+#include "frame/Fonts.h"
 #include <QPainter>
 #include <QSvgRenderer>
 #include "frame/params.h"
-#include "mainwindow/MainForm.h"
 
 TAboutFrm *AboutFrm = nullptr;
 
@@ -18,16 +19,11 @@ constexpr int kHeight = 420;
 
 QLabel *OverlayLabel(QWidget *parent, const char *name, const QRect &geometry, Qt::Alignment align)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    label->setAlignment(align | Qt::AlignVCenter);
+    QLabel *label = DesignLabel(parent, name, QString(), geometry,
+                                TLook()
+                                    .Align(align | Qt::AlignVCenter)
+                                    .Font(PixelFont(QStringLiteral("Arial"), 16, true, true)));
     label->setAttribute(Qt::WA_TranslucentBackground);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(16);
-    font.setBold(true);
-    font.setItalic(true);
-    label->setFont(font);
     // 15659221 = RGB(213, 240, 238): a pale green-white that reads on the dark band of the picture.
     label->setStyleSheet(QStringLiteral("color: rgb(213, 240, 238); background: transparent;"));
     return label;
@@ -59,10 +55,10 @@ TAboutFrm::TAboutFrm() : TDialogForm(QStringLiteral("AboutFrm"))
 
 void TAboutFrm::FormActivate()
 {
-    if (MainFrm) {
-        LabelVersion->setText(MainFrm->TitleText);
-        LabelYear->setText(MainFrm->YearText);
-    }
+    if (ProgramTitle)
+        LabelVersion->setText(ProgramTitle());
+    if (ProgramYear)
+        LabelYear->setText(ProgramYear());
     LabelHoz->setText(Param ? Param->Hoz_Name : QString());
 }
 

@@ -2,6 +2,8 @@
 // The about box: the program's picture with its title, version year and the organisation it
 // serves.
 
+#include <functional>
+
 #include "frame/FormBase.h"
 
 class QLabel;
@@ -12,8 +14,13 @@ class TAboutFrm : public TDialogForm
 public:
     TAboutFrm();
 
-    // Refreshes the texts from the main window's title and year and the organisation setting.
+    // Refreshes the texts from the program's title and year and the organisation setting.
     void FormActivate();
+
+    // Where the program's title with its version and its year come from (the main window's, taken
+    // each time the box is shown, so that it follows a change of language).
+    std::function<QString()> ProgramTitle;
+    std::function<QString()> ProgramYear;
 
     QLabel *Image1;
     QLabel *LabelVersion;

@@ -1,5 +1,7 @@
 #include "frame/DBConnectionForm.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -8,14 +10,16 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "frame/AppError.h"
 #include "frame/ComponentKind.h"
+#include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
 #include "frame/Pictures.h"
-#include "mainwindow/MainForm.h"
+#include "frame/ProgramDatabase.h"
+#include "platform/AppError.h"
 
 TDBConnectionFrm *DBConnectionFrm = nullptr;
 
@@ -23,22 +27,6 @@ namespace {
 
 const QColor kConnectedColor(0x00, 0x80, 0x00); // green
 const QColor kClosedColor(0xFF, 0x00, 0x00);    // red
-
-QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
-                        const QString &hint, const QString &glyph, const QRect &place)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(RenderPicture(glyph, 20)));
-    button->setIconSize(QSize(20, 20));
-    QFont font = PixelFont(QStringLiteral("Arial"), 13, true);
-    font.setItalic(true);
-    button->setFont(font);
-    button->setGeometry(place);
-    return button;
-}
 
 } // namespace
 
@@ -102,13 +90,16 @@ TDBConnectionFrm::TDBConnectionFrm() : TDialogForm(QStringLiteral("DBConnectionF
         frames << RenderPicture(QStringLiteral(":/pictures/dbanim%1.svg").arg(i), 56);
     db_gif->SetFrames(frames, 110);
 
-    db_connect = MakeButton(this, "db_connect", QStringLiteral("&Подключиться"),
-                            QStringLiteral("Подключиться к базе данных"),
-                            QStringLiteral(":/pictures/db_connect.svg"), QRect(12, 72, 130, 30));
-    db_disconnect = MakeButton(this, "db_disconnect", QStringLiteral("&Отключиться"),
-                               QStringLiteral("Отключиться от базы данных"),
-                               QStringLiteral(":/pictures/db_disconnect.svg"),
-                               QRect(148, 72, 130, 30));
+    const TLook buttonLook =
+        TLook().PictureSize(20).Font(PixelFont(QStringLiteral("Arial"), 13, true, true));
+    db_connect = DesignButton(this, "db_connect", QStringLiteral("&Подключиться"),
+                              QStringLiteral("Подключиться к базе данных"),
+                              QStringLiteral(":/pictures/db_connect.svg"), QRect(12, 72, 130, 30),
+                              buttonLook);
+    db_disconnect = DesignButton(this, "db_disconnect", QStringLiteral("&Отключиться"),
+                                 QStringLiteral("Отключиться от базы данных"),
+                                 QStringLiteral(":/pictures/db_disconnect.svg"),
+                                 QRect(148, 72, 130, 30), buttonLook);
 
     db_label2 = new QLabel(QStringLiteral("Путь:"), this);
     db_label2->setObjectName(QStringLiteral("db_label2"));
@@ -134,9 +125,12 @@ TDBConnectionFrm::TDBConnectionFrm() : TDialogForm(QStringLiteral("DBConnectionF
     db_shell->setOption(QFileDialog::DontUseNativeDialog);
     db_shell->setSizeGripEnabled(true);
 
-    connect(db_connect, &QPushButton::clicked, this, [this] { db_connectClick(); });
-    connect(db_disconnect, &QPushButton::clicked, this, [this] { db_disconnectClick(); });
-    connect(db_opendialog, &QToolButton::clicked, this, [this] { db_opendialogClick(); });
+    connect(db_connect, &QPushButton::clicked, this,
+            ReportedCommand([this] { db_connectClick(); }));
+    connect(db_disconnect, &QPushButton::clicked, this,
+            ReportedCommand([this] { db_disconnectClick(); }));
+    connect(db_opendialog, &QToolButton::clicked, this,
+            ReportedCommand([this] { db_opendialogClick(); }));
     // The look follows the connection each time the dialog is shown; texts are looked up then,
     // once the language is loaded.
 }
@@ -147,6 +141,31 @@ void TDBConnectionFrm::showEvent(QShowEvent *event)
     TDialogForm::showEvent(event);
 }
 
+void TDBConnectionFrm::FitToTexts()
+{
+    // The state's caption, then the state (either word of the language, as it changes while the
+    // dialog is open), then the picture; the two buttons side by side, each as wide as the wider
+    // one needs; the dialog as wide as those rows, at least its own design width.
+    constexpr int kMargin = 12;
+    constexpr int kGap = 6;
+    db_label1->resize(db_label1->sizeHint().width(), db_label1->height());
+    int state = 44;
+    for (const QString &text : {GetDynText(QStringLiteral("ConnectionStateYes"), QStringLiteral("да")),
+                                GetDynText(QStringLiteral("ConnectionStateNo"), QStringLiteral("нет"))})
+        state = std::max(state, TextWidth(db_label->font(), text) + 2);
+    const int button = std::max({130, db_connect->sizeHint().width(), db_disconnect->sizeHint().width()});
+    const int width = std::max({290, kMargin + db_label1->width() + kGap + state + 4 + db_gif->width() + kMargin,
+                                kMargin + 2 * button + kGap + kMargin});
+    setFixedSize(width, height());
+    db_gif->move(width - kMargin - db_gif->width(), db_gif->y());
+    db_label->setGeometry(db_gif->x() - 4 - state, db_label->y(), state, db_label->height());
+    db_connect->setGeometry(kMargin, db_connect->y(), button, db_connect->height());
+    db_disconnect->setGeometry(width - kMargin - button, db_disconnect->y(), button, db_disconnect->height());
+    db_label2->resize(std::max(db_label2->width(), db_label2->sizeHint().width()), db_label2->height());
+    db_opendialog->move(width - kMargin - db_opendialog->width(), db_opendialog->y());
+    db_edit->resize(db_opendialog->x() - 4 - kMargin, db_edit->height());
+}
+
 void TDBConnectionFrm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
@@ -154,9 +173,19 @@ void TDBConnectionFrm::changeEvent(QEvent *event)
     TDialogForm::changeEvent(event);
 }
 
+void TDBConnectionFrm::SetDatabase(TProgramDatabase &database)
+{
+    database_ = &database;
+}
+
+void TDBConnectionFrm::SetDatabaseFolder(const QString &folder)
+{
+    databaseFolder_ = folder;
+}
+
 void TDBConnectionFrm::OnActivateFormDB()
 {
-    ShowLook(MainFrm && MainFrm->LumoDB.Connected());
+    ShowLook(database_ && database_->LumoDB.Connected());
 }
 
 void TDBConnectionFrm::ShowLook(bool connected)
@@ -182,23 +211,24 @@ void TDBConnectionFrm::db_connectClick()
         return;
     }
     // The connection keeps the new name even when it cannot open it: the settings store it.
-    MainFrm->LumoDB.SetDBName(db_edit->text());
+    database_->LumoDB.SetDBName(db_edit->text());
     try {
-        MainFrm->OpenDatabase();
+        database_->OpenDatabase();
     } catch (const AppError &e) {
         MessageFrm->ShowMsg(ConnectFailureText(e, CanNotConnectText()), MesErr, msgOk);
         ShowLook(false);
         return;
     }
-    if (!MainFrm->ReadConnectedDatabase([] { MainFrm->FillCehAndFerts(true); }))
-        MainFrm->FillCehAndFerts(false); // the lists of no database
-    ShowLook(MainFrm->LumoDB.Connected());
+    if (AfterConnect)
+        AfterConnect();
+    ShowLook(database_->LumoDB.Connected());
 }
 
 void TDBConnectionFrm::db_disconnectClick()
 {
-    MainFrm->LumoDB.Close();
-    MainFrm->NewCalc(false);
+    database_->LumoDB.Close();
+    if (AfterDisconnect)
+        AfterDisconnect();
     ShowLook(false);
 }
 
@@ -213,8 +243,8 @@ void TDBConnectionFrm::db_opendialogClick()
     if (!db_edit->text().isEmpty() && current.isFile()) {
         db_shell->setDirectory(current.absolutePath());
         db_shell->selectFile(current.absoluteFilePath());
-    } else if (MainFrm) {
-        db_shell->setDirectory(MainFrm->ProgramPath + QStringLiteral("/DataBase"));
+    } else if (!databaseFolder_.isEmpty()) {
+        db_shell->setDirectory(databaseFolder_);
     }
     if (Modal::Exec(*db_shell) != QDialog::Accepted)
         return;

@@ -2,6 +2,8 @@
 // The connection dialog: shows whether the database is connected, disconnects it, and connects
 // the file the grower picks or types.
 
+#include <functional>
+
 #include "frame/FormBase.h"
 
 class AppError;
@@ -11,12 +13,21 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class TAnimatedImage;
+class TProgramDatabase;
 
 class TDBConnectionFrm : public TDialogForm
 {
     Q_OBJECT
 public:
     TDBConnectionFrm();
+
+    // The connection the dialog opens and closes.
+    void SetDatabase(TProgramDatabase &database);
+    // Where the file chooser opens for a name it cannot find on this computer.
+    void SetDatabaseFolder(const QString &folder);
+    // What follows a connection just opened (the main window reads its lists), and one just closed.
+    std::function<void()> AfterConnect;
+    std::function<void()> AfterDisconnect;
 
     // Shows the connected or the closed look, by the connection's own flag.
     void OnActivateFormDB();
@@ -37,9 +48,13 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void FitToTexts() override;
 
 private:
     void ShowLook(bool connected);
+
+    TProgramDatabase *database_ = nullptr;
+    QString databaseFolder_;
 };
 
 extern TDBConnectionFrm *DBConnectionFrm;

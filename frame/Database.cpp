@@ -13,8 +13,8 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 
-#include "frame/AppError.h"
 #include "frame/SharedUtils.h"
+#include "platform/AppError.h"
 #include "platform/TerminationSignals.h"
 
 namespace {

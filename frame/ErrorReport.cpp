@@ -5,10 +5,29 @@
 
 #include <QMessageBox>
 
-#include "frame/AppError.h"
-#include "frame/Langs.h"
+#include "frame/LangTexts.h"
+#include "frame/MessageForm.h"
 #include "frame/Modal.h"
 #include "frame/SharedUtils.h"
+#include "platform/AppError.h"
+
+namespace {
+
+// A language error is told in the program's message box; before the windows exist or after they
+// are gone, in the error box.
+void ShowLangErrorInWindow(const QString &text)
+{
+    if (MessageFrm)
+        MessageFrm->ShowMsg(text, MesErr, msgOk);
+    else
+        ShowErrorReport(LinesForDisplay(text));
+}
+
+// Installed before the program starts: every program that has windows to report in links this
+// report.
+const bool LangErrorsShownInWindows = (SetLangErrorDisplay(ShowLangErrorInWindow), true);
+
+} // namespace
 
 void ReportOnErrorOutput(const QString &message)
 {

@@ -25,8 +25,19 @@ QString MessageErrorText(const MessageError &error);
 // Runs `work`; an error it throws is reported and ends it. Returns false when it failed.
 bool RunReported(const std::function<void()> &work);
 
-// The application object: every event handler runs inside the error report, so no exception ever
-// escapes into Qt's event loop.
+// A command the grower starts (a button, a menu item, a pick from a list), ready to be connected
+// to the signal that starts it: it runs inside the error report, so that an error ends the command
+// and is shown, and never unwinds through Qt's code that sent the signal. `Args` are the signal's
+// arguments the command takes, none unless said.
+template <typename... Args, typename Command>
+auto ReportedCommand(Command command)
+{
+    return [command](Args... args) { RunReported([&] { command(args...); }); };
+}
+
+// The application object. Every command runs inside the error report where it starts
+// (ReportedCommand, RunReported); an error that still reaches the event loop is reported here as
+// a last resort, so that the program goes on.
 class HortenaApplication : public QApplication
 {
     Q_OBJECT

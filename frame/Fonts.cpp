@@ -1,9 +1,12 @@
 #include "frame/Fonts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -40,4 +43,55 @@ int ComboWidthForName(const QComboBox &combo, int chars)
     const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                       QStyle::SC_ComboBoxEditField, &combo);
     return NameTextWidth(combo.font(), chars) + 2 + (kProbe - field.width());
+}
+
+int TextWidth(const QFont &font, const QString &text)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+QSize TextSize(const QFont &font, const QString &text)
+{
+    return QFontMetrics(font).boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft, text).size();
+}
+
+int WrappedTextWidth(const QFont &font, const QString &text, int lines)
+{
+    const int whole = TextSize(font, text).width();
+    // Laid out as a word-wrapped label or heading lays it out: fits when it takes at most `lines`
+    // lines, none wider than `width`, each broken between words (the layout would also break
+    // after a hyphen, "Конц-" over "я").
+    // As a painter lays out a text: a line feed starts a new line, a carriage return is a blank.
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    auto fits = [&](int width) {
+        QTextLayout layout(shown, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int count = 0;
+        bool fit = true;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            const int end = line.textStart() + line.textLength();
+            const bool inWord = end < shown.size() && !shown.at(end - 1).isSpace() && !shown.at(end).isSpace();
+            if (++count > lines || line.naturalTextWidth() > width || inWord) {
+                fit = false;
+                break;
+            }
+        }
+        layout.endLayout();
+        return fit;
+    };
+    if (!fits(whole))
+        return whole;
+    // The fewer lines, the wider: the least width that still fits is found by halving.
+    int low = 0;
+    int high = whole;
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        (fits(middle) ? high : low) = middle;
+    }
+    return high;
 }

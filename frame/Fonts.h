@@ -3,6 +3,7 @@
 // whatever the screen's resolution says of points.
 
 #include <QFont>
+#include <QSize>
 #include <QString>
 
 class QComboBox;
@@ -18,3 +19,17 @@ int NameTextWidth(const QFont &font, int chars);
 
 // The width at which `combo` shows a name of `chars` characters whole, in its own font and style.
 int ComboWidthForName(const QComboBox &combo, int chars);
+
+// The least width in which `text`, broken between words as a word-wrapped label or heading breaks
+// it, takes at most `lines` lines in `font` and no word reaches past the edge. A text whose words
+// alone need more lines is given the width of its longest line.
+int WrappedTextWidth(const QFont &font, const QString &text, int lines);
+
+// The width `text` takes as drawn on one line in `font`, rounded up to whole pixels (text is laid
+// out at fractional advances: a width rounded to the nearest pixel can be too small by a fraction,
+// and a view then elides the text).
+int TextWidth(const QFont &font, const QString &text);
+
+// The width and height `text` takes in `font` as drawn without breaking lines (a line break in
+// the text still starts a new line).
+QSize TextSize(const QFont &font, const QString &text);

@@ -1,5 +1,12 @@
 #include "frame/FormBase.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
+
 TDialogForm::TDialogForm(const QString &instanceName, QWidget *parent) : QDialog(parent)
 {
     setObjectName(instanceName);
@@ -12,8 +19,29 @@ void TDialogForm::reject()
     done(mrCancel);
 }
 
-#include <QGuiApplication>
-#include <QScreen>
+void TDialogForm::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        FitToTexts();
+        // Opened beside the main window, a window its texts have widened may reach past the
+        // screen's work area: it moves back from the right and bottom edges.
+        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            // The window stands where its frame's corner is; the frame is known once the window
+            // system's window exists (as it does now).
+            const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+            const QRect frame(pos(), size().grownBy(margins));
+            QPoint shift(std::min(0, area.right() - frame.right()), std::min(0, area.bottom() - frame.bottom()));
+            shift.rx() = std::max(shift.x(), area.left() - frame.left());
+            shift.ry() = std::max(shift.y(), area.top() - frame.top());
+            if (!shift.isNull())
+                move(pos() + shift);
+        }
+    }
+    QDialog::showEvent(event);
+}
+
 
 namespace {
 QList<QWidget *> &Forms()

@@ -15,6 +15,13 @@ public:
 
 public slots:
     void reject() override;
+
+protected:
+    // Lays the window out for the texts it shows (the captions of the language in use, what it
+    // holds now) each time it is about to be shown; a window whose places stand as built keeps
+    // them.
+    virtual void FitToTexts() {}
+    void showEvent(QShowEvent *event) override;
 };
 
 // The program's windows in the order they were created; the first is the main window, over which

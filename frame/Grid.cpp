@@ -3,18 +3,23 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -22,6 +27,7 @@
 #endif
 
 #include "frame/ComponentKind.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 
 namespace {
@@ -85,7 +91,8 @@ public:
     {
         if (m_grid->OnComboDropDown) {
             TsComboList list = m_list;
-            m_grid->OnComboDropDown(m_col, m_row, list);
+            if (!RunReported([&] { m_grid->OnComboDropDown(m_col, m_row, list); }))
+                return;
             Fill(list);
         }
         QComboBox::showPopup();
@@ -96,10 +103,10 @@ public:
     void hidePopup() override
     {
         QComboBox::hidePopup();
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, ReportedCommand([this] {
             if (m_grid->m_editor == this && !property(kPickedProperty).toBool())
                 m_grid->CancelEdit();
-        });
+        }));
     }
 
 private:
@@ -142,8 +149,11 @@ public:
         case ctCombo: {
             auto *combo = new TsGridCombo(m_grid, col, row, parent);
             TsComboList list;
-            if (m_grid->OnComboInit)
-                m_grid->OnComboInit(col, row, list);
+            if (m_grid->OnComboInit
+                && !RunReported([&] { m_grid->OnComboInit(col, row, list); })) {
+                delete combo;
+                return nullptr;
+            }
             combo->Fill(list);
             QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo, [this, combo](int) {
                 combo->setProperty(kPickedProperty, true);
@@ -267,10 +277,11 @@ TsGrid::TsGrid(QWidget *parent) : QTableWidget(parent), m_delegate(new TsGridDel
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     SetGridMode(gmEdit);
     connect(this, &QTableWidget::itemChanged, this, &TsGrid::OnItemChanged);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (OnHeadingClick)
-            OnHeadingClick(section + 1);
-    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            ReportedCommand<int>([this](int section) {
+                if (OnHeadingClick)
+                    OnHeadingClick(section + 1);
+            }));
 }
 
 TsGrid::~TsGrid() = default;
@@ -579,7 +590,7 @@ void TsGrid::OnItemChanged(QTableWidgetItem *changed)
     const int col = changed->column() + 1;
     const int row = changed->row() + 1;
     if (CellControlType(col, row) == ctCheckBox && OnCheckChanged)
-        OnCheckChanged(col, row);
+        RunReported([&] { OnCheckChanged(col, row); });
 }
 
 // ---- headings -------------------------------------------------------------------------------
@@ -687,6 +698,11 @@ QString TsGrid::RowBarMark(int row) const
 
 void TsGrid::SetColWidth(int col, int width)
 {
+    // The heading bar would hold a column at its least width (about 28 px): a tick column and the
+    // names beside it would no longer fit the list.
+    QHeaderView *header = horizontalHeader();
+    if (width >= 0 && width < header->minimumSectionSize())
+        header->setMinimumSectionSize(width);
     setColumnWidth(col - 1, width);
 }
 
@@ -704,8 +720,15 @@ void TsGrid::SetColWidthForName(int col, int chars)
 {
     if (col < 1 || col > Cols())
         return;
+    SetColWidth(col, ColWidthForName(col, chars));
+}
+
+int TsGrid::ColWidthForName(int col, int chars) const
+{
+    if (col < 1 || col > Cols())
+        return 0;
     const QFont font = m_cols[col - 1].hasFont ? m_cols[col - 1].font : this->font();
-    SetColWidth(col, NameTextWidth(font, chars) + CellTextOverhead(*this));
+    return NameTextWidth(font, chars) + CellTextOverhead(*this);
 }
 
 void TsGrid::SetColWidthForText(int col, const QString &sample)
@@ -713,12 +736,92 @@ void TsGrid::SetColWidthForText(int col, const QString &sample)
     if (col < 1 || col > Cols())
         return;
     const QFont font = m_cols[col - 1].hasFont ? m_cols[col - 1].font : this->font();
-    SetColWidth(col, QFontMetrics(font).horizontalAdvance(sample) + CellTextOverhead(*this));
+    SetColWidth(col, ColWidthForText(font, sample));
 }
 
 int TsGrid::ColTextRoom(int col) const
 {
     return columnWidth(col - 1) - CellTextOverhead(*this);
+}
+
+int TsGrid::ColWidthForText(const QFont &font, const QString &sample) const
+{
+    return TextWidth(font, sample) + CellTextOverhead(*this);
+}
+
+int TsGrid::ColWidthForTick() const
+{
+    return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + CellTextOverhead(*this);
+}
+
+int TsGrid::ColWidthForHeading(int col) const
+{
+    const QTableWidgetItem *item = col >= 1 && col <= Cols() ? horizontalHeaderItem(col - 1) : nullptr;
+    if (!item || item->text().isEmpty())
+        return 0;
+    const QHeaderView *header = horizontalHeader();
+    const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : header->font();
+    const QVariant own = item->data(Qt::TextAlignmentRole);
+    const Qt::Alignment alignment = own.isValid() ? Qt::Alignment(own.toInt()) : header->defaultAlignment();
+    // The style draws a heading inside its section less a margin at every side.
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int lines = 1;
+    if (alignment & Qt::TextWordWrap) {
+        // The heading row's height as set, also before the grid is first laid out.
+        const int height = header->maximumHeight() < QWIDGETSIZE_MAX ? header->maximumHeight()
+                                                                      : header->sizeHint().height();
+        lines = std::max(1, (height - 2 * margin) / QFontMetrics(font).lineSpacing());
+    }
+    return WrappedTextWidth(font, item->text(), lines) + 2 * margin;
+}
+
+int TsGrid::ColWidthForContent(int col) const
+{
+    if (col < 1 || col > Cols())
+        return 0;
+    qreal widest = 0;
+    QFont lastFont;
+    std::optional<QFontMetricsF> metrics;
+    // A long list repeats its texts (the same department or culture in many rows): each is
+    // measured once per font.
+    QSet<QString> measured;
+    for (int row = 1; row <= Rows(); ++row) {
+        const QString text = Cell(col, row);
+        if (text.isEmpty() || isRowHidden(row - 1))
+            continue;
+        const QFont font = CellFont(col, row);
+        if (!metrics || font != lastFont) {
+            metrics.emplace(font);
+            lastFont = font;
+            measured.clear();
+        }
+        if (measured.contains(text))
+            continue;
+        measured.insert(text);
+        widest = std::max(widest, metrics->horizontalAdvance(text));
+    }
+    return int(std::ceil(widest)) + CellTextOverhead(*this);
+}
+
+int TsGrid::CellsRoom() const
+{
+    int room = width() - 2 * frameWidth();
+    const bool scrollBar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+        || (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && verticalScrollBar()->isVisible());
+    if (scrollBar)
+        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    if (verticalHeader()->isVisible())
+        room -= verticalHeader()->width();
+    return room;
+}
+
+int TsGrid::ColsWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    return width;
 }
 
 void TsGrid::SetColVisible(int col, bool visible)
@@ -1082,7 +1185,7 @@ void TsGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     if (m_mode == gmListBox && current.isValid() && !selectionModel()->isRowSelected(current.row(), {}))
         selectRow(current.row());
     if (current.row() != previous.row() && OnRowChanged)
-        OnRowChanged(previous.row() + 1, current.row() + 1);
+        RunReported([&] { OnRowChanged(previous.row() + 1, current.row() + 1); });
 }
 
 // ---- editing --------------------------------------------------------------------------------
@@ -1123,24 +1226,39 @@ bool TsGrid::StartEdit(int col, int row)
     if (!InRange(col, row))
         return false;
     SetCurrentCell(col, row);
-    return edit(model()->index(row - 1, col - 1), AllEditTriggers, nullptr);
+    return BeginEdit(model()->index(row - 1, col - 1), AllEditTriggers, nullptr);
 }
 
 void TsGrid::EndEdit()
 {
     if (QWidget *editor = m_editor) {
         commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        FinishEdit(editor, QAbstractItemDelegate::NoHint);
     }
 }
 
 void TsGrid::CancelEdit()
 {
     if (QWidget *editor = m_editor)
-        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        FinishEdit(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
+// Qt opens and closes editors on the grower's clicks and keys; the window's handlers then run
+// inside the error report. Called from the window's own code (StartEdit, EndEdit, CancelEdit),
+// they leave an error to that code.
 bool TsGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    bool opened = false;
+    RunReported([&] { opened = BeginEdit(index, trigger, event); });
+    return opened;
+}
+
+void TsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    RunReported([&] { FinishEdit(editor, hint); });
+}
+
+bool TsGrid::BeginEdit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     if (!index.isValid())
         return QTableWidget::edit(index, trigger, event);
@@ -1184,7 +1302,7 @@ void TsGrid::EditorDestroyed(QWidget *editor)
 void TsGrid::EditorTextChanged(const QString &)
 {
     if (OnCellEdit && m_editor)
-        OnCellEdit(m_editCol, m_editRow, true);
+        RunReported([&] { OnCellEdit(m_editCol, m_editRow, true); });
 }
 
 bool TsGrid::FilterKey(QKeyEvent *event)
@@ -1192,7 +1310,9 @@ bool TsGrid::FilterKey(QKeyEvent *event)
     if (!OnKeyDown)
         return false;
     int key = event->key();
-    OnKeyDown(key, event->modifiers());
+    // A handler that failed ends the key's handling.
+    if (!RunReported([&] { OnKeyDown(key, event->modifiers()); }))
+        return true;
     return key == 0;
 }
 
@@ -1211,7 +1331,7 @@ void TsGrid::commitData(QWidget *editor)
     editor->setProperty("tsGridCommitted", true);
 }
 
-void TsGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+void TsGrid::FinishEdit(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool ours = editor == m_editor;
     const bool committed = ours && editor->property("tsGridCommitted").toBool();
@@ -1294,8 +1414,8 @@ void TsGrid::mousePressEvent(QMouseEvent *event)
         return;
     const int col = index.column() + 1;
     const int row = index.row() + 1;
-    if (OnClickCell)
-        OnClickCell(col, row);
+    if (OnClickCell && !RunReported([&] { OnClickCell(col, row); }))
+        return;
     // A click into an editable cell starts typing there, as growers expect of a table.
     if (m_mode == gmEdit && CellControlType(col, row) != ctCheckBox && !CellReadOnly(col, row)
         && !(m_editor && m_editCol == col && m_editRow == row) && index.row() < rowCount())
@@ -1307,5 +1427,5 @@ void TsGrid::mouseDoubleClickEvent(QMouseEvent *event)
     QTableWidget::mouseDoubleClickEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && OnDblClickCell)
-        OnDblClickCell(index.column() + 1, index.row() + 1);
+        RunReported([&] { OnDblClickCell(index.column() + 1, index.row() + 1); });
 }

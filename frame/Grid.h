@@ -129,6 +129,23 @@ public:
     // The room a cell of the column leaves for its text: its width less the grid line and the
     // style's margins at either side.
     int ColTextRoom(int col) const;
+    // The width a text column needs for a name of `chars` characters in the column's font.
+    int ColWidthForName(int col, int chars) const;
+    // The width a column needs to show `sample` in `font`, its text margins included.
+    int ColWidthForText(const QFont &font, const QString &sample) const;
+    // The width a column of ticks needs: the style's tick box and the margins beside it.
+    int ColWidthForTick() const;
+    // The width a column needs for its heading to show whole: on one line, or, where the heading
+    // breaks between words, on as many lines as the heading row holds.
+    int ColWidthForHeading(int col) const;
+    // The width a column needs for the widest text it shows now (hidden rows left out), each cell
+    // in its own font.
+    int ColWidthForContent(int col) const;
+    // The width the columns' cells take side by side (hidden columns not counted).
+    int ColsWidth() const;
+    // The width the grid leaves its cells: less its frame, and less the vertical scroll bar and
+    // the row bar where they are shown.
+    int CellsRoom() const;
     void SetColVisible(int col, bool visible);
     bool ColVisible(int col) const { return !isColumnHidden(col - 1); }
     void SetColReadOnly(int col, bool readOnly);
@@ -259,6 +276,9 @@ private:
 
     QTableWidgetItem *Item(int col, int row, bool create);
     bool InRange(int col, int row) const;
+    // Opening and closing an editor, the window's handlers included.
+    bool BeginEdit(const QModelIndex &index, EditTrigger trigger, QEvent *event);
+    void FinishEdit(QWidget *editor, QAbstractItemDelegate::EndEditHint hint);
     void UpdateCell(int col, int row);
     // Called by the delegate and the editor's filters.
     void EditorCreated(QWidget *editor, int col, int row);

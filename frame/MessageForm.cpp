@@ -9,7 +9,9 @@
 #include <QToolButton>
 
 #include "frame/ComponentKind.h"
+#include "frame/DesignWidgets.h"
 #include "frame/ErrorReport.h"
+#include "frame/Fonts.h"
 #include "frame/Langs.h"
 #include "frame/MessageLayout.h"
 #include "frame/Modal.h"
@@ -38,27 +40,15 @@ const TKindLook kKindLooks[] = {
 };
 const TKindLook kOtherKindLook = {"MesMes", -1, 0};
 
-QToolButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
-                        const QString &hint, const QString &glyph, int width)
+// The answers: flat, captioned beside their pictures, out of the keyboard's way (the keys answer).
+TLook ButtonLook()
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->setIcon(QIcon(RenderPicture(glyph, 20)));
-    button->setIconSize(QSize(20, 20));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setFocusPolicy(Qt::NoFocus);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(13);
-    font.setItalic(true);
-    button->setFont(font);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0x00, 0x31, 0x62));
-    button->setPalette(palette);
-    button->resize(width, 40);
-    return button;
+    return TLook()
+        .PictureSize(20)
+        .CaptionBesidePicture()
+        .NoFocus()
+        .Font(PixelFont(QStringLiteral("Arial"), 13, false, true))
+        .TextColor(QColor(0x00, 0x31, 0x62));
 }
 
 } // namespace
@@ -85,10 +75,12 @@ TMessageFrm::TMessageFrm() : TDialogForm(QStringLiteral("MessageFrm"))
     MsgLabel->setFont(labelFont);
     MsgLabel->move(88, 16);
 
-    ButOk = MakeButton(this, "ButOk", QStringLiteral("OK"), QStringLiteral("Подтвердить"),
-                       QStringLiteral(":/pictures/ok.svg"), 65);
-    ButCancel = MakeButton(this, "ButCancel", QStringLiteral("Отмена"), QStringLiteral("Отмена"),
-                           QStringLiteral(":/pictures/cancel.svg"), 121);
+    ButOk =
+        DesignSpeedButton(this, "ButOk", QStringLiteral("OK"), QStringLiteral("Подтвердить"),
+                          QStringLiteral(":/pictures/ok.svg"), QRect(0, 0, 65, 40), ButtonLook());
+    ButCancel = DesignSpeedButton(this, "ButCancel", QStringLiteral("Отмена"),
+                                  QStringLiteral("Отмена"), QStringLiteral(":/pictures/cancel.svg"),
+                                  QRect(0, 0, 121, 40), ButtonLook());
     connect(ButOk, &QToolButton::clicked, this, [this] { done(mrOk); });
     connect(ButCancel, &QToolButton::clicked, this, [this] { done(mrCancel); });
 

@@ -4,7 +4,7 @@
 
 #include <QtGlobal>
 
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 
 TTenths SplitTenths(double value, int maxWhole)
 {

@@ -88,6 +88,9 @@ public:
     QPushButton *ButCancel;
     QPushButton *ButDefaults;
 
+protected:
+    void FitToTexts() override;
+
 private:
     bool noLanguageFiles_ = false;
 };

@@ -1,6 +1,6 @@
 #include "frame/SharedUtils.h"
 
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 
 QString VarToStr(const QVariant &value)
 {

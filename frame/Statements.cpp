@@ -4,8 +4,9 @@
 #include <QRegularExpression>
 #include <QStringEncoder>
 
-#include "frame/AppError.h"
-#include "frame/NumText.h"
+#include "frame/Elements.h"
+#include "platform/AppError.h"
+#include "platform/NumText.h"
 
 namespace Sql {
 namespace {
@@ -18,33 +19,46 @@ struct Column {
     int width = 0;
 };
 
+// The element columns from `first` to `last`, in element order.
+QList<Column> ElementColumns(int first, int last)
+{
+    QList<Column> columns;
+    for (int e = first; e <= last; ++e)
+        columns.append({kElements[e].column, Kind::Number});
+    return columns;
+}
+
+// The same, as a select names them.
+QString ElementColumnNames(int first, int last)
+{
+    QStringList names;
+    for (const Column &column : ElementColumns(first, last))
+        names << QLatin1String(column.name);
+    return names.join(QLatin1Char(','));
+}
+
 // The columns of each table but its key, in table order: an insert names them all, an update
 // the changed ones; the statements take the names from here.
-const QList<Column> kLevelColumns = {
-    {"id_culture", Kind::Key}, {"name_level", Kind::Text, kLongNameWidth},
-    {"HCO3", Kind::Number}, {"NO3", Kind::Number}, {"P", Kind::Number}, {"S", Kind::Number},
-    {"NH4", Kind::Number}, {"K", Kind::Number}, {"CA", Kind::Number}, {"MG", Kind::Number}};
+const QList<Column> kLevelColumns =
+    QList<Column>{{"id_culture", Kind::Key}, {"name_level", Kind::Text, kLongNameWidth}}
+    + ElementColumns(1, kMacroCount);
 
-const QList<Column> kMicroColumns = {
-    {"id_culture", Kind::Key}, {"name_micro", Kind::Text, kLongNameWidth},
-    {"FE", Kind::Number}, {"MN", Kind::Number}, {"ZN", Kind::Number},
-    {"B", Kind::Number}, {"CU", Kind::Number}, {"MO", Kind::Number}};
+const QList<Column> kMicroColumns =
+    QList<Column>{{"id_culture", Kind::Key}, {"name_micro", Kind::Text, kLongNameWidth}}
+    + ElementColumns(kFirstMicro, kElementCount);
 
-const QList<Column> kWaterColumns = {
-    {"date_water", Kind::Date}, {"name_water", Kind::Text, kLongNameWidth},
-    {"ec_water", Kind::Number},
-    {"HCO3", Kind::Number}, {"NO3", Kind::Number}, {"P", Kind::Number}, {"S", Kind::Number},
-    {"NH4", Kind::Number}, {"K", Kind::Number}, {"CA", Kind::Number}, {"MG", Kind::Number}};
+const QList<Column> kWaterColumns =
+    QList<Column>{{"date_water", Kind::Date}, {"name_water", Kind::Text, kLongNameWidth},
+                  {"ec_water", Kind::Number}}
+    + ElementColumns(1, kMacroCount);
 
-const QList<Column> kFertColumns = {
-    {"name_fert", Kind::Text, kNameWidth}, {"info", Kind::Text, kLongNameWidth},
-    {"massa", Kind::Number}, {"percent", Kind::Number}, {"plotnost", Kind::Number},
-    {"siemens", Kind::Number}, {"priority", Kind::Number}, {"price", Kind::Number},
-    {"bak", Kind::Integer}, {"edin", Kind::Integer},
-    {"hco3", Kind::Number}, {"no3", Kind::Number}, {"p", Kind::Number}, {"s", Kind::Number},
-    {"nh4", Kind::Number}, {"k", Kind::Number}, {"ca", Kind::Number}, {"mg", Kind::Number},
-    {"fe", Kind::Number}, {"mn", Kind::Number}, {"zn", Kind::Number}, {"b", Kind::Number},
-    {"cu", Kind::Number}, {"mo", Kind::Number}};
+const QList<Column> kFertColumns =
+    QList<Column>{{"name_fert", Kind::Text, kNameWidth}, {"info", Kind::Text, kLongNameWidth},
+                  {"massa", Kind::Number}, {"percent", Kind::Number},
+                  {"plotnost", Kind::Number}, {"siemens", Kind::Number},
+                  {"priority", Kind::Number}, {"price", Kind::Number},
+                  {"bak", Kind::Integer}, {"edin", Kind::Integer}}
+    + ElementColumns(1, kElementCount);
 
 // A table whose rows the statements below insert, update and delete by key.
 struct Table {
@@ -476,8 +490,9 @@ void DeleteFert(TQuery &q, const QString &key, const QString &version)
 void SelectLevelRows(TDataSet &ds)
 {
     SetSelect(ds,
-              {QStringLiteral("select id_level,name_culture,name_level,HCO3,NO3,P,S,NH4,K,CA,MG,"
-                              "t_level.rdb$record_version"),
+              {QStringLiteral("select id_level,name_culture,name_level,")
+                   + ElementColumnNames(1, kMacroCount)
+                   + QStringLiteral(",t_level.rdb$record_version"),
                QStringLiteral("from t_level inner join t_culture"),
                QStringLiteral("on t_level.id_culture = t_culture.id_culture order by id_level")});
 }
@@ -506,8 +521,9 @@ void DeleteLevel(TQuery &q, const QString &key, const QString &version)
 void SelectMicroRows(TDataSet &ds)
 {
     SetSelect(ds,
-              {QStringLiteral("select id_micro,name_culture,name_micro,FE,MN,ZN,B,CU,MO,"
-                              "t_micro.rdb$record_version"),
+              {QStringLiteral("select id_micro,name_culture,name_micro,")
+                   + ElementColumnNames(kFirstMicro, kElementCount)
+                   + QStringLiteral(",t_micro.rdb$record_version"),
                QStringLiteral("from t_micro inner join t_culture"),
                QStringLiteral("on t_micro.id_culture = t_culture.id_culture order by id_micro")});
 }

@@ -16,8 +16,8 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "frame/AppError.h"
 #include "frame/Database.h"
+#include "platform/AppError.h"
 
 namespace Sql {
 

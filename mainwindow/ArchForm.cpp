@@ -1,13 +1,16 @@
 #include "mainwindow/ArchForm.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QPushButton>
 
+#include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
-#include "frame/Pictures.h"
 #include "frame/Statements.h"
 #include "mainwindow/Archive.h"
 
@@ -44,18 +47,13 @@ int OrderOfHeading(int DataCol)
     }
 }
 
-QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
-                        const QString &hint, const QString &glyph, int left)
+// Enter loads the calculation of the selected row; it never presses a button.
+TLook ButtonLook()
 {
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(RenderPicture(glyph, 20)));
-    button->setIconSize(QSize(20, 20));
-    button->setFont(PixelFont(QStringLiteral("Arial"), 13, true, true));
-    button->setGeometry(left, 279, 124, 27);
-    return button;
+    return TLook()
+        .PictureSize(20)
+        .Font(PixelFont(QStringLiteral("Arial"), 13, true, true))
+        .NoAutoDefault();
 }
 
 } // namespace
@@ -103,20 +101,17 @@ TArchFrm::TArchFrm() : TDialogForm(QStringLiteral("ArchFrm"))
     CalcGrid->OnDblClickCell = [this](int col, int row) { CalcGridDblClickCell(col, row); };
     CalcGrid->OnKeyDown = [this](int &key, Qt::KeyboardModifiers) { KeyDown(key); };
 
-    ButLoad = MakeButton(this, "ButLoad", QStringLiteral("Загрузить"),
-                         QStringLiteral("Загрузить расчет"),
-                         QStringLiteral(":/pictures/arch_load.svg"), 13);
-    ButDel = MakeButton(this, "ButDel", QStringLiteral("Удалить"),
-                        QStringLiteral("Удалить расчет"),
-                        QStringLiteral(":/pictures/arch_delete.svg"), 143);
-    ButCancel = MakeButton(this, "ButCancel", QStringLiteral("&Отмена"),
-                           QStringLiteral("Не сохранять"), QStringLiteral(":/pictures/cancel.svg"),
-                           513);
-    ButLoad->setAutoDefault(false);
-    ButDel->setAutoDefault(false);
-    ButCancel->setAutoDefault(false);
-    connect(ButLoad, &QPushButton::clicked, this, &TArchFrm::ButLoadClick);
-    connect(ButDel, &QPushButton::clicked, this, &TArchFrm::ButDelClick);
+    ButLoad = DesignButton(
+        this, "ButLoad", QStringLiteral("Загрузить"), QStringLiteral("Загрузить расчет"),
+        QStringLiteral(":/pictures/arch_load.svg"), QRect(13, 279, 124, 27), ButtonLook());
+    ButDel = DesignButton(
+        this, "ButDel", QStringLiteral("Удалить"), QStringLiteral("Удалить расчет"),
+        QStringLiteral(":/pictures/arch_delete.svg"), QRect(143, 279, 124, 27), ButtonLook());
+    ButCancel = DesignButton(
+        this, "ButCancel", QStringLiteral("&Отмена"), QStringLiteral("Не сохранять"),
+        QStringLiteral(":/pictures/cancel.svg"), QRect(513, 279, 124, 27), ButtonLook());
+    connect(ButLoad, &QPushButton::clicked, this, ReportedCommand([this] { ButLoadClick(); }));
+    connect(ButDel, &QPushButton::clicked, this, ReportedCommand([this] { ButDelClick(); }));
     connect(ButCancel, &QPushButton::clicked, this, &TArchFrm::reject);
 }
 
@@ -124,7 +119,26 @@ void TArchFrm::FillArchGrid(const QString &mode, const QString &order)
 {
     const int before = CalcGrid->Rows() > 0 ? CalcGrid->CurrentRow() : 0;
     CalcGrid->FillRows(Archive->List(order, &m_ranks));
+    SizeColumns();
     ShowListState(mode, before);
+}
+
+void TArchFrm::SizeColumns()
+{
+    constexpr int kName = 2;
+    constexpr int kDate = 6;
+    int others = 0;
+    for (int c = kName + 1; c <= kDate; ++c) {
+        int width = std::max({kColumns[c - 1].width, CalcGrid->ColWidthForHeading(c),
+                              CalcGrid->ColWidthForContent(c)});
+        if (c == kDate)
+            width = std::max(CalcGrid->ColWidthForHeading(c),
+                             CalcGrid->ColWidthForText(CalcGrid->font(), QStringLiteral("00.00.0000")));
+        CalcGrid->SetColWidth(c, width);
+        others += width;
+    }
+    CalcGrid->SetColWidth(kName, std::max({kColumns[kName - 1].width, CalcGrid->ColWidthForHeading(kName),
+                                           CalcGrid->CellsRoom() - others}));
 }
 
 void TArchFrm::SortArchGrid(const QString &mode, const QString &order)

@@ -69,6 +69,11 @@ private:
     // The buttons and ButDel's visibility for `mode`, and the current row after a fill (see
     // ArchListCurrentRow) with `before` the row current until then.
     void ShowListState(const QString &mode, int before);
+    // Column widths for the list held and the language's headings: the department, greenhouse
+    // and culture columns as wide as the longest name they list, the date as a date, the
+    // calculation's name the room left over (its heading whole in every case); a list wider than
+    // the window scrolls sideways.
+    void SizeColumns();
 
     // The database's order of the names of the list held, read with it.
     TArchRanks m_ranks;

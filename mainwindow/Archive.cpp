@@ -7,11 +7,10 @@
 #include <numeric>
 #include <vector>
 
-#include "frame/AppError.h"
 #include "frame/Database.h"
-#include "frame/Langs.h"
-#include "frame/MessageForm.h"
-#include "frame/NumText.h"
+#include "frame/LangTexts.h"
+#include "platform/AppError.h"
+#include "platform/NumText.h"
 
 const QString kListModeLoad = QStringLiteral("load");
 const QString kListModeArch = QStringLiteral("arch");
@@ -36,11 +35,6 @@ QString NumberOrNull(const QString &text)
 QString LabelText(const QString &stored)
 {
     return IsNumberText(stored) ? stored : QStringLiteral("~");
-}
-
-int Say(const QString &key, int kind, int buttons = msgOk)
-{
-    return MessageFrm->ShowMsg(GetMessageText(key), kind, buttons);
 }
 
 // A date as the database gives it, dd.MM.yyyy, as a number that sorts as the dates do; -1 for
@@ -221,62 +215,49 @@ QString TArchive::FirstValue()
     return value;
 }
 
-bool TArchive::Save(const TShownCalc &calc, int paramBak, int paramRazb)
+TArchSaveCheck TArchive::CheckSave(const TShownCalc &calc, int paramBak, int paramRazb)
 {
-    if (calc.ceh.isEmpty() || calc.cehKey.isEmpty()) {
-        Say(QStringLiteral("ChooseCeh"), MesInfo);
-        return false;
-    }
-    if (calc.teplic.isEmpty() || calc.teplicKey.isEmpty()) {
-        Say(QStringLiteral("ChooseTeplic"), MesInfo);
-        return false;
-    }
+    TArchSaveCheck check;
+    const auto stop = [&check](const QString &text, bool error) {
+        check.stopText = text;
+        check.stopIsError = error;
+        return check;
+    };
+    if (calc.ceh.isEmpty() || calc.cehKey.isEmpty())
+        return stop(GetMessageText(QStringLiteral("ChooseCeh")), false);
+    if (calc.teplic.isEmpty() || calc.teplicKey.isEmpty())
+        return stop(GetMessageText(QStringLiteral("ChooseTeplic")), false);
     if (calc.culture.isEmpty() || calc.cultureKey.isEmpty()) {
         // The archive's own wording of this message.
-        MessageFrm->ShowMsg(GetMessageText(QStringLiteral("ChooseCulture"),
-                                           QStringLiteral("Выберите культуру.")),
-                            MesInfo, msgOk);
-        return false;
+        return stop(GetMessageText(QStringLiteral("ChooseCulture"),
+                                   QStringLiteral("Выберите культуру.")),
+                    false);
     }
-    if (calc.name.isEmpty()) {
-        Say(QStringLiteral("InputCalcName"), MesInfo);
-        return false;
-    }
+    if (calc.name.isEmpty())
+        return stop(GetMessageText(QStringLiteral("InputCalcName")), false);
 
     // The row goes to the items chosen, by their keys: names need not be unique (an older or
     // imported database may hold two greenhouses of one name), and a row filed under the other
     // one would go with it when that one is deleted.
     Sql::SelectCehKey(ds_, calc.cehKey);
     const QString cehKey = FirstValue();
-    if (cehKey.isEmpty()) {
-        Say(QStringLiteral("NoCeh"), MesErr);
-        return false;
-    }
+    if (cehKey.isEmpty())
+        return stop(GetMessageText(QStringLiteral("NoCeh")), true);
     Sql::SelectTeplicKey(ds_, calc.teplicKey, cehKey);
     const QString teplicKey = FirstValue();
-    if (teplicKey.isEmpty()) {
-        Say(QStringLiteral("NoTeplic"), MesErr);
-        return false;
-    }
+    if (teplicKey.isEmpty())
+        return stop(GetMessageText(QStringLiteral("NoTeplic")), true);
     Sql::SelectCultureKey(ds_, calc.cultureKey);
     const QString cultureKey = FirstValue();
-    if (cultureKey.isEmpty()) {
-        Say(QStringLiteral("NoCulture"), MesErr);
-        return false;
-    }
+    if (cultureKey.isEmpty())
+        return stop(GetMessageText(QStringLiteral("NoCulture")), true);
 
     // Built before anything is asked or sent: a value its column cannot take stops here.
-    const Sql::TArchRecord record =
-        PackCalc(calc, cehKey, teplicKey, cultureKey, paramBak, paramRazb);
+    check.record = PackCalc(calc, cehKey, teplicKey, cultureKey, paramBak, paramRazb);
 
     Sql::SelectArchId(ds_, calc.name);
-    const bool exists = !FirstValue().isEmpty();
-    if (exists && Say(QStringLiteral("CalcExist"), MesConf, msgOkCancel) != 1)
-        return false;
-
-    Store(record, exists);
-    Say(QStringLiteral("CalcSaved"), MesCong);
-    return true;
+    check.exists = !FirstValue().isEmpty();
+    return check;
 }
 
 QString TArchive::Store(const Sql::TArchRecord &record, bool replace)

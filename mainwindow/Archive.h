@@ -80,16 +80,24 @@ QList<int> ArchListOrder(const QList<QStringList> &rows, const QString &order,
 // row current before (0 for none), kept within the new row count.
 int ArchListCurrentRow(const QString &mode, int currentRow, int rowCount);
 
+// What stands in the way of saving the shown calculation, else the row to save.
+struct TArchSaveCheck {
+    QString stopText;          // the message that stops the save; empty when it may go on
+    bool stopIsError = false;  // it tells of an item gone, else of one not chosen or no name
+    Sql::TArchRecord record;   // the row to save, when it may go on
+    bool exists = false;       // a calculation of that name is saved already
+};
+
 class TArchive
 {
 public:
     TArchive(TDataSet &ds, TQuery &q) : ds_(ds), q_(q) {}
 
-    // Saves the shown calculation, asking and telling the grower through the message box: a
-    // department, greenhouse, culture (by their keys) and name must be given and found; a name
-    // already saved is replaced only when the grower agrees. True when saved. Database failures
-    // raise AppError; then nothing has changed in the archive.
-    bool Save(const TShownCalc &calc, int paramBak, int paramRazb);
+    // Whether the shown calculation can be saved: a department, greenhouse, culture (by their
+    // keys) and name must be given and found, and the row must fit its columns (MessageError
+    // otherwise); then the row, and whether its name is saved already. Database failures raise
+    // AppError. Changes nothing in the archive.
+    TArchSaveCheck CheckSave(const TShownCalc &calc, int paramBak, int paramRazb);
 
     // Writes the row; with `replace`, every row of its name goes in the same transaction, so
     // that a failed insert leaves them all in place. Returns the new id_arch.

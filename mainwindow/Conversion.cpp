@@ -1,7 +1,7 @@
 #include "mainwindow/Conversion.h"
 
-#include "frame/NumText.h"
-#include "solver/calc.h"
+#include "frame/Elements.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void ConvertValue(TConversionCells &cells, int col, int row, double value, int p
 
 int ConversionLastColumn(TConversionMode mode)
 {
-    return mode == cmMicro ? 7 : 9;
+    return 1 + (mode == cmMicro ? kMicroCount : kMacroCount);
 }
 
 int ConversionFirstColumn(TConversionMode mode)
@@ -53,8 +53,8 @@ double ConversionFactor(TConversionMode mode, int col)
     if (col < 2 || col > ConversionLastColumn(mode))
         return 0.0;
     if (mode == cmMicro)
-        return 1.0 / kMolarMass[kMacroCount + col - 1];
-    return kMolarMass[col - 1];
+        return 1.0 / kElements[kMacroCount + col - 1].molarMass;
+    return kElements[col - 1].molarMass;
 }
 
 QString CellToText(const QString &value)
@@ -76,7 +76,7 @@ void ConversionEndCellEdit(TConversionCells &cells, int col, int row, int places
         return;
     const QString text = CellToText(cells.Cell(col, row));
     double value = 0.0;
-    const bool keep = TryStrToFloat(text, value) && value > 0.0 && value < kConversionLimit;
+    const bool keep = TryStrToFloat(text, value) && value > 0.0 && value < kMaxAmount;
     cells.SetCell(col, row, keep ? FloatToStr(value) : QString());
     ConvertCell(cells, col, row, places);
 }

@@ -25,8 +25,6 @@ constexpr int kExactFactorRow = 4;
 
 // Decimal places of the factor row.
 constexpr int kFactorPlaces = 4;
-// A converted or typed value must lie strictly between 0 and this.
-constexpr double kConversionLimit = 10000.0;
 
 // Element columns of the dialog's grid: 2 to 9 for the macro elements, 2 to 7 for the micro ones.
 int ConversionLastColumn(TConversionMode mode);

@@ -1,14 +1,19 @@
 #include "mainwindow/ConversionForm.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "frame/DesignWidgets.h"
+#include "frame/Elements.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
-#include "frame/Pictures.h"
 #include "frame/params.h"
+#include "platform/NumText.h"
 
 TConversionFrm *ConversionFrm = nullptr;
 
@@ -19,7 +24,10 @@ constexpr unsigned int kNavy = 0x800000;
 constexpr int kLabelColumnWidth = 106;
 constexpr int kHeadingHeight = 25;
 constexpr int kRowHeight = 40;
-constexpr int kMaxTextLength = 10;
+constexpr int kMacroColumnWidth = 50;
+constexpr int kMicroColumnWidth = 52;
+// The factors are shown at 4 places, none of them reaching 100.
+constexpr int kFactorPlaces = 4;
 // The window frame the placement figures include: borders and the caption.
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 34;
@@ -35,6 +43,13 @@ public:
 private:
     TsGrid *grid_;
 };
+
+// Exactly as wide and high as its columns and visible rows.
+void FitGridToColumns(TsGrid *grid)
+{
+    grid->setFixedSize(2 * grid->frameWidth() + grid->ColsWidth(),
+                       2 * grid->frameWidth() + kHeadingHeight + 3 * kRowHeight);
+}
 
 TsGrid *MakeGrid(QWidget *parent, const char *name, const QStringList &elements, int columnWidth,
                  const QStringList &labels)
@@ -59,7 +74,7 @@ TsGrid *MakeGrid(QWidget *parent, const char *name, const QStringList &elements,
     for (int c = 2; c <= grid->Cols(); ++c) {
         grid->SetHeading(c, elements[c - 2]);
         grid->SetColWidth(c, columnWidth);
-        grid->SetColMaxLength(c, kMaxTextLength);
+        grid->SetColMaxLength(c, kTypedNumberLength);
         grid->SetHeadingFont(c, PixelFont(QStringLiteral("Times New Roman"), 13, true, false));
     }
     const QFont cellFont = PixelFont(QStringLiteral("Arial"), 11, false, false);
@@ -76,25 +91,25 @@ TsGrid *MakeGrid(QWidget *parent, const char *name, const QStringList &elements,
     for (int r = 0; r < labels.size(); ++r)
         grid->SetCell(1, r + 1, labels[r]);
 
-    // Exactly as wide and high as its columns and visible rows.
-    int width = 2 * grid->frameWidth();
-    for (int c = 1; c <= grid->Cols(); ++c)
-        width += columnWidth * (c > 1) + kLabelColumnWidth * (c == 1);
-    grid->setFixedSize(width, 2 * grid->frameWidth() + kHeadingHeight + 3 * kRowHeight);
+    FitGridToColumns(grid);
     return grid;
 }
 
-QToolButton *MakeButton(QWidget *parent, const char *name, const QString &hint,
-                        const QString &glyph)
+// The columns as wide as the texts they show need, at least their design widths: the row labels,
+// every element column as wide as the widest of them (its heading, the factor at 4 places, a
+// value below 10000 at the precision set, what it holds now).
+void SizeColumns(TsGrid *grid, int elementWidth, int places)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(RenderPicture(glyph, 28)));
-    button->setIconSize(QSize(28, 28));
-    button->resize(40, 40);
-    return button;
+    grid->SetColWidth(1, std::max(kLabelColumnWidth, grid->ColWidthForContent(1)));
+    int width = elementWidth;
+    for (int c = 2; c <= grid->Cols(); ++c)
+        width = std::max({width, grid->ColWidthForHeading(c), grid->ColWidthForContent(c),
+                          grid->ColWidthForText(grid->CellFont(c, kFactorRow), FigureSample(2, kFactorPlaces)),
+                          grid->ColWidthForText(grid->CellFont(c, kStandardRow), FigureSample(4, places)),
+                          grid->ColWidthForText(grid->CellFont(c, kAlternativeRow), FigureSample(4, places))});
+    for (int c = 2; c <= grid->Cols(); ++c)
+        grid->SetColWidth(c, width);
+    FitGridToColumns(grid);
 }
 
 } // namespace
@@ -118,15 +133,17 @@ TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm"))
     palette.setColor(QPalette::WindowText, Qt::black);
     HintText->setPalette(palette);
 
-    ButOK = MakeButton(this, "ButOK", QStringLiteral("Подтвердить"),
-                       QStringLiteral(":/pictures/ok.svg"));
-    ButCancel = MakeButton(this, "ButCancel", QStringLiteral("Отмена"),
-                           QStringLiteral(":/pictures/cancel.svg"));
+    const TLook buttonLook = TLook().PictureSize(28);
+    ButOK = DesignSpeedButton(this, "ButOK", QString(), QStringLiteral("Подтвердить"),
+                              QStringLiteral(":/pictures/ok.svg"), QRect(0, 0, 40, 40), buttonLook);
+    ButCancel =
+        DesignSpeedButton(this, "ButCancel", QString(), QStringLiteral("Отмена"),
+                          QStringLiteral(":/pictures/cancel.svg"), QRect(0, 0, 40, 40), buttonLook);
 
-    Grid1 = MakeGrid(this, "Grid1", {"HCO3", "NO3", "P", "S", "NH4", "K", "Ca", "Mg"}, 50,
+    Grid1 = MakeGrid(this, "Grid1", ElementSymbols(1, kMacroCount), kMacroColumnWidth,
                      {QStringLiteral("ммоль/л"), QStringLiteral("Koэффициент"),
                       QStringLiteral("мг/л")});
-    Grid2 = MakeGrid(this, "Grid2", {"Fe", "Mn", "Zn", "B", "Cu", "Mo"}, 52,
+    Grid2 = MakeGrid(this, "Grid2", ElementSymbols(kFirstMicro, kElementCount), kMicroColumnWidth,
                      {QStringLiteral("мг/л"), QStringLiteral("Koэффициент"),
                       QStringLiteral("мкмоль/л")});
     ActiveGrid = Grid1;
@@ -142,8 +159,8 @@ TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm"))
     }
     Grid2->hide();
 
-    connect(ButOK, &QToolButton::clicked, this, [this] { ButOKClick(); });
-    connect(ButCancel, &QToolButton::clicked, this, [this] { ButCancelClick(); });
+    connect(ButOK, &QToolButton::clicked, this, ReportedCommand([this] { ButOKClick(); }));
+    connect(ButCancel, &QToolButton::clicked, this, ReportedCommand([this] { ButCancelClick(); }));
     Layout(105);
     FormCreate();
 }
@@ -157,6 +174,8 @@ void TConversionFrm::Layout(int hintHeight)
 {
     // Placement figures count the window with its frame, as the other dialogs do.
     const int w = ActiveGrid->width();
+    // The hint as high as its lines need at this width, at least its design height.
+    hintHeight = std::max(hintHeight, HintText->heightForWidth(w - 16));
     const int left = (46 - kFrameWidth) / 2; // the grid centred in the window
     HintText->setGeometry(left + 8, 8, w - 16, hintHeight);
     ActiveGrid->move(left, hintHeight + 23);
@@ -182,9 +201,10 @@ void TConversionFrm::Prepare(TConversionMode mode, const QStringList &mainRow)
     ActiveGrid = micro ? Grid2 : Grid1;
     if (ActiveGrid->Editing())
         ActiveGrid->CancelEdit();
-    Layout(micro ? 135 : 105);
     TGridCells cells(ActiveGrid);
     FillConversionGrid(cells, mode, mainRow, Places());
+    SizeColumns(ActiveGrid, micro ? kMicroColumnWidth : kMacroColumnWidth, Places());
+    Layout(micro ? 135 : 105);
     ActiveGrid->SetCurrentCell(ConversionFirstColumn(mode), kStandardRow);
 }
 

@@ -5,7 +5,7 @@
 
 #include <QRegularExpression>
 
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 
 namespace InputRules {
 
@@ -24,7 +24,7 @@ bool Parses(const QString &text, double &value)
 QString ElementCellText(const QString &typed)
 {
     double x = 0.0;
-    if (Parses(typed, x) && x > 0.0 && x < kMaxValue)
+    if (Parses(typed, x) && x > 0.0 && x < kMaxAmount)
         return FloatToStr(x);
     return QString();
 }
@@ -32,7 +32,7 @@ QString ElementCellText(const QString &typed)
 QString WaterEcText(const QString &typed)
 {
     double x = 0.0;
-    if (Parses(typed, x) && x >= 0.0 && x < kMaxValue)
+    if (Parses(typed, x) && x >= 0.0 && x < kMaxAmount)
         return FloatToStr(x);
     return QStringLiteral("0");
 }
@@ -69,14 +69,13 @@ bool ValueDiffers(const QString &oldText, const QString &newText)
 
 TIonSums IonSums(const QStringList &targets)
 {
-    // Charges: HCO3, NO3, P 1; S 2 | NH4, K 1; Ca, Mg 2.
-    static const int weight[8] = {1, 1, 1, 2, 1, 1, 2, 2};
     TIonSums sums;
-    for (int e = 0; e < 8 && e < targets.size(); ++e) {
+    for (int e = 1; e <= kMacroCount && e <= targets.size(); ++e) {
         double x = 0.0;
-        if (!TryStrToFloat(targets[e], x))
+        if (!TryStrToFloat(targets[e - 1], x))
             continue;
-        (e < 4 ? sums.anion : sums.cation) += weight[e] * x;
+        const TElement &element = kElements[e];
+        (element.kind == TElementKind::Cation ? sums.cation : sums.anion) += element.charge * x;
     }
     return sums;
 }
@@ -141,24 +140,16 @@ QString TankCAmountText(const QString &typed, const QString &unit)
 
 QVector<TChartBar> ChartBars(int kind, const QStringList &values)
 {
-    struct Def {
-        const char *label;
-        unsigned int color;
-    };
-    static const Def macro[] = {{"HCO3", 0x4488FF}, {"NO3", 0x008000}, {"P", 0xFFFF00},
-                                {"S", 0x000080},    {"NH4", 0x00FFFF}, {"K", 0xFF0000},
-                                {"Ca", 0x0000FF},   {"Mg", 0x00FF00}};
-    static const Def micro[] = {{"Fe", 0x00FFFF}, {"Mn", 0xFF0000}, {"Zn", 0x0000FF},
-                                {"B", 0x008000},  {"Cu", 0xFFFFFF}, {"Mo", 0xFFFF00}};
-    const Def *defs = kind == 1 ? micro : macro;
-    const int count = kind == 1 ? 6 : 8;
+    const int first = kind == 1 ? kFirstMicro : 1;
+    const int count = kind == 1 ? kMicroCount : kMacroCount;
     QVector<TChartBar> bars;
     bool any = false;
     for (int i = 0; i < count; ++i) {
+        const TElement &element = kElements[first + i];
         double x = 0.0;
         const double value = TryStrToFloat(values.value(i), x) && x > 0.0 ? x : 0.0;
         any = any || value > 0.0;
-        bars.append({QLatin1String(defs[i].label), defs[i].color, value});
+        bars.append({QLatin1String(element.symbol), element.chartColor, value});
     }
     if (!any)
         bars.clear();

@@ -10,10 +10,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include "frame/Elements.h"
+
 namespace InputRules {
 
-// Upper bound (excluded) of every typed element value, water EC and target alike.
-constexpr double kMaxValue = 10000.0;
 // Upper bound (excluded) of the pH.
 constexpr double kMaxPh = 10.0;
 // The most the cation and anion sums may differ and still count as balanced, mmol/l.

@@ -12,13 +12,14 @@
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/Modal.h"
-#include "frame/NumText.h"
 #include "frame/Statements.h"
 #include "frame/params.h"
 #include "mainwindow/ArchForm.h"
 #include "mainwindow/Archive.h"
+#include "mainwindow/ArchSave.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Report.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TShownCalc TMainFrm::ShownCalc() const
 void TMainFrm::OnToolSave()
 {
     TArchive archive(ds, q);
-    archive.Save(ShownCalc(), Param->Bak, Param->Razb);
+    SaveCalc(archive, ShownCalc(), Param->Bak, Param->Razb);
 }
 
 void TMainFrm::OpenArchive(const QString &mode, int topOffset)

@@ -6,32 +6,20 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/FormBase.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
-#include "frame/NumText.h"
 #include "frame/ParamsForm.h"
 #include "frame/params.h"
-#include "frame/Pictures.h"
 #include "mainwindow/ConversionForm.h"
 #include "mainwindow/MainForm.h"
+#include "platform/NumText.h"
 
 namespace {
-
-QToolButton *MakeConversionButton(QWidget *parent, const char *name, const QString &hint,
-                                  const QRect &place)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->setIcon(QIcon(RenderPicture(QStringLiteral(":/pictures/convert.svg"), 18)));
-    button->setIconSize(QSize(18, 18));
-    button->setGeometry(place);
-    return button;
-}
 
 // The cells of columns 2 to `lastCol` of a grid's row.
 QStringList RowCells(const TsGrid *grid, int row, int lastCol)
@@ -52,17 +40,23 @@ void TMainFrm::CreateDialogCommands()
     const QRect grid1 = gb2_Grid1->geometry();
     const int rowTop = grid1.top() + gb2_Grid1->horizontalHeader()->height() + 1;
     const int left = gb2_Grid2->geometry().right() + 8;
-    bfill_level = MakeConversionButton(GroupBox_2, "bfill_level", macroHint,
-                                       QRect(left, rowTop, 26, 20));
-    bfill_analys = MakeConversionButton(GroupBox_2, "bfill_analys", macroHint,
-                                        QRect(left, rowTop + 21, 26, 20));
+    bfill_level =
+        DesignSpeedButton(GroupBox_2, "bfill_level", QString(), macroHint,
+                          QStringLiteral(":/pictures/convert.svg"), QRect(left, rowTop, 26, 20));
+    bfill_analys = DesignSpeedButton(GroupBox_2, "bfill_analys", QString(), macroHint,
+                                     QStringLiteral(":/pictures/convert.svg"),
+                                     QRect(left, rowTop + 21, 26, 20));
     const QRect grid4 = gb2_Grid4->geometry();
-    bfill_micro = MakeConversionButton(GroupBox_2, "bfill_micro",
-                                       QStringLiteral("Расширенный ввод (мг - мкмоль)"),
-                                       QRect(grid4.right() + 8, grid4.bottom() - 21, 26, 20));
-    connect(bfill_level, &QToolButton::clicked, this, [this] { bfill_levelClick(); });
-    connect(bfill_analys, &QToolButton::clicked, this, [this] { bfill_analysClick(); });
-    connect(bfill_micro, &QToolButton::clicked, this, [this] { bfill_microClick(); });
+    bfill_micro = DesignSpeedButton(GroupBox_2, "bfill_micro", QString(),
+                                    QStringLiteral("Расширенный ввод (мг - мкмоль)"),
+                                    QStringLiteral(":/pictures/convert.svg"),
+                                    QRect(grid4.right() + 8, grid4.bottom() - 21, 26, 20));
+    connect(bfill_level, &QToolButton::clicked, this,
+            ReportedCommand([this] { bfill_levelClick(); }));
+    connect(bfill_analys, &QToolButton::clicked, this,
+            ReportedCommand([this] { bfill_analysClick(); }));
+    connect(bfill_micro, &QToolButton::clicked, this,
+            ReportedCommand([this] { bfill_microClick(); }));
 }
 
 void TMainFrm::OnClickMenuParams()

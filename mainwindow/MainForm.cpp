@@ -13,7 +13,6 @@
 #include <QScrollBar>
 #include <QToolBar>
 
-#include "frame/AppError.h"
 #include "frame/DBConnectionForm.h"
 #include "frame/ErrorReport.h"
 #include "frame/Grid.h"
@@ -23,10 +22,11 @@
 #include "frame/ParamsForm.h"
 #include "frame/SharedUtils.h"
 #include "frame/Statements.h"
+#include "frame/WindowPlacement.h"
 #include "frame/params.h"
 #include "mainwindow/ProgramFolder.h"
 #include "mainwindow/TablesExchange.h"
-#include "mainwindow/WindowPlacement.h"
+#include "platform/AppError.h"
 #include "platform/FlashPlayer.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
@@ -42,7 +42,10 @@ const char *const kMenuKeys[TMainFrm::kNavigationGroups] = {"Data", "Settings", 
 
 } // namespace
 
-TMainFrm::TMainFrm()
+TMainFrm::TMainFrm(TProgramDatabase &database)
+    : Database(database), LumoDB(database.LumoDB), TransactionRw(database.TransactionRw),
+      TransactionConstant(database.TransactionConstant), ds(database.ds), q(database.q),
+      ds_culture(database.ds_culture), DataSourceCulture(database.DataSourceCulture)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QStringLiteral("ВАМО Хортена"));
@@ -65,8 +68,6 @@ TMainFrm::TMainFrm()
     logo_flash->setObjectName(QStringLiteral("logo_flash"));
     logo_flash->setGeometry(8, 272, 193, 80);
     logo_flash->hide();
-
-    ds_culture.SelectSQL = Sql::CultureListSQL();
 
     CreateComponents();
     FormCreate();
@@ -164,13 +165,7 @@ void TMainFrm::ConnectDatabase()
 
 void TMainFrm::OpenDatabase()
 {
-    LumoDB.Open();
-    try {
-        Sql::CheckSchema(ds);
-    } catch (...) {
-        LumoDB.Close();
-        throw;
-    }
+    Database.OpenDatabase();
 }
 
 bool TMainFrm::ReadConnectedDatabase(const std::function<void()> &read)
@@ -191,7 +186,7 @@ bool TMainFrm::ReadConnectedDatabase(const std::function<void()> &read)
 
 void TMainFrm::ExecQuery(TQuery &Query)
 {
-    ::ExecQuery(Query);
+    Database.ExecQuery(Query);
 }
 
 QString TMainFrm::VarToSqlFloat(const QVariant &Value)
@@ -206,15 +201,12 @@ void TMainFrm::ClearDataSetSQL(TDataSet &DataSet)
 
 QString TMainFrm::GetCultureId(const QString &Name)
 {
-    return ::GetCultureId(ds, Name);
+    return Database.GetCultureId(Name);
 }
 
 bool TMainFrm::CheckDBConnected()
 {
-    if (LumoDB.Probe())
-        return true;
-    MessageFrm->ShowMsg(NoDataBaseText(), MesWarn, msgOk);
-    return false;
+    return Database.CheckDBConnected();
 }
 
 void TMainFrm::OnClickMenuDataBase()

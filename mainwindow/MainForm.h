@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include "frame/Database.h"
+#include "frame/ProgramDatabase.h"
 #include "mainwindow/ShownCalc.h"
 
 class QAction;
@@ -50,7 +51,8 @@ public:
     static constexpr int kPanelHeight = 672;
     static constexpr int kNavigationGroups = 3;
 
-    TMainFrm();
+    // The window works on `database`, which outlives it.
+    explicit TMainFrm(TProgramDatabase &database);
     ~TMainFrm() override;
 
     // Second start-up step, once every window exists and the language is loaded.
@@ -221,14 +223,15 @@ public:
     bool MoveMascot = true;                         // the mascot follows the mouse
     THeaderState HeaderStates[kNavigationGroups];   // " Данные", "Настройки", " Справка"
 
-    // The shared database objects; the tables and organisation windows work through ds and q.
-    TDatabase LumoDB{QStringLiteral("LumoDB")};
-    TTransaction TransactionRw{LumoDB};
-    TTransaction TransactionConstant{LumoDB};
-    TDataSet ds{TransactionRw};
-    TQuery q{TransactionRw};
-    TDataSet ds_culture{TransactionConstant};
-    TDataSource DataSourceCulture{&ds_culture, false};
+    // The program's shared database objects, under the names the window's code uses.
+    TProgramDatabase &Database;
+    TDatabase &LumoDB;
+    TTransaction &TransactionRw;
+    TTransaction &TransactionConstant;
+    TDataSet &ds;
+    TQuery &q;
+    TDataSet &ds_culture;
+    TDataSource &DataSourceCulture;
 
     QScrollArea *MainScroll;
     QWidget *MainPanel;

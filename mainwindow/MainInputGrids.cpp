@@ -15,10 +15,10 @@
 #include <QValueAxis>
 
 #include "frame/Grid.h"
-#include "frame/NumText.h"
 #include "frame/params.h"
 #include "mainwindow/InputRules.h"
 #include "mainwindow/MainForm.h"
+#include "platform/NumText.h"
 
 using namespace InputRules;
 
@@ -134,7 +134,7 @@ void TMainFrm::t_data_OnEndCellEdit(int DataCol, int DataRow, bool &)
 void TMainFrm::gb2_Grid1CellEdit(int DataCol, int DataRow, bool)
 {
     QString shown;
-    if (!TypedValue(gb2_Grid1->EditText(), kMaxValue, shown))
+    if (!TypedValue(gb2_Grid1->EditText(), kMaxAmount, shown))
         return;
     if (DataRow == 1) {
         if (shown != EditOldValue)

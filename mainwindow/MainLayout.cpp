@@ -24,8 +24,12 @@
 #include <QValueAxis>
 
 #include "frame/ComponentKind.h"
+#include "frame/DesignWidgets.h"
+#include "frame/Elements.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
+#include "platform/NumText.h"
 #include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigationBar.h"
@@ -39,45 +43,14 @@ constexpr unsigned int kCrimson = 0x6200C4;
 constexpr unsigned int kTeal = 0x808000;
 constexpr unsigned int k3DLight = 0xE3E3E3;
 
-constexpr int kCellLength = 10; // characters a typed value may have
-constexpr int kNameLength = 20; // characters of a fertilizer's, department's, greenhouse's or culture's name
 constexpr int kTankRowsShown = 11; // rows a tank list shows without scrolling
 constexpr int kTankRowHeight = 19;
-
-template <typename W>
-W *Make(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int x, int y, int w,
-                  int h = 20, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *label = Make<QLabel>(parent, name, x, y, w, h);
-    label->setText(text);
-    label->setAlignment(align);
-    return label;
-}
-
-QGroupBox *MakeGroup(QWidget *parent, const char *name, const QString &title, int x, int y, int w,
-                     int h)
-{
-    auto *group = Make<QGroupBox>(parent, name, x, y, w, h);
-    group->setTitle(title);
-    QFont font = group->font();
-    font.setBold(true);
-    group->setFont(font);
-    return group;
-}
 
 // A small grid of fixed size without scroll bars, cells of at most 10 characters.
 TsGrid *MakeInputGrid(QWidget *parent, const char *name, int cols, int rows, int x, int y, int w,
                       int h)
 {
-    auto *grid = Make<TsGrid>(parent, name, x, y, w, h);
+    auto *grid = DesignWidget<TsGrid>(parent, name, QRect(x, y, w, h));
     QFont plain = grid->font();
     plain.setBold(false);
     grid->setFont(plain);
@@ -90,7 +63,7 @@ TsGrid *MakeInputGrid(QWidget *parent, const char *name, int cols, int rows, int
         grid->SetRowHeight(r, 20);
     grid->SetHeadingHeight(25);
     for (int c = 1; c <= cols; ++c)
-        grid->SetColMaxLength(c, kCellLength);
+        grid->SetColMaxLength(c, kTypedNumberLength);
     grid->SetDefaultAlignment(Qt::AlignCenter);
     return grid;
 }
@@ -151,7 +124,8 @@ protected:
 
 void TMainFrm::CreateComponents()
 {
-    label_hoz = MakeLabel(MainPanel, "label_hoz", QString(), 6, 4, 226, 40, Qt::AlignCenter);
+    label_hoz = DesignLabel(MainPanel, "label_hoz", QString(), QRect(6, 4, 226, 40),
+                            TLook().Align(Qt::AlignCenter));
     label_hoz->setWordWrap(true);
     label_hoz->setFont(PixelFont(QStringLiteral("Arial"), 14, true, true));
     QPalette hozPalette = label_hoz->palette();
@@ -159,7 +133,7 @@ void TMainFrm::CreateComponents()
     label_hoz->setPalette(hozPalette);
 
     // The left column: the navigation bar above the fertilizer list, which takes the rest.
-    LeftColumn = Make<QWidget>(MainPanel, "LeftColumn", 2, 2, 234, kPanelHeight - 4);
+    LeftColumn = DesignWidget<QWidget>(MainPanel, "LeftColumn", QRect(2, 2, 234, kPanelHeight - 4));
     SetComponentKind(LeftColumn, ckNone);
     LeftColumnLayout = new QVBoxLayout(LeftColumn);
     LeftColumnLayout->setContentsMargins(2, 0, 0, 0);
@@ -201,8 +175,8 @@ void TMainFrm::SetKeyboardOrder()
 
 void TMainFrm::CreateSelectionPanel()
 {
-    GroupBox_1 = MakeGroup(MainPanel, "GroupBox_1", QStringLiteral(" Параметры расчета "), 238, 2,
-                           782, 78);
+    GroupBox_1 = DesignGroup(MainPanel, "GroupBox_1", QStringLiteral(" Параметры расчета "),
+                             QRect(238, 2, 782, 78), TLook().Bold());
     const QFont plain = PixelFont(font().family(), 13, false, false);
     gb1_label2 = new QLabel(QStringLiteral("Подразделение"), GroupBox_1);
     gb1_label2->setObjectName(QStringLiteral("gb1_label2"));
@@ -243,7 +217,7 @@ void TMainFrm::CreateSelectionPanel()
         w->setFont(plain);
     // Each list shows the longest name it can hold whole.
     for (QComboBox *combo : {combo_ceh, combo_teplic, combo_culture})
-        combo->setFixedWidth(ComboWidthForName(*combo, kNameLength));
+        combo->setFixedWidth(ComboWidthForName(*combo, Sql::kNameWidth));
     gb1_date->setFixedWidth(gb1_date->sizeHint().width() + 8);
 
     // Two rows read from left to right: department and greenhouse; culture, name and date. The
@@ -273,26 +247,28 @@ void TMainFrm::CreateSelectionPanel()
     second->addWidget(gb1_date);
     grid->addLayout(second, 1, 2);
     grid->setColumnStretch(2, 1);
-    connect(combo_ceh, qOverload<int>(&QComboBox::activated), this, [this](int) { OnClickCeh(); });
+    connect(combo_ceh, qOverload<int>(&QComboBox::activated), this,
+            ReportedCommand([this] { OnClickCeh(); }));
     connect(combo_teplic, qOverload<int>(&QComboBox::activated), this,
-            [this](int) { OnClickTeplic(); });
+            ReportedCommand([this] { OnClickTeplic(); }));
 
-    GroupBox_3 = MakeGroup(LeftColumn, "GroupBox_3", QStringLiteral(" Используемые удобрения "), 0,
-                           0, 230, 496);
+    GroupBox_3 = DesignGroup(LeftColumn, "GroupBox_3", QStringLiteral(" Используемые удобрения "),
+                             QRect(0, 0, 230, 496), TLook().Bold());
     LeftColumnLayout->addWidget(GroupBox_3, 1);
     auto *fertLayout = new QVBoxLayout(GroupBox_3);
-    fertLayout->setContentsMargins(6, 4, 6, 6);
+    // Narrow side margins: with its scroll bar shown the list still holds a whole name.
+    fertLayout->setContentsMargins(3, 4, 3, 6);
     fertLayout->setSpacing(6);
-    gb3_RadioGroup = Make<QGroupBox>(GroupBox_3, "gb3_RadioGroup", 8, 20, 214, 36);
+    gb3_RadioGroup = DesignWidget<QGroupBox>(GroupBox_3, "gb3_RadioGroup", QRect(8, 20, 214, 36));
     gb3_RadioGroup->setFixedHeight(36);
     fertLayout->addWidget(gb3_RadioGroup);
     SetComponentKind(gb3_RadioGroup, ckRadioGroup);
     gb3_RadioGroup->setFont(plain);
-    gb3_RadioAll = Make<QRadioButton>(gb3_RadioGroup, "gb3_RadioAll", 8, 8, 170, 22);
+    gb3_RadioAll = DesignWidget<QRadioButton>(gb3_RadioGroup, "gb3_RadioAll", QRect(8, 8, 170, 22));
     gb3_RadioAll->setText(QStringLiteral("Все доступные"));
     gb3_RadioAll->setChecked(true);
 
-    gb3_Grid = Make<TsGrid>(GroupBox_3, "gb3_Grid", 8, 62, 214, 426);
+    gb3_Grid = DesignWidget<TsGrid>(GroupBox_3, "gb3_Grid", QRect(8, 62, 214, 426));
     fertLayout->addWidget(gb3_Grid, 1);
     gb3_Grid->setFont(plain);
     gb3_Grid->SetCols(3);
@@ -303,9 +279,9 @@ void TMainFrm::CreateSelectionPanel()
     gb3_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gb3_Grid->SetDefaultRowHeight(20);
     gb3_Grid->SetColControlType(1, ctCheckBox);
-    gb3_Grid->SetColWidth(1, 24);
+    gb3_Grid->SetColWidth(1, gb3_Grid->ColWidthForTick());
     gb3_Grid->SetColColor(1, ColorFromWin(kInfoColor));
-    gb3_Grid->SetColWidthForName(2, kNameLength);
+    gb3_Grid->SetColWidthForName(2, Sql::kNameWidth);
     gb3_Grid->SetColReadOnly(2, true);
     gb3_Grid->SetColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
     gb3_Grid->SetColVisible(3, false);
@@ -321,18 +297,17 @@ void TMainFrm::CreateSelectionPanel()
 
 void TMainFrm::CreateInputGrids()
 {
-    GroupBox_2 = MakeGroup(MainPanel, "GroupBox_2", QStringLiteral(" Начальные данные "), 238, 82,
-                           782, 166);
+    GroupBox_2 = DesignGroup(MainPanel, "GroupBox_2", QStringLiteral(" Начальные данные "),
+                             QRect(238, 82, 782, 166), TLook().Bold());
     const QFont times = PixelFont(QStringLiteral("Times New Roman"), 15, true, false);
 
     gb2_Grid1 = MakeInputGrid(GroupBox_2, "gb2_Grid1", 9, 3, 10, 20, 571, 87);
     gb2_Grid1->SetHeadingColor(ColorFromWin(kInfoColor));
     HeadColumn(gb2_Grid1, 1, QStringLiteral("( ммоль/л )"), 97,
                PixelFont(QStringLiteral("Arial"), 11, true, true), 0x000000);
-    const char *const macro[] = {"HCO3", "NO3", "P", "S", "NH4", "K", "Ca", "Mg"};
-    for (int c = 2; c <= 9; ++c)
-        HeadColumn(gb2_Grid1, c, QLatin1String(macro[c - 2]), 59, times,
-                   c == 2 ? 0x000000 : c <= 5 ? kCrimson : kNavy);
+    for (int e = 1; e <= kMacroCount; ++e)
+        HeadColumn(gb2_Grid1, e + 1, QLatin1String(kElements[e].symbol), 59, times,
+                   kElements[e].headingColor);
     LabelColumn(gb2_Grid1);
     gb2_Grid1->SetCellAlignment(1, 1, Qt::AlignLeft | Qt::AlignVCenter);
     gb2_Grid1->SetCellAlignment(1, 2, Qt::AlignLeft | Qt::AlignVCenter);
@@ -368,11 +343,12 @@ void TMainFrm::CreateInputGrids()
     gb2_Grid2->OnStartCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid2StartCellEdit(c, r, cancel); };
     gb2_Grid2->OnEndCellEdit = [this](int c, int r, bool &cancel) { gb2_Grid2EndCellEdit(c, r, cancel); };
 
-    gb2_Grid3 = MakeInputGrid(GroupBox_2, "gb2_Grid3", 7, 1, 10, 113, 443, 47);
+    // As wide as its columns and its frame.
+    gb2_Grid3 = MakeInputGrid(GroupBox_2, "gb2_Grid3", 7, 1, 10, 113, 445, 47);
     HeadColumn(gb2_Grid3, 1, QStringLiteral("( мг/л )"), 89, times, kTeal);
-    const char *const micro[] = {"Fe", "Mn", "Zn", "B", "Cu", "Mo"};
-    for (int c = 2; c <= 7; ++c)
-        HeadColumn(gb2_Grid3, c, QLatin1String(micro[c - 2]), 59, times, kTeal);
+    for (int e = kFirstMicro; e <= kElementCount; ++e)
+        HeadColumn(gb2_Grid3, e - kMacroCount + 1, QLatin1String(kElements[e].symbol), 59, times,
+                   kElements[e].headingColor);
     gb2_Grid3->SetHeadingColor(ColorFromWin(kInfoColor));
     LabelColumn(gb2_Grid3);
     gb2_Grid3->SetCellAlignment(1, 1, Qt::AlignLeft | Qt::AlignVCenter);
@@ -392,7 +368,8 @@ void TMainFrm::CreateInputGrids()
 
 void TMainFrm::CreateResults()
 {
-    GroupBox_4 = MakeGroup(MainPanel, "GroupBox_4", QString(), 238, 250, 782, 420);
+    GroupBox_4 =
+        DesignGroup(MainPanel, "GroupBox_4", QString(), QRect(238, 250, 782, 420), TLook().Bold());
     const QFont plain = PixelFont(font().family(), 13, false, false);
     const QFont boldFont = PixelFont(font().family(), 13, true, false);
 
@@ -408,7 +385,7 @@ void TMainFrm::CreateResults()
         grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->SetHeading(1, QStringLiteral("Удобрение"));
         grid->SetHeading(2, QStringLiteral("Кол-во"));
-        grid->SetColWidthForName(1, kNameLength);
+        grid->SetColWidthForName(1, Sql::kNameWidth);
         // The widest amount: a micro fertilizer at five decimal places.
         grid->SetColWidthForText(2, QStringLiteral("0,00000 кг"));
         grid->SetColReadOnly(1, true);
@@ -441,7 +418,7 @@ void TMainFrm::CreateResults()
     gb4_Grid3->SetRows(3);
     gb4_Grid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gb4_Grid3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gb4_Grid3->SetColWidthForName(1, kNameLength);
+    gb4_Grid3->SetColWidthForName(1, Sql::kNameWidth);
     gb4_Grid3->setGeometry(rx, top, 2 * gb4_Grid3->frameWidth() + gb4_Grid3->columnWidth(0),
                            2 * gb4_Grid3->frameWidth() + 3 * kTankRowHeight);
     gb4_Grid3->SetCell(1, 1, QStringLiteral("Кислота"));
@@ -449,15 +426,17 @@ void TMainFrm::CreateResults()
     gb4_Grid3->SetCellColor(1, 1, ColorFromWin(k3DLight));
     gb4_Grid3->SetCellTextColor(1, 1, ColorFromWin(kNavy));
     gb4_Grid3->SetCellFont(1, 1, boldFont);
-    gb4_Grid3->SetColMaxLength(1, 20);
+    gb4_Grid3->SetColMaxLength(1, Sql::kNameWidth);
     gb4_Grid3->OnEndCellEdit = [this](int c, int r, bool &cancel) { gb4_Grid3EndCellEdit(c, r, cancel); };
 
-    gb4_tankA = MakeLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак А"), gb4_Grid1->x(), 18,
-                          tankWidth, 18, Qt::AlignCenter);
-    gb4_tankB = MakeLabel(GroupBox_4, "gb4_tankB", QStringLiteral("Бак Б"), gb4_Grid2->x(), 18,
-                          tankWidth, 18, Qt::AlignCenter);
-    gb4_tankC = MakeLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак С"), rx, 18,
-                          gb4_Grid3->width(), 18, Qt::AlignCenter);
+    gb4_tankA =
+        DesignLabel(GroupBox_4, "gb4_tankA", QStringLiteral("Бак А"),
+                    QRect(gb4_Grid1->x(), 18, tankWidth, 18), TLook().Align(Qt::AlignCenter));
+    gb4_tankB =
+        DesignLabel(GroupBox_4, "gb4_tankB", QStringLiteral("Бак Б"),
+                    QRect(gb4_Grid2->x(), 18, tankWidth, 18), TLook().Align(Qt::AlignCenter));
+    gb4_tankC = DesignLabel(GroupBox_4, "gb4_tankC", QStringLiteral("Бак С"),
+                            QRect(rx, 18, gb4_Grid3->width(), 18), TLook().Align(Qt::AlignCenter));
 
     // The figures of the result: caption, value and unit in a row each.
     const int unitWidth = 30;
@@ -466,11 +445,12 @@ void TMainFrm::CreateResults()
     auto figure = [&](QLabel *&caption, const char *captionName, const QString &text,
                       QLabel *&value, const char *valueName, QLabel **unit, const char *unitName,
                       const QString &unitText, int y) {
-        caption = MakeLabel(GroupBox_4, captionName, text, rx, y, captionWidth, 22,
-                            Qt::AlignRight | Qt::AlignVCenter);
+        caption = DesignLabel(GroupBox_4, captionName, text, QRect(rx, y, captionWidth, 22),
+                              TLook().Align(Qt::AlignRight | Qt::AlignVCenter));
         caption->setFont(plain);
-        value = MakeLabel(GroupBox_4, valueName, QStringLiteral("~"), rx + captionWidth + 4, y,
-                          valueWidth, 22, Qt::AlignCenter);
+        value = DesignLabel(GroupBox_4, valueName, QStringLiteral("~"),
+                            QRect(rx + captionWidth + 4, y, valueWidth, 22),
+                            TLook().Align(Qt::AlignCenter));
         value->setFont(boldFont);
         value->setFrameShape(QFrame::StyledPanel);
         value->setAutoFillBackground(true);
@@ -479,7 +459,8 @@ void TMainFrm::CreateResults()
         p.setColor(QPalette::WindowText, ColorFromWin(kNavy));
         value->setPalette(p);
         if (unit) {
-            *unit = MakeLabel(GroupBox_4, unitName, unitText, 774 - unitWidth, y, unitWidth, 22);
+            *unit = DesignLabel(GroupBox_4, unitName, unitText,
+                                QRect(774 - unitWidth, y, unitWidth, 22));
             (*unit)->setFont(plain);
         }
     };
@@ -495,24 +476,26 @@ void TMainFrm::CreateResults()
 
     // The run ends level with the tank lists it fills.
     const int runTop = figures + 69 + 22 + 8;
-    gb4_ButRun = Make<QPushButton>(GroupBox_4, "gb4_ButRun", rx, runTop, rw, tankBottom - runTop);
+    gb4_ButRun = DesignWidget<QPushButton>(GroupBox_4, "gb4_ButRun",
+                                           QRect(rx, runTop, rw, tankBottom - runTop));
     gb4_ButRun->setText(QStringLiteral("Расчёт"));
     gb4_ButRun->setToolTip(QStringLiteral("Произвести расчёт"));
     gb4_ButRun->setFont(PixelFont(font().family(), 15, true, false));
-    connect(gb4_ButRun, &QPushButton::clicked, this, [this] { OnButRun(); });
+    connect(gb4_ButRun, &QPushButton::clicked, this, ReportedCommand([this] { OnButRun(); }));
 
     // Below: the chart under the tank lists, its choice beside it.
     const int chartTop = tankBottom + 6;
-    LabelDiagram = MakeLabel(GroupBox_4, "LabelDiagram", QStringLiteral("Диаграмма:"), rx,
-                             chartTop, rw, 18);
+    LabelDiagram = DesignLabel(GroupBox_4, "LabelDiagram", QStringLiteral("Диаграмма:"),
+                               QRect(rx, chartTop, rw, 18));
     LabelDiagram->setFont(plain);
-    gb4_combo_diagram = Make<QComboBox>(GroupBox_4, "gb4_combo_diagram", rx, chartTop + 20, rw, 24);
+    gb4_combo_diagram =
+        DesignWidget<QComboBox>(GroupBox_4, "gb4_combo_diagram", QRect(rx, chartTop + 20, rw, 24));
     gb4_combo_diagram->setFont(plain);
     gb4_combo_diagram->addItem(QStringLiteral("Уровни элементов"));
     gb4_combo_diagram->addItem(QStringLiteral("Уровни микроэл-в"));
     gb4_combo_diagram->setCurrentIndex(0);
     connect(gb4_combo_diagram, qOverload<int>(&QComboBox::activated), this,
-            [this](int) { OnClickDiagramCombo(); });
+            ReportedCommand([this] { OnClickDiagramCombo(); }));
 
     // The chart: one bar per element in its own colour, stacked so that each slot holds one bar.
     auto *chart = new QChart;

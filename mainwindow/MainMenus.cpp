@@ -15,6 +15,7 @@
 
 #include "frame/AboutForm.h"
 #include "frame/ComponentKind.h"
+#include "frame/ErrorReport.h"
 #include "frame/Grid.h"
 #include "frame/Modal.h"
 #include "frame/Pictures.h"
@@ -42,7 +43,7 @@ QAction *AddItem(QMenu *menu, const char *name, const QString &caption, const ch
     action->setObjectName(QLatin1String(name));
     if (picture)
         action->setIcon(CommandIcon(picture));
-    QObject::connect(action, &QAction::triggered, menu, [command] { command(); });
+    QObject::connect(action, &QAction::triggered, menu, ReportedCommand(command));
     return action;
 }
 
@@ -66,7 +67,7 @@ QToolButton *AddToolButton(QToolBar *bar, const char *name, const QString &hint,
     button->setIconSize(QSize(32, 32));
     button->setFixedSize(39, 38);
     button->setAutoRaise(true);
-    QObject::connect(button, &QToolButton::clicked, bar, [command] { command(); });
+    QObject::connect(button, &QToolButton::clicked, bar, ReportedCommand(command));
     bar->addWidget(button);
     return button;
 }
@@ -139,7 +140,7 @@ void TMainFrm::CreateMenus()
     // "Выход" is an item of the bar itself, as the grower knows it.
     QAction *exit = MainMenu->addAction(QStringLiteral("Выход"));
     exit->setObjectName(QStringLiteral("MExit"));
-    connect(exit, &QAction::triggered, this, [this] { MExitClick(); });
+    connect(exit, &QAction::triggered, this, ReportedCommand([this] { MExitClick(); }));
 
     // ---- tool bar -----------------------------------------------------------------------------
     ToolBar = new QToolBar(this);
@@ -212,10 +213,10 @@ void TMainFrm::CreateMenus()
     tomato_menu->setObjectName(QStringLiteral("tomato_menu"));
     QAction *on = tomato_menu->addAction(QStringLiteral("Включить персонаж"));
     on->setObjectName(QStringLiteral("MenuOn"));
-    connect(on, &QAction::triggered, this, [this] { TomatoOn(); });
+    connect(on, &QAction::triggered, this, ReportedCommand([this] { TomatoOn(); }));
     QAction *off = tomato_menu->addAction(QStringLiteral("Отключить персонаж"));
     off->setObjectName(QStringLiteral("MenuOff"));
-    connect(off, &QAction::triggered, this, [this] { TomatoOff(); });
+    connect(off, &QAction::triggered, this, ReportedCommand([this] { TomatoOff(); }));
     for (const bool left : {true, false})
         for (const bool up : {true, false}) {
             QLabel *picture = Mascot->Picture(left, up);

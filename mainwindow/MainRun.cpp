@@ -9,13 +9,13 @@
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
-#include "frame/NumText.h"
 #include "frame/Statements.h"
+#include "frame/WindowPlacement.h"
 #include "frame/params.h"
 #include "mainwindow/ArchCodecs.h"
 #include "mainwindow/InputRules.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/WindowPlacement.h"
+#include "platform/NumText.h"
 #include "solver/DetailsForm.h"
 #include "solver/calc.h"
 
@@ -111,7 +111,9 @@ void TMainFrm::OnButRun()
         return;
     }
 
-    // The calculation window over the main window, cut to the screen's work area.
+    // The calculation window over the main window, cut to the screen's work area, solving this
+    // window's record.
+    DetailsFrm->CalcData = CalcData;
     PlaceInWorkArea(*DetailsFrm, pos(), DetailsFrm->size());
     DetailsFrm->setWindowState(isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState);
     if (Modal::Exec(*DetailsFrm) != TDialogForm::mrOk)

@@ -14,10 +14,10 @@
 
 #include "frame/Grid.h"
 #include "frame/Langs.h"
-#include "frame/NumText.h"
 #include "frame/Statements.h"
 #include "frame/params.h"
 #include "mainwindow/MainForm.h"
+#include "platform/NumText.h"
 #include "platform/ProfileFile.h"
 
 namespace {

@@ -8,50 +8,46 @@
 #include <QGroupBox>
 #include <QToolButton>
 
+#include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Grid.h"
-#include "frame/Pictures.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/TablesExchange.h"
-
-namespace {
-
-QToolButton *SpeedButton(QWidget *parent, const char *name, const char *picture, const char *hint,
-                         int x, int y)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(QIcon(RenderPicture(QLatin1String(picture), 18)));
-    button->setIconSize(QSize(18, 18));
-    button->setAutoRaise(true);
-    button->setToolTip(QString::fromUtf8(hint));
-    button->setGeometry(x, y, 24, 22);
-    return button;
-}
-
-} // namespace
 
 void TMainFrm::CreateTableCommands()
 {
     // Beside the rows they fill: targets and water of the macro grid, the micro grid.
-    bload_level = SpeedButton(GroupBox_2, "bload_level", ":/pictures/tbl_paste.svg",
-                              "Загрузить уровень макроэлементов", 724, 44);
-    bsave_level = SpeedButton(GroupBox_2, "bsave_level", ":/pictures/tbl_save.svg",
-                              "Сохранить уровень макроэлементов", 750, 44);
-    bload_analys = SpeedButton(GroupBox_2, "bload_analys", ":/pictures/tbl_paste.svg",
-                               "Загрузить анализ воды", 724, 66);
-    bsave_analys = SpeedButton(GroupBox_2, "bsave_analys", ":/pictures/tbl_save.svg",
-                               "Сохранить анализ воды", 750, 66);
-    bload_micro = SpeedButton(GroupBox_2, "bload_micro", ":/pictures/tbl_paste.svg",
-                              "Загрузить уровень микроэлементов", 540, 140);
-    bsave_micro = SpeedButton(GroupBox_2, "bsave_micro", ":/pictures/tbl_save.svg",
-                              "Сохранить уровень микроэлементов", 566, 140);
+    bload_level = DesignSpeedButton(
+        GroupBox_2, "bload_level", QString(), QStringLiteral("Загрузить уровень макроэлементов"),
+        QStringLiteral(":/pictures/tbl_paste.svg"), QRect(724, 44, 24, 22));
+    bsave_level = DesignSpeedButton(
+        GroupBox_2, "bsave_level", QString(), QStringLiteral("Сохранить уровень макроэлементов"),
+        QStringLiteral(":/pictures/tbl_save.svg"), QRect(750, 44, 24, 22));
+    bload_analys = DesignSpeedButton(
+        GroupBox_2, "bload_analys", QString(), QStringLiteral("Загрузить анализ воды"),
+        QStringLiteral(":/pictures/tbl_paste.svg"), QRect(724, 66, 24, 22));
+    bsave_analys = DesignSpeedButton(
+        GroupBox_2, "bsave_analys", QString(), QStringLiteral("Сохранить анализ воды"),
+        QStringLiteral(":/pictures/tbl_save.svg"), QRect(750, 66, 24, 22));
+    bload_micro = DesignSpeedButton(
+        GroupBox_2, "bload_micro", QString(), QStringLiteral("Загрузить уровень микроэлементов"),
+        QStringLiteral(":/pictures/tbl_paste.svg"), QRect(540, 140, 24, 22));
+    bsave_micro = DesignSpeedButton(
+        GroupBox_2, "bsave_micro", QString(), QStringLiteral("Сохранить уровень микроэлементов"),
+        QStringLiteral(":/pictures/tbl_save.svg"), QRect(566, 140, 24, 22));
 
-    connect(bload_level, &QToolButton::clicked, this, [this] { bload_levelClick(); });
-    connect(bsave_level, &QToolButton::clicked, this, [this] { bsave_levelClick(); });
-    connect(bload_analys, &QToolButton::clicked, this, [this] { bload_analysClick(); });
-    connect(bsave_analys, &QToolButton::clicked, this, [this] { bsave_analysClick(); });
-    connect(bload_micro, &QToolButton::clicked, this, [this] { bload_microClick(); });
-    connect(bsave_micro, &QToolButton::clicked, this, [this] { bsave_microClick(); });
+    connect(bload_level, &QToolButton::clicked, this,
+            ReportedCommand([this] { bload_levelClick(); }));
+    connect(bsave_level, &QToolButton::clicked, this,
+            ReportedCommand([this] { bsave_levelClick(); }));
+    connect(bload_analys, &QToolButton::clicked, this,
+            ReportedCommand([this] { bload_analysClick(); }));
+    connect(bsave_analys, &QToolButton::clicked, this,
+            ReportedCommand([this] { bsave_analysClick(); }));
+    connect(bload_micro, &QToolButton::clicked, this,
+            ReportedCommand([this] { bload_microClick(); }));
+    connect(bsave_micro, &QToolButton::clicked, this,
+            ReportedCommand([this] { bsave_microClick(); }));
 }
 
 TTablesExchange &TMainFrm::TablesExchange()

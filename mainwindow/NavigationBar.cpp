@@ -5,6 +5,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "frame/ErrorReport.h"
+
 namespace {
 
 constexpr int kBarWidth = 172;
@@ -95,7 +97,7 @@ QToolButton *TNavigationBar::AddButton(int group, const QString &name, const QSt
     button->setVisible(shown);
     button->installEventFilter(this);
     if (command)
-        connect(button, &QToolButton::clicked, this, [command] { command(); });
+        connect(button, &QToolButton::clicked, this, ReportedCommand(command));
     g.layout->addWidget(button);
     g.buttons.append(button);
     return button;

@@ -13,6 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
+#include "frame/Fonts.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
@@ -23,21 +26,12 @@ namespace {
 // The pages on screen: 96 dots per inch, as the page is printed at 100 %.
 constexpr double kScreenDpi = 96.0;
 
-QToolButton *MakeButton(QWidget *parent, const char *name, const QString &caption,
-                        const QString &hint)
+TLook ButtonLook()
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumSize(124, 27);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(13);
-    font.setBold(true);
-    font.setItalic(true);
-    button->setFont(font);
-    return button;
+    return TLook()
+        .FramedCaption()
+        .MinimumSize(QSize(124, 27))
+        .Font(PixelFont(QStringLiteral("Arial"), 13, true, true));
 }
 
 } // namespace
@@ -49,11 +43,13 @@ TPrintPreviewFrm::TPrintPreviewFrm() : TDialogForm(QStringLiteral("PrintPreviewF
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
-    ButPrint = MakeButton(this, "ButPrint", GetDynText(QStringLiteral("PreviewPrint")),
-                          GetDynText(QStringLiteral("PreviewPrintHint")));
-    ButClose = MakeButton(this, "ButClose", GetDynText(QStringLiteral("PreviewClose")),
-                          GetDynText(QStringLiteral("PreviewCloseHint")));
-    connect(ButPrint, &QToolButton::clicked, this, &TPrintPreviewFrm::ButPrintClick);
+    ButPrint = DesignSpeedButton(this, "ButPrint", GetDynText(QStringLiteral("PreviewPrint")),
+                                 GetDynText(QStringLiteral("PreviewPrintHint")), QString(), QRect(),
+                                 ButtonLook());
+    ButClose = DesignSpeedButton(this, "ButClose", GetDynText(QStringLiteral("PreviewClose")),
+                                 GetDynText(QStringLiteral("PreviewCloseHint")), QString(), QRect(),
+                                 ButtonLook());
+    connect(ButPrint, &QToolButton::clicked, this, ReportedCommand([this] { ButPrintClick(); }));
     connect(ButClose, &QToolButton::clicked, this, &TPrintPreviewFrm::reject);
 
     scroll_ = new QScrollArea(this);

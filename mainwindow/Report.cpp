@@ -8,10 +8,10 @@
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
-#include "frame/NumText.h"
 #include "mainwindow/PdfExport.h"
 #include "mainwindow/ReportProgressForm.h"
 #include "mainwindow/ReportWorkbook.h"
+#include "platform/NumText.h"
 
 const char *const kSpreadsheetProgram = "soffice";
 

@@ -1,6 +1,6 @@
 #include "mainwindow/ShownCalc.h"
 
-#include "frame/Langs.h"
+#include "frame/LangTexts.h"
 
 QString ResultsCaption(const QString &bak, const QString &razb)
 {

@@ -9,12 +9,12 @@
 #include <QScreen>
 #include <QTabWidget>
 
-#include "frame/AppError.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/Modal.h"
 #include "frame/Statements.h"
-#include "mainwindow/WindowPlacement.h"
+#include "frame/WindowPlacement.h"
+#include "platform/AppError.h"
 #include "refdata/SaveLevelForm.h"
 #include "refdata/SaveMicroForm.h"
 #include "refdata/SaveWaterForm.h"

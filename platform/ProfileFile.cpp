@@ -6,8 +6,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include "frame/AppError.h"
-#include "frame/NumText.h"
+#include "platform/AppError.h"
+#include "platform/NumText.h"
 
 namespace {
 

@@ -1,15 +1,16 @@
 #include "refdata/FertSet.h"
 
-#include "frame/Langs.h"
-#include "frame/NumText.h"
+#include "frame/Elements.h"
+#include "frame/LangTexts.h"
+#include "platform/NumText.h"
 
 namespace Fert {
 
 namespace {
 
-const char *const kColumnNames[] = {"name_fert", "info", "massa", "percent", "plotnost", "siemens",
-                                    "priority", "price", "bak", "edin", "hco3", "no3", "p", "s",
-                                    "nh4", "k", "ca", "mg", "fe", "mn", "zn", "b", "cu", "mo"};
+// The columns before the elements'.
+const char *const kColumnNames[] = {"name_fert", "info", "massa", "percent", "plotnost",
+                                    "siemens", "priority", "price", "bak", "edin"};
 
 bool AnyFilled(const QStringList &row, int from, int to)
 {
@@ -28,8 +29,10 @@ QString Msg(const char *key)
 
 QString ColumnName(int col)
 {
-    return col >= colName && col <= colLastMicro ? QLatin1String(kColumnNames[col - colName])
-                                                 : QString();
+    if (col > colElementBase && col <= colLastMicro)
+        return QString::fromLatin1(kElements[col - colElementBase].column).toLower();
+    return col >= colName && col <= colEdin ? QLatin1String(kColumnNames[col - colName])
+                                            : QString();
 }
 
 QString BakAText() { return GetDynText(QStringLiteral("BakA")); }

@@ -21,8 +21,8 @@ namespace Fert {
 enum Column {
     colFirstMacro = colNo3,
     colLastMacro = colMg,
-    colFirstMicro = colElementBase + 9, // fe
-    colLastMicro = kFertColumnCount,    // mo
+    colFirstMicro = colElementBase + kFirstMicro,
+    colLastMicro = kFertColumnCount,
     colTag = kFertColumnCount + 1,
     kColumns = kFertColumnCount + 1,
 };

@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "frame/Langs.h"
+#include "frame/LangTexts.h"
 #include "frame/Statements.h"
 
 void BuildHozStatement(TQuery &q, int state, int col, const THozEntry &entry,

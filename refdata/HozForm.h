@@ -2,7 +2,8 @@
 // The organisation window: departments, greenhouses and the cultures of each greenhouse (the
 // organisation grid), the culture list, and the fertilizer set. Three editors, each with its own
 // pending changes and its own commit; the main window reloads its lists after the window closes,
-// by the three committed flags.
+// by the three committed flags. One class; the window (HozForm.cpp) and each editor
+// (HozOrganisation.cpp, HozCultures.cpp, HozFertilizers.cpp) have a file of their own.
 
 #include <functional>
 
@@ -15,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class TDataSet;
+class TProgramDatabase;
 class TQuery;
 class TsGrid;
 struct TsComboList;
@@ -26,7 +28,10 @@ public:
     THozFrm();
 
     // ---- the window -------------------------------------------------------------------------
-    void OnFormCreate();
+    // The database the editors read and commit through, with the culture list it keeps open.
+    void SetDatabase(TProgramDatabase &database);
+    // The window this one opens over, in its place and in its maximized state.
+    void SetMainWindow(const QWidget *window);
     // Once per showing: committed flags cleared, culture dataset opened, all editors loaded.
     void OnActivateHozForm();
     // True when the window may close: nothing pending, or the grower agrees to drop it.
@@ -36,8 +41,8 @@ public:
     // Shows the window over the main window and, once it is closed, has the main window reload
     // what was committed.
     void ShowOverMainWindow();
-    // What the main window reloads after a showing that committed something (its
-    // ReloadAfterHoz; tests put their own here).
+    // Told after a showing that committed something, which of the three editors committed (the
+    // program has the main window reload its lists; tests put their own here).
     static std::function<void(bool hoz, bool culture, bool fert)> ReloadMainLists;
 
     // ---- organisation grid ------------------------------------------------------------------
@@ -153,6 +158,10 @@ private:
     void BuildOrganisationGroup();
     void BuildCultureGroup();
     void BuildFertilizerGroup();
+    // Each editor read again from the database, nothing pending.
+    void LoadHozGrid();
+    void LoadCultureList();
+    void LoadFertSet();
     void SetHozState(int col, int row, int state);
     void HighlightHeading(int col);
     void SetHozCommitEnabled(bool enabled);
@@ -163,8 +172,11 @@ private:
     void SetFertCommitEnabled(bool enabled);
     int CultureVisibleRows() const;
 
+    TProgramDatabase *database_ = nullptr;
+    const QWidget *mainWindow_ = nullptr;
     TQuery *q = nullptr;
     TDataSet *ds = nullptr;
+    TDataSet *cultures_ = nullptr; // the culture list the program keeps open
     // The names of the stored entries as loaded, by key: a renamed entry marked deleted shows its
     // stored name again.
     QHash<QString, QString> loadedNames_[3];

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "frame/Elements.h"
+#include "frame/ErrorReport.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -37,16 +39,20 @@ TSaveLevelFrm::TSaveLevelFrm() : TDialogForm(QStringLiteral("SaveLevelFrm"))
     L_Combo->setFont(comboFont);
     L_Grid = new TsGrid(this);
     L_Grid->setObjectName(QStringLiteral("L_Grid"));
-    SetUpValueGrid(L_Grid, {"HCO3", "NO3", "P", "S"}, {"NH4", "K", "Ca", "Mg"}, 60,
-                   ColorFromWin(kHeadingColor), kNavy, Qt::black);
+    SetUpValueGrid(L_Grid, 1, kMacroCount, 60, ColorFromWin(kHeadingColor), kNavy, Qt::black);
     L_Grid->SetCellReadOnly(1, 1, true); // HCO3 of a target level is not set by hand
     L_Grid->setGeometry(16, 61, 243, 83);
     L_Grid->OnEndCellEdit = [this](int col, int row, bool &) { OnEndCellEdit(col, row); };
     L_Save = MakeSaveButton(this, "L_Save", "&Сохранить", ":/pictures/ok.svg", 24, 150);
     L_Cancel = MakeSaveButton(this, "L_Cancel", "&Отмена", ":/pictures/cancel.svg", 144, 150);
-    connect(L_Save, &QPushButton::clicked, this, [this] { L_SaveClick(); });
+    connect(L_Save, &QPushButton::clicked, this, ReportedCommand([this] { L_SaveClick(); }));
     connect(L_Cancel, &QPushButton::clicked, this, [this] { reject(); });
     FormCreate();
+}
+
+void TSaveLevelFrm::FitToTexts()
+{
+    FitSaveDialog(*this, 273, {{L_Label1, L_Label2}, {L_Name, L_Combo}, 104, false}, L_Combo, L_Grid, L_Save, L_Cancel);
 }
 
 void TSaveLevelFrm::OnEndCellEdit(int col, int row)

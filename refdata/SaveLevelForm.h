@@ -31,6 +31,9 @@ public:
     TsGrid *L_Grid;
     QPushButton *L_Save;
     QPushButton *L_Cancel;
+
+protected:
+    void FitToTexts() override;
 };
 
 extern TSaveLevelFrm *SaveLevelFrm;

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "frame/Elements.h"
+#include "frame/ErrorReport.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -37,14 +39,19 @@ TSaveMicroFrm::TSaveMicroFrm() : TDialogForm(QStringLiteral("SaveMicroFrm"))
     M_Combo->setFont(comboFont);
     M_Grid = new TsGrid(this);
     M_Grid->setObjectName(QStringLiteral("M_Grid"));
-    SetUpValueGrid(M_Grid, {"Fe", "Mn", "Zn"}, {"B", "Cu", "Mo"}, 80, kTeal, kTeal);
+    SetUpValueGrid(M_Grid, kFirstMicro, kElementCount, 80, kTeal, kTeal);
     M_Grid->setGeometry(16, 61, 244, 83);
     M_Grid->OnEndCellEdit = [this](int col, int row, bool &) { OnEndCellEdit(col, row); };
     M_Save = MakeSaveButton(this, "M_Save", "&Сохранить", ":/pictures/ok.svg", 24, 150);
     M_Cancel = MakeSaveButton(this, "M_Cancel", "&Отмена", ":/pictures/cancel.svg", 144, 150);
-    connect(M_Save, &QPushButton::clicked, this, [this] { M_SaveClick(); });
+    connect(M_Save, &QPushButton::clicked, this, ReportedCommand([this] { M_SaveClick(); }));
     connect(M_Cancel, &QPushButton::clicked, this, [this] { reject(); });
     FormCreate();
+}
+
+void TSaveMicroFrm::FitToTexts()
+{
+    FitSaveDialog(*this, 273, {{M_Label1, M_Label2}, {M_Name, M_Combo}, 104, false}, M_Combo, M_Grid, M_Save, M_Cancel);
 }
 
 void TSaveMicroFrm::OnEndCellEdit(int col, int row)

@@ -31,6 +31,9 @@ public:
     TsGrid *M_Grid;
     QPushButton *M_Save;
     QPushButton *M_Cancel;
+
+protected:
+    void FitToTexts() override;
 };
 
 extern TSaveMicroFrm *SaveMicroFrm;

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "frame/Elements.h"
+#include "frame/ErrorReport.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -42,15 +44,19 @@ TSaveWaterFrm::TSaveWaterFrm() : TDialogForm(QStringLiteral("SaveWaterFrm"))
     W_EC->setGeometry(123, 57, 135, 21);
     W_Grid = new TsGrid(this);
     W_Grid->setObjectName(QStringLiteral("W_Grid"));
-    SetUpValueGrid(W_Grid, {"HCO3", "NO3", "P", "S"}, {"NH4", "K", "Ca", "Mg"}, 60,
-                   ColorFromWin(kHeadingColor), kNavy, Qt::black);
+    SetUpValueGrid(W_Grid, 1, kMacroCount, 60, ColorFromWin(kHeadingColor), kNavy, Qt::black);
     W_Grid->setGeometry(16, 88, 243, 83);
     W_Grid->OnEndCellEdit = [this](int col, int row, bool &) { OnEndCellEdit(col, row); };
     W_Save = MakeSaveButton(this, "W_Save", "&Сохранить", ":/pictures/ok.svg", 28, 177);
     W_Cancel = MakeSaveButton(this, "W_Cancel", "&Отмена", ":/pictures/cancel.svg", 148, 177);
-    connect(W_Save, &QPushButton::clicked, this, [this] { W_SaveClick(); });
+    connect(W_Save, &QPushButton::clicked, this, ReportedCommand([this] { W_SaveClick(); }));
     connect(W_Cancel, &QPushButton::clicked, this, [this] { reject(); });
     FormCreate();
+}
+
+void TSaveWaterFrm::FitToTexts()
+{
+    FitSaveDialog(*this, 274, {{W_Label1, W_Label2, W_Label3}, {W_Date, W_Name, W_EC}, 123, true}, nullptr, W_Grid, W_Save, W_Cancel);
 }
 
 void TSaveWaterFrm::OnEndCellEdit(int col, int row)

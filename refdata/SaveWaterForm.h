@@ -34,6 +34,9 @@ public:
     TsGrid *W_Grid;
     QPushButton *W_Save;
     QPushButton *W_Cancel;
+
+protected:
+    void FitToTexts() override;
 };
 
 extern TSaveWaterFrm *SaveWaterFrm;

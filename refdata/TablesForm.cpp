@@ -10,12 +10,15 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "frame/DesignWidgets.h"
+#include "frame/Elements.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
+#include "platform/NumText.h"
 #include "frame/Pictures.h"
 #include "frame/Statements.h"
-#include "mainwindow/MainForm.h"
 
 TTablesFrm *TablesFrm = nullptr;
 
@@ -31,8 +34,6 @@ const unsigned int kHeadingColor = 6422724;         // red C4, green 00, blue 62
 const unsigned int kCultureListColor = 15663086;    // red EE, green FF, blue EE
 constexpr int kStatusTime = 3000;                   // ms a status message stays
 constexpr int kRowsInView = 9;
-constexpr int kCultureNameLength = 20; // characters of a culture's name
-constexpr int kRowNameLength = 40;     // of a level's or an analysis's name
 // The design of a page: the grid at its left, the buttons' column beside it.
 constexpr int kPageMargin = 5;
 constexpr int kPageHeight = 263;
@@ -128,18 +129,13 @@ TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
     ta_image->setObjectName(QStringLiteral("ta_image"));
     tm_image->setObjectName(QStringLiteral("tm_image"));
 
-    auto button = [](QWidget *page, const QString &name, const char *caption, const char *hint,
-                     const char *picture, int top) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), page);
-        b->setObjectName(name);
-        b->setToolTip(QString::fromUtf8(hint));
-        b->setIcon(QIcon(RenderPicture(QString::fromUtf8(picture), 18)));
-        b->setIconSize(QSize(18, 18));
-        b->setFont(PixelFont("Arial", 13, true, true));
-        b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
-        b->setGeometry(0, top, kButtonWidth, 27);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+    const TLook buttonLook =
+        TLook().Font(PixelFont("Arial", 13, true, true)).CaptionLeft(6).NoFocus();
+    auto button = [&](QWidget *page, const QString &name, const char *caption, const char *hint,
+                      const char *picture, int top) {
+        return DesignButton(page, name, QString::fromUtf8(caption), QString::fromUtf8(hint),
+                            QString::fromUtf8(picture), QRect(0, top, kButtonWidth, 27),
+                            buttonLook);
     };
     const struct {
         QWidget *page;
@@ -168,21 +164,29 @@ TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
                           ":/pictures/tbl_paste.svg", 160);
         *s.Close = button(s.page, prefix + "ButClose", "&Отмена", "Закрыть окно",
                           ":/pictures/cancel.svg", 186);
-        connect(*s.New, &QPushButton::clicked, this, [this] { OnAdd(); });
-        connect(*s.Del, &QPushButton::clicked, this, [this] { OnDelete(); });
-        connect(*s.Cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-        connect(*s.CancelAll, &QPushButton::clicked, this, [this] { OnAllCancel(); });
-        connect(*s.Close, &QPushButton::clicked, this, [this] { OnButClose(); });
+        connect(*s.New, &QPushButton::clicked, this, ReportedCommand([this] { OnAdd(); }));
+        connect(*s.Del, &QPushButton::clicked, this, ReportedCommand([this] { OnDelete(); }));
+        connect(*s.Cancel, &QPushButton::clicked, this, ReportedCommand([this] { OnCancel(); }));
+        connect(*s.CancelAll, &QPushButton::clicked, this,
+                ReportedCommand([this] { OnAllCancel(); }));
+        connect(*s.Close, &QPushButton::clicked, this, ReportedCommand([this] { OnButClose(); }));
     }
-    connect(tl_ButCommit, &QPushButton::clicked, this, [this] { OnLevelCommit(); });
-    connect(ta_ButCommit, &QPushButton::clicked, this, [this] { OnWaterCommit(); });
-    connect(tm_ButCommit, &QPushButton::clicked, this, [this] { OnMicroCommit(); });
-    connect(tl_ButPaste, &QPushButton::clicked, this, [this] { OnButPasteLevel(); });
-    connect(ta_ButPaste, &QPushButton::clicked, this, [this] { OnButPasteWater(); });
-    connect(tm_ButPaste, &QPushButton::clicked, this, [this] { OnButPasteMicro(); });
+    connect(tl_ButCommit, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnLevelCommit(); }));
+    connect(ta_ButCommit, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnWaterCommit(); }));
+    connect(tm_ButCommit, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnMicroCommit(); }));
+    connect(tl_ButPaste, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnButPasteLevel(); }));
+    connect(ta_ButPaste, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnButPasteWater(); }));
+    connect(tm_ButPaste, &QPushButton::clicked, this,
+            ReportedCommand([this] { OnButPasteMicro(); }));
 
     // An edit left open on the page the grower leaves is completed there, not lost.
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] { EndEdits(); });
+    connect(PageControl, &QTabWidget::currentChanged, this,
+            ReportedCommand([this] { EndEdits(); }));
 
     t_timer = new QTimer(this);
     t_timer->setObjectName(QStringLiteral("t_timer"));
@@ -201,7 +205,6 @@ TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
     BuildPage(tpWater);
     BuildPage(tpMicro);
     FitToWidth(DesignWidth());
-    OnFormCreate();
 }
 
 int TTablesFrm::DesignWidth() const
@@ -264,28 +267,29 @@ void TTablesFrm::BuildPage(TTablePage page)
     image->setVisible(false);
 
     const QColor heading = page == tpMicro ? kTeal : ColorFromWin(kHeadingColor);
-    const QColor black(Qt::black);
+    // The element columns from `first` on, one of each width, headed by the element's symbol in
+    // its colour.
+    const auto elements = [](int first, const QList<int> &widths) {
+        QList<ColumnSpec> specs;
+        for (int e = first; e < first + widths.size(); ++e)
+            specs.append({kElements[e].symbol, ColorFromWin(kElements[e].headingColor),
+                          widths.at(e - first), kTypedNumberLength});
+        return specs;
+    };
     QList<ColumnSpec> columns;
     if (page == tpLevels) {
-        columns = {{"", QColor(), 38, 0},       {"Культура", kNavy, 96, 0},
-                   {"Название уровня", kNavy, 147, 40}, {"HCO3", black, 59, 10},
-                   {"NO3", QColor(), 59, 10},   {"P", QColor(), 59, 10},
-                   {"S", QColor(), 59, 10},     {"NH4", kNavy, 59, 10},
-                   {"K", kNavy, 59, 10},        {"Ca", kNavy, 59, 10},
-                   {"Mg", kNavy, 59, 10}};
+        columns = QList<ColumnSpec>{{"", QColor(), 38, 0}, {"Культура", kNavy, 96, 0},
+                                    {"Название уровня", kNavy, 147, Sql::kLongNameWidth}}
+                  + elements(1, QList<int>(kMacroCount, 59));
     } else if (page == tpMicro) {
-        columns = {{"", QColor(), 40, 0},   {"Культура", kNavy, 96, 0},
-                   {"Название уровня", kNavy, 147, 40}, {"Fe", QColor(), 79, 10},
-                   {"Mn", QColor(), 79, 10}, {"Zn", QColor(), 79, 10},
-                   {"B", QColor(), 78, 10},  {"Cu", QColor(), 78, 10},
-                   {"Mo", QColor(), 79, 10}};
+        columns = QList<ColumnSpec>{{"", QColor(), 40, 0}, {"Культура", kNavy, 96, 0},
+                                    {"Название уровня", kNavy, 147, Sql::kLongNameWidth}}
+                  + elements(kFirstMicro, {79, 79, 79, 78, 78, 79});
     } else {
-        columns = {{"", QColor(), 59, 0},     {"Дата", kNavy, 90, 0},
-                   {"Название", kNavy, 113, 40}, {"EC", kNavy, 40, 10},
-                   {"HCO3", black, 59, 10},    {"NO3", QColor(), 59, 10},
-                   {"P", QColor(), 59, 10},    {"S", QColor(), 59, 10},
-                   {"NH4", kNavy, 59, 10},     {"K", kNavy, 59, 10},
-                   {"Ca", kNavy, 59, 10},      {"Mg", kNavy, 59, 10}};
+        columns = QList<ColumnSpec>{{"", QColor(), 59, 0}, {"Дата", kNavy, 90, 0},
+                                    {"Название", kNavy, 113, Sql::kLongNameWidth},
+                                    {"EC", kNavy, 40, kTypedNumberLength}}
+                  + elements(1, QList<int>(kMacroCount, 59));
     }
 
     grid->setGeometry(kGridLeft, kGridLeft, 750, kGridHeight);
@@ -317,8 +321,8 @@ void TTablesFrm::BuildPage(TTablePage page)
     // Cultures and the names of levels and analyses show whole, however long the table lets
     // them be.
     if (page != tpWater)
-        grid->SetColWidthForName(2, kCultureNameLength);
-    grid->SetColWidthForName(3, kRowNameLength);
+        grid->SetColWidthForName(2, Sql::kNameWidth);
+    grid->SetColWidthForName(3, Sql::kLongNameWidth);
     grid->SetColVisible(1, false);
     grid->SetColReadOnly(1, true);
     if (page == tpLevels)
@@ -349,17 +353,6 @@ void TTablesFrm::BuildPage(TTablePage page)
             PastePage(page);
         }
     };
-}
-
-void TTablesFrm::OnFormCreate()
-{
-    if (!MainFrm)
-        return;
-    SetDatabase(MainFrm->ds, MainFrm->q, MainFrm->ds_culture);
-    FindCultureRow = [](TsGrid &grid) { return MainFrm->FindCultureRow(&grid); };
-    PasteLevel = [] { MainFrm->PasteLevel(); };
-    PasteMicro = [] { MainFrm->PasteMicro(); };
-    PasteWater = [] { MainFrm->PasteWater(); };
 }
 
 void TTablesFrm::SetDatabase(TDataSet &ds, TQuery &q, TDataSet &cultures)
@@ -436,7 +429,7 @@ void TTablesFrm::showEvent(QShowEvent *event)
     TDialogForm::showEvent(event);
     // Each showing starts from the database. Focus coming back from a message box this window
     // opened does not reload: the grower's pending changes stay for mending.
-    OnActivateTablesForm();
+    RunReported([this] { OnActivateTablesForm(); });
 }
 
 void TTablesFrm::OnActivateTablesForm()

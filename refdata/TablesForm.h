@@ -23,9 +23,8 @@ class TTablesFrm : public TDialogForm
 public:
     TTablesFrm();
 
-    // Takes the main window's dataset, statement object and culture list for all later work.
-    void OnFormCreate();
-    // The same with other objects (tests, tools).
+    // The dataset, statement object and culture list for all later work (the program's shared ones,
+    // or a test's or tool's own).
     void SetDatabase(TDataSet &ds, TQuery &q, TDataSet &cultures);
 
     // Each showing starts from the database: the three grids are loaded, the change lists start

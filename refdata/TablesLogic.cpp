@@ -3,10 +3,11 @@
 #include <QHash>
 #include <vector>
 
-#include "frame/Langs.h"
-#include "frame/NumText.h"
+#include "frame/Elements.h"
+#include "frame/LangTexts.h"
 #include "frame/SharedUtils.h"
 #include "frame/Statements.h"
+#include "platform/NumText.h"
 
 QString RangeNumberText(const QString &typed, double lowest, bool lowestIncluded)
 {
@@ -14,7 +15,7 @@ QString RangeNumberText(const QString &typed, double lowest, bool lowestIncluded
     if (!TryStrToFloat(VarToStrComma(typed), x))
         return QString();
     const bool aboveLowest = lowestIncluded ? x >= lowest : x > lowest;
-    return aboveLowest && x < 10000.0 ? FloatToStr(x) : QString();
+    return aboveLowest && x < kMaxAmount ? FloatToStr(x) : QString();
 }
 
 // ---- validation -------------------------------------------------------------------------------
@@ -256,9 +257,9 @@ QString SaveNameCheck(const QString &name, const char *emptyKey)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return GetMessageText(QLatin1String(emptyKey));
-    if (trimmed.size() > kTableNameWidth)
+    if (trimmed.size() > Sql::kLongNameWidth)
         return GetMessageText(QStringLiteral("NameTooLong"));
-    if (const std::optional<MessageError> refusal = Sql::TextRefusal(trimmed, kTableNameWidth))
+    if (const std::optional<MessageError> refusal = Sql::TextRefusal(trimmed, Sql::kLongNameWidth))
         return GetErrorText(*refusal);
     return QString();
 }

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "frame/AppError.h"
 #include "frame/Database.h"
+#include "platform/AppError.h"
 #include "refdata/dbwork.h"
 
 // The pages of the tables window, by their index.
@@ -16,9 +16,6 @@ enum TTablePage { tpLevels = 0, tpWater = 1, tpMicro = 2 };
 // The number rule of the element cells: the typed text (a '.' counts as ',') as a number in its
 // general form when lowest <= x < 10000 (lowest < x when `lowestIncluded` is false); else empty.
 QString RangeNumberText(const QString &typed, double lowest = 0.0, bool lowestIncluded = true);
-
-// The longest name a level or an analysis can have: the width of its column.
-constexpr int kTableNameWidth = 40;
 
 // The rows of a page as the grid holds them: column 1 the row's key (empty while not stored), the
 // other columns its values as texts; a row not shown is one the grower deleted. A stored row has

@@ -2,8 +2,8 @@
 
 #include "solver/Solver.h"
 
-#include "frame/NumText.h"
 #include "frame/params.h"
+#include "platform/NumText.h"
 
 namespace {
 

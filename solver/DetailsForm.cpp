@@ -1,5 +1,7 @@
 #include "solver/DetailsForm.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -7,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTimer>
@@ -14,16 +17,18 @@
 #include <QVBoxLayout>
 
 #include "frame/ComponentKind.h"
+#include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
-#include "frame/NumText.h"
 #include "frame/Pictures.h"
 #include "frame/ProgressBar.h"
+#include "frame/Statements.h"
 #include "frame/params.h"
-#include "mainwindow/MainForm.h"
+#include "platform/NumText.h"
 #include "solver/ManualCalcForm.h"
 #include "solver/Solver.h"
 
@@ -45,16 +50,29 @@ constexpr unsigned kRed = 255;
 constexpr unsigned kComboBack = 15663086;
 constexpr unsigned kComboSelection = 7816260;
 constexpr unsigned kLabelColour = 5701806;
-constexpr unsigned kNitrogenHeading = 6422724;
 constexpr unsigned kInfoBk = 0xE1FFFF; // the platform's tooltip yellow
 
+// The window: the calculation table over the whole width at the top, the variants between the
+// run button and the confirming buttons in a band under it, the tanks at the bottom. The table
+// takes the whole width because fourteen element columns wide enough for a signed figure, and
+// the fertilizer names beside them, leave no room for the variants at its side in the fonts a
+// platform puts in for the design's.
 constexpr int kClientWidth = 1024;
 constexpr int kClientHeight = 740;
+constexpr int kMargin = 6;
+constexpr int kGroupWidth = kClientWidth - 2 * kMargin;
+constexpr int kGridWidth = kGroupWidth - 12;
+constexpr int kCalcTop = 2;
+constexpr int kCalcHeight = 352; // fifteen rows in view
+constexpr int kPanelTop = kCalcTop + kCalcHeight + 2;
+constexpr int kPanelHeight = 84;
+constexpr int kDetailsTop = kPanelTop + kPanelHeight + 2;
+constexpr int kDetailsHeight = 296; // ten rows in view
 constexpr int kCalcCols = 15;
-constexpr int kCaptionWidth = 156;
-constexpr int kElementWidth = 46;
-// Wider names than the figures: fertilizer names run to 25 letters.
-const int kDetailsWidths[] = {0, 192, 78, 78, 78, 78, 78, 78, 78, 80, 80, 80};
+constexpr int kElementCols = kCalcCols - 1;
+// Whole digits of the largest figures the tables show: a dose in mg per litre and a mass in kg
+// (a dose of 1000 mg/l in 2000 l of stock solution diluted 1:300 is 600 kg).
+constexpr int kDoseDigits = 4;
 
 // Font sizes given in points, as the row table gives them, on a 96 dpi screen.
 QFont PointFont(const char *family, int points, bool bold = false, bool italic = false)
@@ -62,38 +80,23 @@ QFont PointFont(const char *family, int points, bool bold = false, bool italic =
     return PixelFont(family, (points * 96 + 36) / 72, bold, italic);
 }
 
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption, const QRect &place)
+// The fonts of the calculation table's rows.
+QFont LevelRowFont() // the solution and what is left of it after the hand-set fertilizers
 {
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    return label;
+    return PointFont("Arial", 9, true);
 }
-
-QToolButton *MakeSpeedButton(QWidget *parent, const char *name, const QString &hint,
-                             const QString &picture, const QRect &place)
+QFont ToleranceRowFont()
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(RenderPicture(picture, 20)));
-    button->setIconSize(QSize(20, 20));
-    button->setGeometry(place);
-    return button;
+    return PointFont("Arial", 10, true);
 }
-
-QPushButton *MakeBitmapButton(QWidget *parent, const char *name, const QString &caption,
-                              const QString &picture, const QRect &place)
+QFont DeviationRowFont()
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(QIcon(RenderPicture(picture, 20)));
-    button->setIconSize(QSize(20, 20));
-    button->setFont(PixelFont("Arial", 13, true));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
+    return PointFont("Arial", 8);
+}
+// The tank columns' figures and the totals.
+QFont TankFont()
+{
+    return PixelFont("Arial", 12, true);
 }
 
 QString Number(int value)
@@ -123,6 +126,10 @@ TDetailsFrm::TDetailsFrm() : TDialogForm(QStringLiteral("DetailsFrm")), solver_(
     BuildCalcGrid();
     BuildVariantPanel();
     BuildDetailsGrids();
+    // Sized for the built-in texts here (no language is read yet); each showing sizes again.
+    LayoutPanel();
+    SizeCalcColumns();
+    SizeDetailsColumns();
 
     solver_->DynText = [](const QString &key, const QString &builtIn) {
         return GetDynText(key, builtIn);
@@ -141,38 +148,44 @@ TDetailsFrm::TDetailsFrm() : TDialogForm(QStringLiteral("DetailsFrm")), solver_(
 
 TDetailsFrm::~TDetailsFrm() = default;
 
+const TParam &TDetailsFrm::SizingParam() const
+{
+    // The window is built before the program reads its settings; until then it is sized for the
+    // defaults.
+    static const TParam defaults;
+    if (Params)
+        return *Params;
+    return ::Param ? *::Param : defaults;
+}
+
 void TDetailsFrm::BuildCalcGrid()
 {
     gb_Calc_Grid = new QGroupBox(
         QStringLiteral(" Расчетная таблица (макроэлементы - ммоль/л, микроэлементы - мг/л) "), page_);
     gb_Calc_Grid->setObjectName(QStringLiteral("gb_Calc_Grid"));
-    gb_Calc_Grid->setGeometry(6, 4, 830, 408);
+    gb_Calc_Grid->setGeometry(kMargin, kCalcTop, kGroupWidth, kCalcHeight);
 
     Calc_Grid = new TsGrid(gb_Calc_Grid);
     Calc_Grid->setObjectName(QStringLiteral("Calc_Grid"));
-    Calc_Grid->setGeometry(7, 20, 816, 381);
+    Calc_Grid->setGeometry(6, 18, kGridWidth, kCalcHeight - 25);
     Calc_Grid->SetCols(kCalcCols);
     Calc_Grid->SetDefaultRowHeight(20);
     Calc_Grid->SetHeadingHeight(25);
     Calc_Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Calc_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Figures at a precision finer than the width holds scroll sideways instead of being cut.
+    Calc_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Nothing is typed here: clicks act, and no cell stands out as the current one.
     Calc_Grid->setFocusPolicy(Qt::NoFocus);
-    Calc_Grid->SetColWidth(1, kCaptionWidth);
     Calc_Grid->SetColColor(1, ColorFromWin(kInfoBk));
     Calc_Grid->SetColFont(1, PixelFont("Arial", 11));
-    static const char *const headings[] = {"HCO3", "NO3", "P",  "S",  "NH4", "K",  "Ca",
-                                           "Mg",   "Fe",  "Mn", "Zn", "B",   "Cu", "Mo"};
     for (int c = 1; c <= kCalcCols; ++c) {
         Calc_Grid->SetColReadOnly(c, true);
         if (c == 1)
             continue;
         const int e = c - 1;
-        Calc_Grid->SetColWidth(c, kElementWidth);
-        Calc_Grid->SetHeading(c, QLatin1String(headings[e - 1]));
+        Calc_Grid->SetHeading(c, QLatin1String(kElements[e].symbol));
         Calc_Grid->SetHeadingFont(c, PixelFont("Times New Roman", 16, true));
-        const unsigned colour = e == 1 ? 0u : e <= 4 ? kNitrogenHeading : e <= 8 ? kNavy : kTeal;
-        Calc_Grid->SetHeadingTextColor(c, ColorFromWin(colour));
+        Calc_Grid->SetHeadingTextColor(c, ColorFromWin(kElements[e].headingColor));
     }
     Calc_Grid->OnClickCell = [this](int col, int row) { Calc_GridClickCell(col, row); };
     Calc_Grid->OnComboInit = [this](int col, int row, TsComboList &list) {
@@ -187,7 +200,8 @@ void TDetailsFrm::BuildCalcGrid()
     MenuManualEdit = CalcGridPopUp->addAction(QIcon(RenderPicture(QStringLiteral(":/pictures/manual.svg"), 16)),
                                               QStringLiteral("Ручное добавление удобрений..."));
     MenuManualEdit->setObjectName(QStringLiteral("MenuManualEdit"));
-    connect(MenuManualEdit, &QAction::triggered, this, [this] { MenuManualEditClick(); });
+    connect(MenuManualEdit, &QAction::triggered, this,
+            ReportedCommand([this] { MenuManualEditClick(); }));
     Calc_Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Calc_Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (CalcData && !solving_)
@@ -197,9 +211,7 @@ void TDetailsFrm::BuildCalcGrid()
 
 void TDetailsFrm::BuildVariantPanel()
 {
-    const int left = 844;
-    const int width = 174;
-
+    // Places and widths are set by LayoutPanel, from the captions of the language in use.
     ButRun = new QToolButton(page_);
     ButRun->setObjectName(QStringLiteral("ButRun"));
     ButRun->setAutoRaise(true);
@@ -209,47 +221,46 @@ void TDetailsFrm::BuildVariantPanel()
     ButRun->setIcon(QIcon(RenderPicture(QStringLiteral(":/pictures/run.svg"), 28)));
     ButRun->setIconSize(QSize(28, 28));
     ButRun->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ButRun->setGeometry(left, 10, width, 42);
-    connect(ButRun, &QToolButton::clicked, this, [this] { ButRunClick(); });
+    connect(ButRun, &QToolButton::clicked, this, ReportedCommand([this] { ButRunClick(); }));
 
     CalcProgressBar1 = new TProgressBar(page_);
     CalcProgressBar1->setObjectName(QStringLiteral("CalcProgressBar1"));
     CalcProgressBar1->SetBarColor(ColorFromWin(TSolver::kSolveBarColour));
-    CalcProgressBar1->setGeometry(left, 58, width, 16);
 
     gb_Variant_Sol = new QGroupBox(QStringLiteral(" Варианты раствора "), page_);
     gb_Variant_Sol->setObjectName(QStringLiteral("gb_Variant_Sol"));
-    gb_Variant_Sol->setGeometry(left, 80, width, 236);
 
     VariantGroup = new QGroupBox(gb_Variant_Sol);
     VariantGroup->setObjectName(QStringLiteral("VariantGroup"));
     SetComponentKind(VariantGroup, ckRadioGroup);
-    VariantGroup->setGeometry(8, 20, width - 16, 56);
     const QFont groupFont = PixelFont("Arial", 13, true);
     QPalette navy = VariantGroup->palette();
     navy.setColor(QPalette::WindowText, ColorFromWin(kNavy));
     navy.setColor(QPalette::ButtonText, ColorFromWin(kNavy));
     VariantExact = new QRadioButton(QStringLiteral("Точные"), VariantGroup);
     VariantApprox = new QRadioButton(QStringLiteral("Приближенные"), VariantGroup);
-    int y = 6;
     for (QRadioButton *item : {VariantExact, VariantApprox}) {
         item->setFont(groupFont);
         item->setPalette(navy);
-        item->setGeometry(8, y, width - 28, 22);
-        y += 24;
     }
     VariantExact->setChecked(true);
-    connect(VariantExact, &QRadioButton::clicked, this, [this] { VariantGroupClick(0); });
-    connect(VariantApprox, &QRadioButton::clicked, this, [this] { VariantGroupClick(1); });
+    connect(VariantExact, &QRadioButton::clicked, this,
+            ReportedCommand([this] { VariantGroupClick(0); }));
+    connect(VariantApprox, &QRadioButton::clicked, this,
+            ReportedCommand([this] { VariantGroupClick(1); }));
 
-    ButPrevVar = MakeSpeedButton(gb_Variant_Sol, "ButPrevVar", QStringLiteral("Предыдущий"),
-                                 QStringLiteral(":/pictures/prev.svg"), QRect(8, 84, 26, 26));
-    ButNextVar = MakeSpeedButton(gb_Variant_Sol, "ButNextVar", QStringLiteral("Следующий"),
-                                 QStringLiteral(":/pictures/next.svg"), QRect(width - 34, 84, 26, 26));
-    connect(ButPrevVar, &QToolButton::clicked, this, [this] { ButPrevVarClick(); });
-    connect(ButNextVar, &QToolButton::clicked, this, [this] { ButNextVarClick(); });
-    LabelVariant = MakeLabel(gb_Variant_Sol, "LabelVariant", QStringLiteral("Варианты"),
-                             QRect(36, 84, width - 72, 26));
+    const TLook stepLook = TLook().PictureSize(20);
+    ButPrevVar =
+        DesignSpeedButton(gb_Variant_Sol, "ButPrevVar", QString(), QStringLiteral("Предыдущий"),
+                          QStringLiteral(":/pictures/prev.svg"), QRect(0, 0, 26, 26), stepLook);
+    ButNextVar =
+        DesignSpeedButton(gb_Variant_Sol, "ButNextVar", QString(), QStringLiteral("Следующий"),
+                          QStringLiteral(":/pictures/next.svg"), QRect(0, 0, 26, 26), stepLook);
+    connect(ButPrevVar, &QToolButton::clicked, this,
+            ReportedCommand([this] { ButPrevVarClick(); }));
+    connect(ButNextVar, &QToolButton::clicked, this,
+            ReportedCommand([this] { ButNextVarClick(); }));
+    LabelVariant = DesignLabel(gb_Variant_Sol, "LabelVariant", QStringLiteral("Варианты"), QRect());
     LabelVariant->setAlignment(Qt::AlignCenter);
     LabelVariant->setFont(PixelFont("Arial", 13, false, false, true));
     LabelVariant->setPalette(navy);
@@ -257,48 +268,120 @@ void TDetailsFrm::BuildVariantPanel()
     const QFont valueFont = PixelFont("Arial", 12, true, true);
     QPalette valuePalette = gb_Variant_Sol->palette();
     valuePalette.setColor(QPalette::WindowText, ColorFromWin(kLabelColour));
-    auto nameLabel = [&](const char *name, const QString &caption, int top) {
-        QLabel *label = MakeLabel(gb_Variant_Sol, name, caption, QRect(8, top, 90, 36));
+    auto nameLabel = [&](const char *name, const QString &caption) {
+        QLabel *label = DesignLabel(gb_Variant_Sol, name, caption, QRect());
         label->setWordWrap(true);
         label->setFont(PixelFont("Arial", 11));
         return label;
     };
-    auto valueLabel = [&](const char *name, int top) {
-        QLabel *label = MakeLabel(gb_Variant_Sol, name, QStringLiteral("~"), QRect(98, top, width - 104, 36));
+    auto valueLabel = [&](const char *name) {
+        QLabel *label = DesignLabel(gb_Variant_Sol, name, QStringLiteral("~"), QRect());
         label->setFont(valueFont);
         label->setPalette(valuePalette);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return label;
     };
-    LabelSumm = nameLabel("LabelSumm", QStringLiteral("Условная \nПогрешность"), 120);
-    LabelCelFunc = valueLabel("LabelCelFunc", 120);
-    LabelECName = nameLabel("LabelECName", QStringLiteral("EC\n(mS)"), 158);
-    LabelEC = valueLabel("LabelEC", 158);
-    LabelPriceName = nameLabel("LabelPriceName", QStringLiteral("Стоимость\n(руб)"), 196);
-    LabelPrice = valueLabel("LabelPrice", 196);
+    LabelSumm = nameLabel("LabelSumm", QStringLiteral("Условная \nПогрешность"));
+    LabelCelFunc = valueLabel("LabelCelFunc");
+    LabelECName = nameLabel("LabelECName", QStringLiteral("EC\n(mS)"));
+    LabelEC = valueLabel("LabelEC");
+    LabelPriceName = nameLabel("LabelPriceName", QStringLiteral("Стоимость\n(руб)"));
+    LabelPrice = valueLabel("LabelPrice");
 
     CalcProgressBar2 = new TProgressBar(page_);
     CalcProgressBar2->setObjectName(QStringLiteral("CalcProgressBar2"));
     CalcProgressBar2->SetBarColor(ColorFromWin(TSolver::kVariantBarColour));
-    CalcProgressBar2->setGeometry(left, 322, width, 16);
 
-    ButOk = MakeBitmapButton(page_, "ButOk", QStringLiteral("Утвер&дить расчет"),
-                             QStringLiteral(":/pictures/ok.svg"), QRect(left, 346, width, 30));
-    ButCancel = MakeBitmapButton(page_, "ButCancel", QStringLiteral("&Отмена"),
-                                 QStringLiteral(":/pictures/cancel.svg"), QRect(left, 380, width, 30));
+    const TLook commandLook =
+        TLook().PictureSize(20).Font(PixelFont("Arial", 13, true)).NoAutoDefault();
+    ButOk = DesignButton(page_, "ButOk", QStringLiteral("Утвер&дить расчет"), QString(),
+                         QStringLiteral(":/pictures/ok.svg"), QRect(), commandLook);
+    ButCancel = DesignButton(page_, "ButCancel", QStringLiteral("&Отмена"), QString(),
+                             QStringLiteral(":/pictures/cancel.svg"), QRect(), commandLook);
     connect(ButOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ButCancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void TDetailsFrm::LayoutPanel()
+{
+    const int top = kPanelTop;
+    // The run button with the solving and the variants' bars under it, at the left.
+    const int runWidth = std::max(ButRun->sizeHint().width(), 120);
+    ButRun->setGeometry(kMargin, top + 2, runWidth, 42);
+    CalcProgressBar1->setGeometry(kMargin, top + 48, runWidth, 16);
+    CalcProgressBar2->setGeometry(kMargin, top + 66, runWidth, 16);
+
+    // Confirm and cancel at the right, one above the other.
+    const int buttonWidth = std::max({ButOk->sizeHint().width(), ButCancel->sizeHint().width(), 150});
+    const int buttonLeft = kClientWidth - kMargin - buttonWidth;
+    ButOk->setGeometry(buttonLeft, top + 8, buttonWidth, 30);
+    ButCancel->setGeometry(buttonLeft, top + 46, buttonWidth, 30);
+
+    const int groupLeft = kMargin + runWidth + 8;
+    const int groupWidth = buttonLeft - 8 - groupLeft;
+    gb_Variant_Sol->setGeometry(groupLeft, top, groupWidth, kPanelHeight);
+
+    // The two groups of variants side by side, the steps through them under them; the label
+    // between the steps holds the longest text it shows (the most variants there can be).
+    const int exact = VariantExact->sizeHint().width();
+    const int approx = VariantApprox->sizeHint().width();
+    const int radiosWidth = 4 + exact + 12 + approx + 4;
+    const QFont variantFont = LabelVariant->font();
+    int labelWidth = 0;
+    for (const QString &text : {solver_->VariantLabel(TSolver::kDeviationCount, TSolver::kDeviationCount),
+                                solver_->Dyn(QStringLiteral("NoVariants")),
+                                solver_->Dyn(QStringLiteral("Variants")), LabelVariant->text()})
+        labelWidth = std::max(labelWidth, TextSize(variantFont, text).width() + 4);
+    const int stepsWidth = 26 + 2 + labelWidth + 2 + 26;
+    const int column = std::max(radiosWidth, stepsWidth);
+    VariantGroup->setGeometry(8 + (column - radiosWidth) / 2, 18, radiosWidth, 26);
+    VariantExact->setGeometry(4, 2, exact, 22);
+    VariantApprox->setGeometry(4 + exact + 12, 2, approx, 22);
+    const int stepsLeft = 8 + (column - stepsWidth) / 2;
+    ButPrevVar->setGeometry(stepsLeft, 50, 26, 26);
+    LabelVariant->setGeometry(stepsLeft + 28, 50, labelWidth, 26);
+    ButNextVar->setGeometry(stepsLeft + 30 + labelWidth, 50, 26, 26);
+
+    // The three figures, each right of its name, as wide as the widest it shows at the
+    // precision set: the error at the table's places, the EC at 3 and the price at 2.
+    const TParam &param = SizingParam();
+    struct Figure {
+        QLabel *name;
+        QLabel *value;
+        QString sample;
+    };
+    const Figure figures[] = {{LabelSumm, LabelCelFunc, FigureSample(3, param.Toch_Calc)},
+                              {LabelECName, LabelEC, FigureSample(2, 3)},
+                              {LabelPriceName, LabelPrice, FigureSample(6, 2)}};
+    int nameWidths[3];
+    int valueWidths[3];
+    int total = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Figure &f = figures[i];
+        nameWidths[i] = WrappedTextWidth(f.name->font(), f.name->text(), 2) + 2;
+        valueWidths[i] = std::max(TextSize(f.value->font(), f.sample).width(),
+                                  TextSize(f.value->font(), f.value->text()).width())
+            + 4;
+        total += nameWidths[i] + 4 + valueWidths[i] + (i > 0 ? 14 : 0);
+    }
+    const int areaLeft = 8 + column + 16;
+    int left = areaLeft + std::max(0, (groupWidth - 8 - areaLeft - total) / 2);
+    for (int i = 0; i < 3; ++i) {
+        figures[i].name->setGeometry(left, 28, nameWidths[i], 36);
+        figures[i].value->setGeometry(left + nameWidths[i] + 4, 28, valueWidths[i], 36);
+        left += nameWidths[i] + 4 + valueWidths[i] + 14;
+    }
 }
 
 void TDetailsFrm::BuildDetailsGrids()
 {
     gb_Details = new QGroupBox(page_);
     gb_Details->setObjectName(QStringLiteral("gb_Details"));
-    gb_Details->setGeometry(6, 416, 1012, 318);
+    gb_Details->setGeometry(kMargin, kDetailsTop, kGroupWidth, kDetailsHeight);
 
     Details_Grid = new TsGrid(gb_Details);
     Details_Grid->setObjectName(QStringLiteral("Details_Grid"));
-    Details_Grid->setGeometry(6, 20, 1000, 262);
+    Details_Grid->setGeometry(6, 18, kGridWidth, 242);
     Details_Grid->SetCols(rcCount);
     Details_Grid->SetRows(10);
     Details_Grid->SetGridMode(gmBrowse);
@@ -306,7 +389,7 @@ void TDetailsFrm::BuildDetailsGrids()
     Details_Grid->SetDefaultRowHeight(20);
     Details_Grid->SetHeadingHeight(40);
     Details_Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Details_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Details_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Details_Grid->setFocusPolicy(Qt::NoFocus);
     Details_Grid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     static const char *const headings[] = {"",
@@ -322,13 +405,12 @@ void TDetailsFrm::BuildDetailsGrids()
                                            "Бак Б",
                                            "Бак С"};
     for (int c = 1; c <= rcCount; ++c) {
-        Details_Grid->SetColWidth(c, kDetailsWidths[c]);
         Details_Grid->SetHeading(c, QString::fromUtf8(headings[c]));
         if (c >= rcTankA) {
             Details_Grid->SetHeadingFont(c, PixelFont("Georgia", 21, false, true, true));
             Details_Grid->SetHeadingTextColor(c, ColorFromWin(kTeal));
             Details_Grid->SetHeadingAlignment(c, Qt::AlignCenter); // on one line
-            Details_Grid->SetColFont(c, PixelFont("Arial", 12, true));
+            Details_Grid->SetColFont(c, TankFont());
         } else {
             Details_Grid->SetHeadingFont(c, PixelFont("Arial", 12, true));
         }
@@ -338,7 +420,7 @@ void TDetailsFrm::BuildDetailsGrids()
 
     SumGrid = new TsGrid(gb_Details);
     SumGrid->setObjectName(QStringLiteral("SumGrid"));
-    SumGrid->setGeometry(6, 286, 1000, 24);
+    SumGrid->setGeometry(6, 264, kGridWidth, 24);
     SumGrid->SetCols(rcCount);
     SumGrid->SetRows(1);
     SumGrid->SetGridMode(gmBrowse);
@@ -348,12 +430,84 @@ void TDetailsFrm::BuildDetailsGrids()
     SumGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SumGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SumGrid->setFocusPolicy(Qt::NoFocus);
-    for (int c = 1; c <= rcCount; ++c)
-        SumGrid->SetColWidth(c, kDetailsWidths[c]);
-    SumGrid->SetRowFont(1, PixelFont("Arial", 12, true));
+    SumGrid->SetRowFont(1, TankFont());
     SumGrid->SetRowColor(1, ColorFromWin(kInfoBk));
     SumGrid->SetColAlignment(rcName, Qt::AlignLeft | Qt::AlignVCenter);
     SumGrid->SetCell(rcName, 1, QStringLiteral("Итого масса:"));
+    // The totals stay under their columns when the tanks' table is scrolled sideways.
+    connect(Details_Grid->horizontalScrollBar(), &QScrollBar::valueChanged,
+            SumGrid->horizontalScrollBar(), &QScrollBar::setValue);
+}
+
+void TDetailsFrm::SizeCalcColumns()
+{
+    TsGrid *g = Calc_Grid;
+    // Every element column as wide as the widest of: its heading, a signed figure of two whole
+    // digits at the precision set in the font of each row that shows one, and what any column
+    // shows now (a finer figure of a tiny value, a larger one).
+    const QString figure = FigureSample(2, SizingParam().Toch_Calc);
+    int element = std::max({g->ColWidthForText(DeviationRowFont(), QLatin1Char('+') + figure),
+                            g->ColWidthForText(LevelRowFont(), QLatin1Char('-') + figure),
+                            g->ColWidthForText(g->font(), figure),
+                            g->ColWidthForText(ToleranceRowFont(), QStringLiteral("<="))});
+    for (int c = 2; c <= kCalcCols; ++c)
+        element = std::max({element, g->ColWidthForHeading(c), g->ColWidthForContent(c)});
+    int caption = std::max(g->ColWidthForName(1, Sql::kNameWidth), g->ColWidthForContent(1));
+    // Room left over widens the element columns alike; the captions take what does not divide.
+    const int room = g->CellsRoom();
+    if (caption + kElementCols * element <= room) {
+        element = (room - caption) / kElementCols;
+        caption = room - kElementCols * element;
+    }
+    g->SetColWidth(1, caption);
+    for (int c = 2; c <= kCalcCols; ++c)
+        g->SetColWidth(c, element);
+}
+
+void TDetailsFrm::SizeDetailsColumns()
+{
+    // Each column as wide as its heading on at most two lines, the widest figure it shows at the
+    // precision set (with its unit), and what it and the totals' row show now; the names take
+    // the room left over.
+    const TParam &param = SizingParam();
+    const QString kg = QLatin1Char(' ') + solver_->Dyn(QStringLiteral("Kg"));
+    const QString litre = QLatin1Char(' ') + solver_->Dyn(QStringLiteral("Litr"));
+    const int places = param.Toch_Details;
+    // A tank amount too small for its precision is shown with up to five places.
+    const int tankPlaces = std::max(param.Toch_Raspr, param.Toch_Raspr_Micro);
+    const QFont cellFont = Details_Grid->font();
+    QStringList samples[rcCount + 1];
+    samples[rcDose] << FigureSample(kDoseDigits, places);
+    samples[rcPure] << FigureSample(kDoseDigits, places) + kg;
+    samples[rcPercent] << FigureSample(3, places);
+    samples[rcCommercial] << FigureSample(kDoseDigits, places) + kg;
+    samples[rcPlotnost] << FigureSample(1, places);
+    samples[rcResult] << FigureSample(kDoseDigits, places) + kg << FigureSample(kDoseDigits, places) + litre;
+    samples[rcEC] << FigureSample(2, places);
+    for (int c = rcTankA; c <= rcTankC; ++c)
+        for (const QString &unit : {kg, litre})
+            samples[c] << FigureSample(kDoseDigits, tankPlaces) + unit << FigureSample(1, 5) + unit;
+    int widths[rcCount + 1] = {};
+    int total = 0;
+    for (int c = 1; c <= rcCount; ++c) {
+        int width = std::max({Details_Grid->ColWidthForHeading(c), Details_Grid->ColWidthForContent(c),
+                              SumGrid->ColWidthForContent(c)});
+        const QFont font = c >= rcTankA ? TankFont() : cellFont;
+        for (const QString &sample : samples[c])
+            width = std::max(width, Details_Grid->ColWidthForText(font, sample));
+        // The totals' row is bold.
+        if (c == rcPure || c >= rcTankA)
+            width = std::max(width, SumGrid->ColWidthForText(TankFont(), FigureSample(kDoseDigits, 1) + kg));
+        if (c == rcName)
+            width = std::max(width, Details_Grid->ColWidthForName(rcName, Sql::kNameWidth));
+        widths[c] = width;
+        total += width;
+    }
+    widths[rcName] += std::max(0, Details_Grid->CellsRoom() - total);
+    for (int c = 1; c <= rcCount; ++c) {
+        Details_Grid->SetColWidth(c, widths[c]);
+        SumGrid->SetColWidth(c, widths[c]);
+    }
 }
 
 void TDetailsFrm::showEvent(QShowEvent *event)
@@ -363,17 +517,15 @@ void TDetailsFrm::showEvent(QShowEvent *event)
         return;
     // Solving waits until the window is up, so that the grower sees the bars move.
     activationPending_ = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, ReportedCommand([this] {
         if (activationPending_)
             FormActivate();
-    });
+    }));
 }
 
 void TDetailsFrm::FormActivate()
 {
     activationPending_ = false;
-    if (MainFrm && MainFrm->CalcData)
-        CalcData = MainFrm->CalcData;
     solver_->CalcData = CalcData;
     solver_->Params = Params;
     if (!CalcData)
@@ -457,7 +609,7 @@ void TDetailsFrm::LayoutCalcGrid(int Mode)
         topRow(s.RowSolution,
                s.ManualCount > 0 ? GetDynText(QStringLiteral("CalcManLevel1"))
                                  : GetDynText(QStringLiteral("CalcAutoLevel1")),
-               kPaleGreen, PointFont("Arial", 9, true), kGreen, kGreen);
+               kPaleGreen, LevelRowFont(), kGreen, kGreen);
         for (int e = 1; e <= kElementCount; ++e)
             g->SetCell(e + 1, s.RowSolution, FloatToStr(calc.NeedFull[e]));
         for (int m = 1; m <= s.ManualCount; ++m) {
@@ -468,7 +620,7 @@ void TDetailsFrm::LayoutCalcGrid(int Mode)
                 g->SetCell(e + 1, row, DisplayText(s.ManualContrib[e][m], places, QString()));
         }
         if (s.ManualCount > 0) {
-            const QFont netFont = PointFont("Arial", 9, true);
+            const QFont netFont = LevelRowFont();
             topRow(s.RowSolutionNet, GetDynText(QStringLiteral("CalcLevel2")), kPaleGreen, netFont,
                    kGreen, kGreen);
             for (int e = 1; e <= kElementCount; ++e) {
@@ -480,9 +632,9 @@ void TDetailsFrm::LayoutCalcGrid(int Mode)
             }
         }
         topRow(s.RowTolerance, GetDynText(QStringLiteral("CalcDopusk")), kPaleGreen,
-               PointFont("Arial", 10, true), kNavy, kNavy);
+               ToleranceRowFont(), kNavy, kNavy);
         topRow(s.RowError, GetDynText(QStringLiteral("CalcMistake")), kPaleGreen,
-               PointFont("Arial", 8), kCrimson, kTeal);
+               DeviationRowFont(), kCrimson, kTeal);
         for (int c = 2; c <= kCalcCols; ++c) {
             g->SetCell(c, s.RowTolerance, s.Tolerance[c - 1]);
             g->SetCellAlignment(c, s.RowTolerance, Qt::AlignCenter);
@@ -509,6 +661,7 @@ void TDetailsFrm::ShowSolution()
 void TDetailsFrm::ShowView()
 {
     ShowCalcRows();
+    SizeCalcColumns();
     ShowVariantPanel();
     ShowDetails();
 }
@@ -527,7 +680,7 @@ void TDetailsFrm::ShowCalcRows()
     }
     if (s.RowError < 1 || s.RowError > g->Rows())
         return;
-    const QFont rowFont = PointFont("Arial", 8);
+    const QFont rowFont = DeviationRowFont();
     for (int e = 1; e <= kElementCount; ++e) {
         g->SetCell(e + 1, s.RowError, v.ErrorCell[e]);
         // A shortfall has its own colour, teal where it is only shown, violet where it counts;
@@ -571,6 +724,7 @@ void TDetailsFrm::ShowVariantPanel()
     LabelEC->setText(v.LabelEC);
     LabelEC->setEnabled(v.LabelECEnabled);
     LabelECName->setEnabled(v.LabelECNameEnabled);
+    LayoutPanel();
 }
 
 void TDetailsFrm::ShowDetails()
@@ -583,6 +737,7 @@ void TDetailsFrm::ShowDetails()
             Details_Grid->SetCell(c, r, v.DetailsCell[c][r]);
     for (int c = 2; c <= rcCount; ++c)
         SumGrid->SetCell(c, 1, v.SumCell[c]);
+    SizeDetailsColumns();
     ButOk->setEnabled(v.ButOkEnabled);
 }
 

@@ -32,8 +32,8 @@ public:
     TDetailsFrm();
     ~TDetailsFrm() override;
 
-    // The record to solve from: the main window's (taken at activation), or one a caller sets
-    // before showing the window when there is no main window. Not owned.
+    // The record to solve from, given by the caller before it shows the window (the main window's
+    // run gives its own). Not owned.
     TCalc *CalcData = nullptr;
     // Settings to solve with; the program's global settings when null.
     const TParam *Params = nullptr;
@@ -99,6 +99,13 @@ private:
     void ShowCalcRows();
     void ShowDetails();
     void ShowVariantPanel();
+    // Places the variants' band from the captions of the language in use and the precision set.
+    void LayoutPanel();
+    // Column widths from the fonts' metrics: what a column shows, shows whole.
+    void SizeCalcColumns();
+    void SizeDetailsColumns();
+    // The settings the figures are sized for: those solved with, else the defaults.
+    const TParam &SizingParam() const;
     void OnSolverProgress(int bar, int percent, int colour);
     // The cell's combo closed: picked or dismissed, the tolerance cell is a plain cell again.
     void Calc_GridComboCloseUp(int col, int row);

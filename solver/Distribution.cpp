@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "frame/NumText.h"
 #include "frame/params.h"
+#include "platform/NumText.h"
 #include "solver/BubbleSort.h"
 
 namespace {

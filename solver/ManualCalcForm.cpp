@@ -3,11 +3,12 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "frame/DesignWidgets.h"
+#include "frame/ErrorReport.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
-#include "frame/NumText.h"
-#include "frame/Pictures.h"
+#include "platform/NumText.h"
 #include "solver/Solver.h"
 
 TManualCalcFrm *ManualCalcFrm = nullptr;
@@ -17,19 +18,6 @@ namespace {
 constexpr int kTickCol = 1;
 constexpr int kNameCol = 2;
 constexpr int kAmountCol = 3;
-
-QToolButton *MakeButton(QWidget *parent, const char *name, const QString &hint,
-                        const QString &picture, const QRect &place)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    button->setIcon(QIcon(RenderPicture(picture, 28)));
-    button->setIconSize(QSize(28, 28));
-    button->setGeometry(place);
-    return button;
-}
 
 } // namespace
 
@@ -83,12 +71,15 @@ TManualCalcFrm::TManualCalcFrm() : TDialogForm(QStringLiteral("ManualCalcFrm"))
     FertGrid->OnDblClickCell = [this](int col, int row) { FertGridDblClickCell(col, row); };
     FertGrid->OnEndCellEdit = [this](int col, int row, bool &) { FertGridEndCellEdit(col, row); };
 
-    ButOK = MakeButton(this, "ButOK", QStringLiteral("Подтвердить"), QStringLiteral(":/pictures/ok.svg"),
-                       QRect(472, 272, 40, 40));
-    ButCancel = MakeButton(this, "ButCancel", QStringLiteral("Отмена"),
-                           QStringLiteral(":/pictures/cancel.svg"), QRect(518, 272, 40, 40));
-    connect(ButOK, &QToolButton::clicked, this, [this] { ButOKClick(); });
-    connect(ButCancel, &QToolButton::clicked, this, [this] { ButCancelClick(); });
+    const TLook buttonLook = TLook().PictureSize(28);
+    ButOK =
+        DesignSpeedButton(this, "ButOK", QString(), QStringLiteral("Подтвердить"),
+                          QStringLiteral(":/pictures/ok.svg"), QRect(472, 272, 40, 40), buttonLook);
+    ButCancel = DesignSpeedButton(this, "ButCancel", QString(), QStringLiteral("Отмена"),
+                                  QStringLiteral(":/pictures/cancel.svg"), QRect(518, 272, 40, 40),
+                                  buttonLook);
+    connect(ButOK, &QToolButton::clicked, this, ReportedCommand([this] { ButOKClick(); }));
+    connect(ButCancel, &QToolButton::clicked, this, ReportedCommand([this] { ButCancelClick(); }));
 }
 
 void TManualCalcFrm::SetGridBackground(const QColor &color)

@@ -5,8 +5,8 @@
 
 #include <QStringList>
 
-#include "frame/NumText.h"
 #include "frame/params.h"
+#include "platform/NumText.h"
 
 bool TSolver::SnapshotInput()
 {

@@ -17,17 +17,14 @@
 #include <cmath>
 #include <limits>
 
-#include "frame/NumText.h"
 #include "frame/params.h"
+#include "platform/NumText.h"
 #include "resources/BuiltinTexts.h"
 
 namespace {
 
 const QString kStrict = QStringLiteral("=");
 const QString kMinimum = QStringLiteral("<=");
-const char *const kElementSymbols[kElementCount + 1] = {
-    "", "HCO3", "NO3", "P", "S", "NH4", "K", "Ca", "Mg", "Fe", "Mn", "Zn", "B", "Cu", "Mo",
-};
 
 // Whole-number values held as doubles become integers by truncation; what does not fit an
 // integer counts as 0 rather than being undefined.
@@ -92,7 +89,7 @@ TSolver::TSolver(TCalc *calc, const TParam *param) : CalcData(calc), Params(para
 {
     DefaultTolerances();
     for (int e = 1; e <= kElementCount; ++e)
-        ElementHeading[e] = QLatin1String(kElementSymbols[e]);
+        ElementHeading[e] = QLatin1String(kElements[e].symbol);
     SolverRows = kRows;
     SolverCols = kDeviationCount;
     for (int i = 0; i <= kRows; ++i) {

@@ -295,6 +295,11 @@ public:
 
     const TParam &Param() const;
 
+    // Run-time text of a key, the built-in Russian text as default.
+    QString Dyn(const QString &key) const;
+    // The variant label: "Вариант k из n" in the language in use.
+    QString VariantLabel(int k, int n) const;
+
 private:
     // While set, an unbounded entering column ends the run without the NoSolution message: the
     // priority phase and the rebuilds of the base solution run the machine's own choice under
@@ -302,8 +307,7 @@ private:
     bool QuietUnbounded = false;
     struct QuietUnboundedScope;
 
-    // Run-time text and message text of a key, the built-in Russian text as default.
-    QString Dyn(const QString &key) const;
+    // Message text of a key, the built-in Russian text as default.
     QString Text(const QString &key) const;
     void Message(const QString &key, int kind, const QString &tail = {});
     void Progress(int bar, int percent, int colour = -1);
@@ -315,7 +319,6 @@ private:
     void DefaultTolerances();
     bool RebuildVariant(int v, bool ticks);
     void ShowEmptyGroup();
-    QString VariantLabel(int k, int n) const;
     QString ExclusionReason(int r) const;
     double DoseFactor(int r) const;
 };

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "frame/NumText.h"
 #include "frame/params.h"
+#include "platform/NumText.h"
 #include "solver/BubbleSort.h"
 
 namespace {

@@ -6,20 +6,14 @@
 
 #include <QString>
 
-// Elements, always in this order: HCO3, NO3, P, S, NH4, K, Ca, Mg (mmol/l), Fe, Mn, Zn, B, Cu, Mo (mg/l).
-constexpr int kElementCount = 14;
-constexpr int kMacroCount = 8;
+#include "frame/Elements.h"
+
 // The columns of t_fert, in table order.
 constexpr int kFertColumnCount = 25;
 // Chosen fertilizers the record holds; automatic fertilizers the solver's tableau holds
 // (100 columns: the right-hand side, 28 deviation variables and the fertilizers).
 constexpr int kMaxChosenFerts = 100;
 constexpr int kMaxAutoFerts = 71;
-
-// The molar masses of the elements, in element order (index 0 unused): milligrams per millimole for
-// the macro elements (NO3 and NH4 counted as nitrogen), milligrams per micromole for the micro
-// elements. The one table of the program: the calculation record and the unit conversion read it.
-extern const double kMolarMass[kElementCount + 1];
 
 // Column numbers of a fertilizer row; element e sits in column e + colElementBase.
 enum TFertColumn {
@@ -44,7 +38,7 @@ class TCalc
 {
 public:
     TCalc();
-    // Empties the record and sets the molar masses.
+    // Empties the record and sets the molar masses from the element table.
     void Clear();
 
     int Count;     // fertilizers in FertFields: all chosen ones, or the automatic ones while solving

@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "frame/AppError.h"
 #include "frame/Database.h"
+#include "platform/AppError.h"
 
 namespace {
 

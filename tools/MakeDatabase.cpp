@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 
-#include "frame/AppError.h"
+#include "platform/AppError.h"
 #include "tools/DatabaseScript.h"
 
 int main(int argc, char **argv)

@@ -24,9 +24,9 @@
 #include "app/Startup.h"
 #include "frame/ErrorReport.h"
 #include "frame/Grid.h"
+#include "frame/InputBox.h"
 #include "frame/Modal.h"
 #include "mainwindow/MainForm.h"
-#include "platform/InputBox.h"
 #include "refdata/HozForm.h"
 
 namespace {

@@ -9,7 +9,11 @@
 #include "frame/Grid.h"
 #include "mainwindow/MainForm.h"
 #include "refdata/HozForm.h"
+#include "refdata/SaveLevelForm.h"
+#include "refdata/SaveMicroForm.h"
 #include "refdata/TablesForm.h"
+#include "solver/DetailsForm.h"
+#include "solver/ManualCalcForm.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -44,10 +48,14 @@ const char *const kCulture = "Перец сладкий ранний";
 const char *const kLevel = "Стайнер, универсальный раствор 1984 года";
 const char *const kAnalysis = "Скважина № 2, анализ лаборатории, весной";
 
+QList<QWidget *> Forms()
+{
+    return {MainFrm, TablesFrm, HozFrm, DetailsFrm, ManualCalcFrm, SaveLevelFrm, SaveMicroFrm};
+}
+
 TsGrid *Grid(const QString &name)
 {
-    for (QWidget *form : {static_cast<QWidget *>(MainFrm), static_cast<QWidget *>(TablesFrm),
-                          static_cast<QWidget *>(HozFrm)})
+    for (QWidget *form : Forms())
         if (auto *grid = form->findChild<TsGrid *>(name))
             return grid;
     return nullptr;
@@ -88,6 +96,11 @@ void TestNamesShowWhole::gridNameNotElided_data()
     QTest::newRow("tables, water analysis") << "ta_Grid" << 3 << 1 << kAnalysis;
     QTest::newRow("organisation, fertilizer") << "fert_Grid" << 2 << 1 << kFertilizer;
     QTest::newRow("organisation, wide Latin letters") << "fert_Grid" << 2 << 1 << kWideLatin;
+    QTest::newRow("calculation table") << "Calc_Grid" << 1 << 4 << kFertilizer;
+    QTest::newRow("calculation table, wide Latin letters") << "Calc_Grid" << 1 << 4 << kWideLatin;
+    QTest::newRow("calculation, tanks") << "Details_Grid" << 1 << 1 << kFertilizer;
+    QTest::newRow("calculation, tanks, wide Latin letters") << "Details_Grid" << 1 << 1 << kWideLatin;
+    QTest::newRow("hand-set doses") << "FertGrid" << 2 << 1 << kFertilizer;
 }
 
 void TestNamesShowWhole::gridNameNotElided()
@@ -106,7 +119,8 @@ void TestNamesShowWhole::gridNameNotElided()
     const QRect cell = g->visualRect(g->model()->index(row - 1, col - 1));
     const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
     const int room = cell.width() - (g->showGrid() ? 1 : 0) - 2 * margin;
-    const int text = QFontMetrics(g->CellFont(col, row)).horizontalAdvance(name);
+    // Text is laid out at fractional advances; a fraction of a pixel too many elides it.
+    const qreal text = QFontMetricsF(g->CellFont(col, row)).horizontalAdvance(name);
     QVERIFY2(text <= room, qPrintable(QStringLiteral("%1 needs %2, has %3").arg(name).arg(text).arg(room)));
 }
 
@@ -118,13 +132,18 @@ void TestNamesShowWhole::selectionListShowsTheName_data()
     QTest::newRow("department, Russian") << "combo_ceh" << "Овощной цех тепличны";
     QTest::newRow("greenhouse") << "combo_teplic" << "Теплица блок Б, 2 га";
     QTest::newRow("culture") << "combo_culture" << kCulture;
+    QTest::newRow("culture of a level to save") << "L_Combo" << kCulture;
+    QTest::newRow("culture of a micro level to save") << "M_Combo" << kCulture;
 }
 
 void TestNamesShowWhole::selectionListShowsTheName()
 {
     QFETCH(QString, combo);
     QFETCH(QString, name);
-    auto *list = MainFrm->findChild<QComboBox *>(combo);
+    QComboBox *list = nullptr;
+    for (QWidget *form : Forms())
+        if (!list && (list = form->findChild<QComboBox *>(combo)) && form != MainFrm)
+            form->show(); // a dialog is laid out for its texts as it is shown
     QVERIFY(list);
     list->addItem(name);
     list->setCurrentIndex(list->count() - 1);
@@ -136,7 +155,7 @@ void TestNamesShowWhole::selectionListShowsTheName()
     const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                       QStyle::SC_ComboBoxEditField, list);
     // The label is drawn one pixel inside the field at either side, and clipped there.
-    const int text = list->fontMetrics().horizontalAdvance(name);
+    const qreal text = QFontMetricsF(list->font()).horizontalAdvance(name);
     QVERIFY2(text <= field.width() - 2,
              qPrintable(QStringLiteral("%1 needs %2, has %3").arg(name).arg(text).arg(field.width() - 2)));
 }

@@ -1,26 +1,39 @@
 #include <QtTest>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QToolButton>
 
 #include "app/Startup.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
+#include "frame/MessageForm.h"
 #include "mainwindow/MainForm.h"
 #include "refdata/TablesForm.h"
+#include "solver/DetailsForm.h"
 #include "tests/support/LanguageFolder.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempProgramFolder.h"
 
 // The windows on a small screen: every command the grower can press is on the screen, or brought
-// there by scrolling, whole, with its caption whole. Run once per work area (ctest starts it on a
-// screen of 1024 x 738, a 1024 x 768 display less its panel, and of 853 x 683, a 1280 x 1024
-// display at 150 %).
+// there by scrolling, whole, with its caption whole; every text a window shows (captions, group
+// titles, buttons, lists, grid headings and cells) is drawn whole in its place. Run once per work
+// area and scale (ctest starts it on a screen of 1024 x 738, a 1024 x 768 display less its panel,
+// of 853 x 683, a 1280 x 1024 display at 150 %, and on that display scaled by 1,5).
 class TestWindowsFit : public QObject
 {
     Q_OBJECT
@@ -29,6 +42,15 @@ private slots:
     void cleanup();
     void commandsCanBeReached_data();
     void commandsCanBeReached();
+    void textsShowWhole_data();
+    void textsShowWhole();
+
+private:
+    // Opens `window` in `language` from the main window as the grower would and returns what
+    // `check` finds wrong in it (every page of a window with pages).
+    void CheckWindow(const std::function<QStringList(QWidget *)> &check);
+    // Windows known to fail the check still.
+    QStringList expectCut_;
 };
 
 namespace {
@@ -147,17 +169,226 @@ void TestWindowsFit::cleanup()
     DestroyForms();
 }
 
-void TestWindowsFit::commandsCanBeReached_data()
+namespace {
+
+// Every window and dialog the grower opens from the main window (the conversion dialog in each of
+// its three kinds), in both languages.
+void WindowTable(const QStringList &leftOut = {})
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("window");
     for (const char *language : {"Russian.lng", "English.lng"})
-        for (const char *window : {"MainFrm", "DetailsFrm", "HozFrm", "TablesFrm edit",
-                                   "TablesFrm pick", "ParamsFrm", "ArchFrm"})
-            QTest::addRow("%s %s", language, window) << language << window;
+        for (const char *window :
+             {"MainFrm", "DetailsFrm", "ManualCalcFrm", "HozFrm", "TablesFrm edit", "TablesFrm pick",
+              "ParamsFrm", "ArchFrm", "ConversionFrm targets", "ConversionFrm water",
+              "ConversionFrm micro", "SaveLevelFrm", "SaveWaterFrm", "SaveMicroFrm",
+              "DBConnectionFrm", "AboutFrm", "MessageFrm"})
+            if (!leftOut.contains(QLatin1String(window)))
+                QTest::addRow("%s %s", language, window) << language << window;
 }
 
-void TestWindowsFit::commandsCanBeReached()
+// The text of a caption as shown: without its shortcut marks.
+QString Shown(QString text)
+{
+    text.replace(QLatin1String("&&"), QChar(0x1));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(0x1), QLatin1Char('&'));
+    return text;
+}
+
+// Whether `text` drawn in `font` with `flags` inside `room` (as a painter draws a label's or a
+// heading's text) keeps within it; `need` is what it takes.
+bool FitsIn(const QFont &font, const QString &text, int flags, const QRect &room, QSizeF &need)
+{
+    const QRectF bounds = QFontMetricsF(font).boundingRect(
+        QRectF(room.x(), room.y(), room.width(), 100000), flags | Qt::AlignTop, text);
+    need = bounds.size();
+    // A line's height includes the font's leading, which is blank.
+    return bounds.width() <= room.width() + 0.01 && bounds.height() <= room.height() + 1;
+}
+
+QString Size(const QSizeF &need, const QSize &has)
+{
+    return QStringLiteral(" (needs %1x%2, has %3x%4)")
+        .arg(need.width(), 0, 'f', 1)
+        .arg(need.height(), 0, 'f', 1)
+        .arg(has.width())
+        .arg(has.height());
+}
+
+QStringList CutLabel(const QLabel *label)
+{
+    if (label->text().isEmpty())
+        return {};
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                      -label->margin(), -label->margin());
+    QSizeF need;
+    bool fits;
+    const bool rich = label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (rich) {
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        document.setHtml(label->text());
+        if (label->wordWrap())
+            document.setTextWidth(room.width());
+        need = QSizeF(document.idealWidth(), document.size().height());
+        fits = need.width() <= room.width() + 0.01 && need.height() <= room.height() + 1;
+    } else {
+        const int flags = Qt::AlignLeft | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        fits = FitsIn(label->font(), label->text(), flags, room, need);
+    }
+    if (fits)
+        return {};
+    return {NameOf(label) + QStringLiteral(" cuts \"") + label->text() + QLatin1Char('"')
+            + Size(need, room.size())};
+}
+
+QStringList CutButton(const QAbstractButton *button)
+{
+    if (button->text().isEmpty())
+        return {};
+    if (auto *tool = qobject_cast<const QToolButton *>(button))
+        if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return {};
+    if (button->sizeHint().width() <= button->width())
+        return {};
+    return {NameOf(button) + QStringLiteral(" cuts \"") + Shown(button->text()) + QLatin1Char('"')
+            + Size(button->sizeHint(), button->size())};
+}
+
+QStringList CutGroupTitle(const QGroupBox *group)
+{
+    QString title = Shown(group->title());
+    while (!title.isEmpty() && title.back().isSpace())
+        title.chop(1); // a trailing blank shows nothing
+    if (title.isEmpty())
+        return {};
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.textAlignment = group->alignment();
+    const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxLabel, group);
+    // The title is drawn from the label's left, clipped only by the box.
+    const qreal need = QFontMetricsF(group->font()).horizontalAdvance(title);
+    if (label.left() + need <= group->width() + 0.01)
+        return {};
+    return {NameOf(group) + QStringLiteral(" cuts its title \"") + title + QLatin1Char('"')};
+}
+
+QStringList CutCombo(const QComboBox *combo)
+{
+    if (combo->currentText().isEmpty())
+        return {};
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    // The label is drawn one pixel inside the field at either side.
+    const qreal need = QFontMetricsF(combo->font()).horizontalAdvance(combo->currentText());
+    if (need <= field.width() - 2 + 0.01)
+        return {};
+    return {NameOf(combo) + QStringLiteral(" cuts \"") + combo->currentText() + QLatin1Char('"')};
+}
+
+QStringList CutGridTexts(const TsGrid *grid)
+{
+    QStringList cut;
+    const QHeaderView *header = grid->horizontalHeader();
+    const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    // The room the style leaves an item's text: the cell less the grid line and a margin at either
+    // side (the item view elides what is wider).
+    const int cellMargin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    int columns = 0;
+    for (int c = 1; c <= grid->Cols(); ++c) {
+        if (!grid->ColVisible(c))
+            continue;
+        const int width = grid->columnWidth(c - 1);
+        columns += width;
+        const QTableWidgetItem *heading = grid->horizontalHeaderItem(c - 1);
+        if (header->isVisible() && heading && !heading->text().isEmpty()) {
+            const QFont font = heading->data(Qt::FontRole).isValid() ? heading->font() : header->font();
+            const QVariant own = heading->data(Qt::TextAlignmentRole);
+            const int alignment = own.isValid() ? own.toInt() : int(header->defaultAlignment());
+            // Clipped at the section's sides less a margin each, and at its top and bottom.
+            const QRect room(0, 0, width - 2 * headerMargin, header->height());
+            QSizeF need;
+            if (!FitsIn(font, heading->text(), alignment & Qt::TextWordWrap, room, need))
+                cut << NameOf(grid) + QStringLiteral(" cuts the heading \"") + heading->text()
+                           + QLatin1Char('"') + Size(need, room.size());
+        }
+        const int room = width - (grid->showGrid() ? 1 : 0) - 2 * cellMargin;
+        for (int r = 1; r <= grid->Rows(); ++r) {
+            if (!grid->RowVisible(r))
+                continue;
+            const QString text = grid->Cell(c, r);
+            if (text.isEmpty() || grid->CellControlType(c, r) == ctCheckBox)
+                continue;
+            const qreal need = QFontMetricsF(grid->CellFont(c, r)).horizontalAdvance(text);
+            if (need > room + 0.01)
+                cut << NameOf(grid) + QStringLiteral(" cuts the cell (%1, %2) \"").arg(c).arg(r) + text
+                           + QStringLiteral("\" (needs %1, has %2)").arg(need, 0, 'f', 1).arg(room);
+        }
+    }
+    // Without a sideways scroll bar every column must be in view.
+    if (grid->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && columns > grid->viewport()->width())
+        cut << NameOf(grid) + QStringLiteral(" shows %1 of its %2 px of columns")
+                                  .arg(grid->viewport()->width())
+                                  .arg(columns);
+    return cut;
+}
+
+// Every text the window shows now, drawn whole.
+QStringList CutTexts(QWidget *window)
+{
+    QApplication::processEvents();
+    QStringList cut;
+    const auto widgets = window->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (w->window() != window || !w->isVisibleTo(window))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            cut << CutLabel(label);
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            cut << CutButton(button);
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            cut << CutGroupTitle(group);
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            cut << CutCombo(combo);
+        else if (auto *grid = qobject_cast<TsGrid *>(w))
+            cut << CutGridTexts(grid);
+    }
+    return cut;
+}
+
+// The same, page by page.
+QStringList PageCutTexts(QWidget *window)
+{
+    auto *tabs = window->findChild<QTabWidget *>();
+    if (!tabs)
+        return CutTexts(window);
+    QStringList cut;
+    const int shown = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i))
+            continue;
+        tabs->setCurrentIndex(i);
+        cut << CutTexts(window);
+    }
+    tabs->setCurrentIndex(shown);
+    cut.removeDuplicates();
+    return cut;
+}
+
+} // namespace
+
+void TestWindowsFit::CheckWindow(const std::function<QStringList(QWidget *)> &check)
 {
     QFETCH(QString, language);
     QFETCH(QString, window);
@@ -169,37 +400,87 @@ void TestWindowsFit::commandsCanBeReached()
     MainFrm->InitProgram();
     MainFrm->show();
     QVERIFY(MainFrm->DatabaseConnected());
+    Tick(5);
 
     QStringList problems;
     bool opened = window == QLatin1String("MainFrm");
     if (opened)
-        problems = Problems(MainFrm);
+        problems = check(MainFrm);
     const QString name = window.section(QLatin1Char(' '), 0, 0);
     answers.respond = [&](QDialog &dialog) {
+        if (window == QLatin1String("ManualCalcFrm") && &dialog == DetailsFrm) {
+            // The hand-set doses are set from the calculation window, once it has solved.
+            dialog.show();
+            QApplication::processEvents();
+            DetailsFrm->EditManualFerts();
+            dialog.hide();
+            return 2;
+        }
         if (dialog.objectName() != name)
             return 1;
         opened = true;
         dialog.show();
-        problems = PageProblems(&dialog);
+        problems = check(&dialog);
         dialog.hide();
         return 2;
     };
-    if (window == QLatin1String("DetailsFrm")) {
-        Tick(5);
+    if (window == QLatin1String("DetailsFrm") || window == QLatin1String("ManualCalcFrm"))
         MainFrm->OnButRun();
-    } else if (window == QLatin1String("HozFrm")) {
+    else if (window == QLatin1String("HozFrm"))
         MainFrm->OnClickMenuHoz();
-    } else if (window == QLatin1String("TablesFrm edit")) {
+    else if (window == QLatin1String("TablesFrm edit"))
         MainFrm->OnClickMenuTables();
-    } else if (window == QLatin1String("TablesFrm pick")) {
+    else if (window == QLatin1String("TablesFrm pick"))
         MainFrm->bload_levelClick();
-    } else if (window == QLatin1String("ParamsFrm")) {
+    else if (window == QLatin1String("ParamsFrm"))
         MainFrm->OnClickMenuParams();
-    } else if (window == QLatin1String("ArchFrm")) {
+    else if (window == QLatin1String("ArchFrm"))
         MainFrm->OnClickMenuArch();
-    }
+    else if (window == QLatin1String("ConversionFrm targets"))
+        MainFrm->bfill_levelClick();
+    else if (window == QLatin1String("ConversionFrm water"))
+        MainFrm->bfill_analysClick();
+    else if (window == QLatin1String("ConversionFrm micro"))
+        MainFrm->bfill_microClick();
+    else if (window == QLatin1String("SaveLevelFrm"))
+        MainFrm->bsave_levelClick();
+    else if (window == QLatin1String("SaveWaterFrm"))
+        MainFrm->bsave_analysClick();
+    else if (window == QLatin1String("SaveMicroFrm"))
+        MainFrm->bsave_microClick();
+    else if (window == QLatin1String("DBConnectionFrm"))
+        MainFrm->OnClickMenuDataBase();
+    else if (window == QLatin1String("AboutFrm"))
+        MainFrm->OnClickMenuAbout();
+    else if (window == QLatin1String("MessageFrm"))
+        MessageFrm->ShowMsg(GetMessageText(QStringLiteral("DefParamsQuery")), MesConf, msgOkCancel);
     QVERIFY2(opened, qPrintable(window));
+    if (expectCut_.contains(window))
+        QEXPECT_FAIL("", "its columns and legends are laid out anew once the window is split into files", Continue);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestWindowsFit::commandsCanBeReached_data()
+{
+    WindowTable();
+}
+
+void TestWindowsFit::commandsCanBeReached()
+{
+    CheckWindow(PageProblems);
+}
+
+void TestWindowsFit::textsShowWhole_data()
+{
+    WindowTable();
+}
+
+void TestWindowsFit::textsShowWhole()
+{
+    // The organisation window still cuts names, headings and legends.
+    expectCut_ = {QStringLiteral("HozFrm")};
+    CheckWindow(PageCutTexts);
+    expectCut_.clear();
 }
 
 QTEST_MAIN(TestWindowsFit)

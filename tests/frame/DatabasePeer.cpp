@@ -22,9 +22,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "frame/AppError.h"
 #include "frame/Database.h"
 #include "frame/Statements.h"
+#include "platform/AppError.h"
 
 namespace {
 

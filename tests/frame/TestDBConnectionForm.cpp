@@ -148,7 +148,12 @@ void TestDBConnectionForm::looksFollowTheConnection()
     DBConnectionFrm->show(); // activation shows the look
     VerifyLook(connected);
     QCOMPARE(DBConnectionFrm->windowTitle(), QStringLiteral(" Смена Базы Данных"));
-    QCOMPARE(DBConnectionFrm->size(), QSize(290, 178));
+    // The design's size, wider where the captions need it in the font at hand.
+    QCOMPARE(DBConnectionFrm->height(), 178);
+    QVERIFY(DBConnectionFrm->width() >= 290);
+    for (QPushButton *button : {DBConnectionFrm->db_connect, DBConnectionFrm->db_disconnect})
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+    QVERIFY(DBConnectionFrm->db_label1->geometry().right() < DBConnectionFrm->db_label->geometry().left());
     DBConnectionFrm->hide();
 }
 

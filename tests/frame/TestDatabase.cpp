@@ -6,9 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "frame/AppError.h"
 #include "frame/Database.h"
 #include "frame/Statements.h"
+#include "platform/AppError.h"
 #include "tests/support/Environment.h"
 #include "tests/support/TempDatabase.h"
 

@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "frame/AppError.h"
 #include "frame/ErrorReport.h"
+#include "platform/AppError.h"
 #include "tests/support/ModalAnswers.h"
 
 class TestErrorReport : public QObject

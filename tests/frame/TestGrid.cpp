@@ -5,9 +5,13 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTextLayout>
 
+#include "platform/AppError.h"
 #include "frame/ComponentKind.h"
+#include "frame/Fonts.h"
 #include "frame/Grid.h"
+#include "tests/support/ModalAnswers.h"
 
 // A grid of 4 columns by 3 rows shown on screen, with every callback recorded in order.
 class GridFixture
@@ -62,6 +66,9 @@ private slots:
     void lengthAndMaskLimitTyping_data();
     void lengthAndMaskLimitTyping();
     void keyHandlerSwallowsKeys();
+    void failedHandlerOfAGrowersActionIsToldAndTheGridGoesOn_data();
+    void failedHandlerOfAGrowersActionIsToldAndTheGridGoesOn();
+    void failedHandlerOfACodeDrivenEditIsLeftToTheCode();
     void tabEndsBeforeNextStarts();
     void ticksReportGrowerChangesOnly();
     void comboPutsValueThenRollsUpThenEnds();
@@ -77,6 +84,12 @@ private slots:
     void reorderMovesWholeRows();
     void freedGridFillsAgain();
     void languageFileReachesHeadingsAndCells();
+    void columnTakesTheWidthSet_data();
+    void columnTakesTheWidthSet();
+    void columnSizedForItsTextsShowsThemWhole_data();
+    void columnSizedForItsTextsShowsThemWhole();
+    void headingSizedForItsLinesShowsWhole_data();
+    void headingSizedForItsLinesShowsWhole();
 };
 
 void TestGrid::windowsColours_data()
@@ -259,6 +272,104 @@ void TestGrid::keyHandlerSwallowsKeys()
     QTest::keyClicks(f.Editor(), QStringLiteral("-4-2"));
     f.grid.EndEdit();
     QCOMPARE(f.grid.Cell(1, 1), QStringLiteral("42"));
+}
+
+void TestGrid::failedHandlerOfAGrowersActionIsToldAndTheGridGoesOn_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::newRow("click on a cell") << "click";
+    QTest::newRow("double click") << "double click";
+    QTest::newRow("heading click") << "heading";
+    QTest::newRow("key") << "key";
+    QTest::newRow("tick") << "tick";
+    QTest::newRow("start of a typed edit") << "start";
+    QTest::newRow("end of a typed edit") << "end";
+}
+
+// Qt calls the grid on the grower's action and the grid calls the window's handler: a handler
+// that fails is told in the error box, and the grid answers the next action as ever.
+void TestGrid::failedHandlerOfAGrowersActionIsToldAndTheGridGoesOn()
+{
+    QFETCH(QString, handler);
+    ModalAnswers answers;
+    GridFixture f;
+    f.grid.SetHeadingOn(true);
+    f.grid.SetColControlType(4, ctCheckBox);
+    int calls = 0;
+    const auto fail = [&calls] {
+        if (++calls == 1)
+            throw AppError(QStringLiteral("Нет связи с базой данных"));
+    };
+    QWidget *viewport = f.grid.viewport();
+    const QPoint cell = f.grid.visualRect(f.grid.model()->index(1, 1)).center();
+    std::function<void()> act;
+    if (handler == QLatin1String("click")) {
+        f.grid.OnClickCell = [&](int, int) { fail(); };
+        act = [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, cell); };
+    } else if (handler == QLatin1String("double click")) {
+        f.grid.OnDblClickCell = [&](int, int) { fail(); };
+        act = [&] { QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell); };
+    } else if (handler == QLatin1String("heading")) {
+        f.grid.OnHeadingClick = [&](int) { fail(); };
+        QHeaderView *header = f.grid.horizontalHeader();
+        act = [&, header] {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(1) + 5, 5));
+        };
+    } else if (handler == QLatin1String("key")) {
+        f.grid.OnKeyDown = [&](int &, Qt::KeyboardModifiers) { fail(); };
+        act = [&] { QTest::keyClick(viewport, Qt::Key_Down); };
+    } else if (handler == QLatin1String("tick")) {
+        f.grid.OnCheckChanged = [&](int, int) { fail(); };
+        act = [&] {
+            f.grid.SetCurrentCell(4, 1);
+            QTest::keyClick(viewport, Qt::Key_Space);
+        };
+    } else if (handler == QLatin1String("start")) {
+        f.grid.OnStartCellEdit = [&](int, int, bool &) { fail(); };
+        act = [&] {
+            f.grid.SetCurrentCell(2, 2);
+            QTest::keyClicks(viewport, QStringLiteral("5"));
+        };
+    } else {
+        f.grid.OnEndCellEdit = [&](int, int, bool &) { fail(); };
+        act = [&] {
+            f.grid.SetCurrentCell(2, 2);
+            QTest::keyClicks(viewport, QStringLiteral("5"));
+            QTest::keyClick(f.Editor(), Qt::Key_Return);
+            QCoreApplication::processEvents(); // Enter closes the editor from the event loop
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+    }
+
+    act();
+    QCOMPARE(calls, 1);
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].objectName, QStringLiteral("ErrorReport"));
+    QCOMPARE(answers.shown[0].text, QStringLiteral("Нет связи с базой данных"));
+    if (handler == QLatin1String("start"))
+        QVERIFY(!f.grid.Editing()); // the failed start opened no editor
+    act();
+    QCOMPARE(calls, 2);
+    QCOMPARE(answers.shown.size(), 1);
+}
+
+// The window's own code starts and ends edits in the middle of a command: a failing handler ends
+// that command, as any failure in it does.
+void TestGrid::failedHandlerOfACodeDrivenEditIsLeftToTheCode()
+{
+    ModalAnswers answers;
+    GridFixture f;
+    f.grid.OnEndCellEdit = [](int, int, bool &) { throw AppError(QStringLiteral("end")); };
+    QVERIFY(f.grid.StartEdit(1, 1));
+    f.Editor()->setText(QStringLiteral("7"));
+    QVERIFY_THROWS_EXCEPTION(AppError, f.grid.EndEdit());
+    QVERIFY(!f.grid.Editing());
+    QCOMPARE(f.grid.Cell(1, 1), QStringLiteral("7"));
+    f.grid.OnStartCellEdit = [](int, int, bool &) { throw AppError(QStringLiteral("start")); };
+    QVERIFY_THROWS_EXCEPTION(AppError, f.grid.StartEdit(1, 1));
+    QVERIFY(!f.grid.Editing());
+    QVERIFY(answers.shown.isEmpty());
 }
 
 void TestGrid::tabEndsBeforeNextStarts()
@@ -599,6 +710,115 @@ void TestGrid::languageFileReachesHeadingsAndCells()
     QCOMPARE(f.grid.Cell(1, 1), QStringLiteral("Levels"));
     QCOMPARE(f.grid.Cell(4, 1), QString());
     QVERIFY(f.events.isEmpty());
+}
+
+void TestGrid::columnTakesTheWidthSet_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("a tick column") << 20;
+    QTest::newRow("narrower still") << 8;
+    QTest::newRow("a name column") << 183;
+}
+
+void TestGrid::columnTakesTheWidthSet()
+{
+    QFETCH(int, width);
+    GridFixture f;
+    f.grid.SetColWidth(1, width);
+    f.grid.SetColWidth(2, f.grid.ColWidthForTick());
+    QCOMPARE(f.grid.columnWidth(0), width);
+    QVERIFY(f.grid.columnWidth(1) < 28);
+}
+
+void TestGrid::columnSizedForItsTextsShowsThemWhole_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QStringList>("texts");
+    const QFont plain = PixelFont(QStringLiteral("Arial"), 11);
+    const QFont bold = PixelFont(QStringLiteral("Arial"), 12, true);
+    QTest::newRow("doses") << plain << QStringList{"1273,341", "0,126", "945,713"};
+    QTest::newRow("masses") << plain << QStringList{"127,334 kg", "0,013 кг"};
+    QTest::newRow("bold amounts") << bold << QStringList{"127,3 kg", "94,6 кг", "0,265 кг"};
+    QTest::newRow("names") << plain << QStringList{"Кальциевая селитра Б", "Iron chelate EDDHA"};
+}
+
+void TestGrid::columnSizedForItsTextsShowsThemWhole()
+{
+    QFETCH(QFont, font);
+    QFETCH(QStringList, texts);
+    GridFixture f;
+    TsGrid &g = f.grid;
+    g.SetRows(int(texts.size()));
+    g.SetColFont(2, font);
+    for (int r = 1; r <= texts.size(); ++r)
+        g.SetCell(2, r, texts[r - 1]);
+    g.SetColWidth(2, g.ColWidthForContent(2));
+    // Text is laid out at fractional advances: a view elides a text wider than the room by any
+    // fraction of a pixel.
+    for (const QString &text : std::as_const(texts)) {
+        const qreal need = QFontMetricsF(font).horizontalAdvance(text);
+        QVERIFY2(need <= g.ColTextRoom(2),
+                 qPrintable(QStringLiteral("%1 needs %2, has %3").arg(text).arg(need).arg(g.ColTextRoom(2))));
+    }
+    // The widest text alone decides: a sample of it gives the same width.
+    const auto widest = std::max_element(texts.cbegin(), texts.cend(), [&font](const QString &a, const QString &b) {
+        return QFontMetricsF(font).horizontalAdvance(a) < QFontMetricsF(font).horizontalAdvance(b);
+    });
+    QCOMPARE(g.ColWidthForText(font, *widest), g.columnWidth(1));
+}
+
+void TestGrid::headingSizedForItsLinesShowsWhole_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("headingHeight");
+    QTest::addColumn<bool>("wraps");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("two words a line") << "В баках чистых уд." << 40 << true << 2;
+    QTest::newRow("a hyphen is no break") << "     Конц-я     %" << 40 << true << 2;
+    QTest::newRow("line break in the text") << "HCO3\n(mmol)" << 40 << true << 2;
+    QTest::newRow("one line high") << "Product in tanks" << 20 << true << 1;
+    QTest::newRow("not wrapped") << "Бак А" << 40 << false << 1;
+}
+
+void TestGrid::headingSizedForItsLinesShowsWhole()
+{
+    QFETCH(QString, heading);
+    QFETCH(int, headingHeight);
+    QFETCH(bool, wraps);
+    QFETCH(int, lines);
+    GridFixture f;
+    TsGrid &g = f.grid;
+    g.SetHeadingHeight(headingHeight);
+    g.SetHeading(2, heading);
+    const QFont font = PixelFont(QStringLiteral("Arial"), 12, true);
+    g.SetHeadingFont(2, font);
+    g.SetHeadingAlignment(2, wraps ? Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap) : Qt::AlignCenter);
+    g.SetColWidth(2, g.ColWidthForHeading(2));
+
+    const QHeaderView *header = g.horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int room = g.columnWidth(1) - 2 * margin;
+    // The heading's lines as a painter breaks them in that room: each within it, each ending
+    // between words (not after a hyphen), no more of them than the heading row holds.
+    QString text = heading;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int count = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        ++count;
+        QVERIFY2(line.naturalTextWidth() <= room, qPrintable(QString::number(line.naturalTextWidth())));
+        const int end = line.textStart() + line.textLength();
+        if (end < text.size())
+            QVERIFY2(text.at(end - 1).isSpace() || text.at(end).isSpace(),
+                     qPrintable(text.left(end) + QLatin1Char('|')));
+    }
+    layout.endLayout();
+    QCOMPARE(count, lines);
 }
 
 QTEST_MAIN(TestGrid)

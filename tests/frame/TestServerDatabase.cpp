@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 
 #include "app/Startup.h"
-#include "frame/AppError.h"
 #include "frame/DBConnectionForm.h"
 #include "frame/Database.h"
 #include "frame/ErrorReport.h"
@@ -19,6 +18,7 @@
 #include "frame/SharedUtils.h"
 #include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
+#include "platform/AppError.h"
 #include "tests/support/Environment.h"
 #include "tests/support/FirebirdServer.h"
 #include "tests/support/ModalAnswers.h"

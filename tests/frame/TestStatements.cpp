@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "frame/AppError.h"
 #include "frame/Statements.h"
+#include "platform/AppError.h"
 #include "tests/support/TempDatabase.h"
 
 class TestStatements : public QObject

@@ -1,10 +1,11 @@
 // The archive on a fresh database: saving, replacing, listing, decoding and deleting.
 #include <QtTest>
 
-#include "frame/AppError.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "mainwindow/Archive.h"
+#include "mainwindow/ArchSave.h"
+#include "platform/AppError.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempDatabase.h"
 
@@ -118,7 +119,7 @@ void TestArchive::savedCalculationLoadsBackAsShown()
     ModalAnswers answers;
     TArchive archive(t.ds, t.q);
     const TShownCalc shown = FullCalc();
-    QVERIFY(archive.Save(shown, 500, 50));
+    QVERIFY(SaveCalc(archive, shown, 500, 50));
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown.at(0).text, "Расчет успешно сохранен.");
 
@@ -191,7 +192,7 @@ void TestArchive::saveRefusesWhatItCannotPlace()
         *targetKey = key;
     ModalAnswers answers;
     TArchive archive(t.ds, t.q);
-    QVERIFY(!archive.Save(calc, 1000, 100));
+    QVERIFY(!SaveCalc(archive, calc, 1000, 100));
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown.at(0).text, message);
     QCOMPARE(t.Count("t_arch"), 0);
@@ -210,7 +211,7 @@ void TestArchive::saveFilesTheRowUnderTheChosenKeys()
     TShownCalc calc = FullCalc();
     calc.teplicKey = "13";
     calc.cultureKey = "104";
-    QVERIFY(archive.Save(calc, 1000, 100));
+    QVERIFY(SaveCalc(archive, calc, 1000, 100));
     QCOMPARE(t.Rows("select id_ceh, id_teplic, id_culture from t_arch"),
              (QList<QStringList>{{"1", "13", "104"}}));
 
@@ -242,7 +243,7 @@ void TestArchive::nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords()
     // Told in a message box, or by the error the save ends with.
     QString told;
     try {
-        QVERIFY(!archive.Save(calc, 1000, 100));
+        QVERIFY(!SaveCalc(archive, calc, 1000, 100));
     } catch (const AppError &e) {
         told = GetErrorText(e);
     }
@@ -265,7 +266,7 @@ void TestArchive::errorLabelWithoutNumberIsStoredAsNull()
     TShownCalc calc = FullCalc();
     calc.mistake = "~";
     calc.price = "0";
-    QVERIFY(archive.Save(calc, 1000, 100));
+    QVERIFY(SaveCalc(archive, calc, 1000, 100));
     QCOMPARE(t.Rows("select mistake, price from t_arch"), (QList<QStringList>{{"", "0"}}));
     const TLoadedCalc loaded =
         DecodeArchRow(archive.Record(archive.List(Sql::ArchOrders().first()).at(0).at(acId)));
@@ -284,17 +285,17 @@ void TestArchive::sameNameIsReplacedOnlyWhenAgreed()
     first.teplic = "Теплица В";
     first.cehKey = "2";
     first.teplicKey = "21";
-    QVERIFY(archive.Save(first, 1000, 100));
+    QVERIFY(SaveCalc(archive, first, 1000, 100));
     TShownCalc other = FullCalc();
     other.name = "Другой";
-    QVERIFY(archive.Save(other, 1000, 100));
+    QVERIFY(SaveCalc(archive, other, 1000, 100));
 
     // Same name in another department: asked; Cancel keeps the old row.
     TShownCalc second = FullCalc();
     second.ph = "6,1";
     answers.shown.clear();
     answers.Queue(2);
-    QVERIFY(!archive.Save(second, 1000, 100));
+    QVERIFY(!SaveCalc(archive, second, 1000, 100));
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown.at(0).text,
              "Расчет с таким названием уже существует.\nПерезаписать его?");
@@ -304,7 +305,7 @@ void TestArchive::sameNameIsReplacedOnlyWhenAgreed()
 
     // OK replaces it.
     answers.shown.clear();
-    QVERIFY(archive.Save(second, 1000, 100));
+    QVERIFY(SaveCalc(archive, second, 1000, 100));
     QCOMPARE(answers.shown.size(), 2);
     QCOMPARE(t.Rows("select name_ceh, ph from t_arch join t_ceh on t_ceh.id_ceh = t_arch.id_ceh "
                     "where name_arch = 'Томат, весна ''ранний'''"),
@@ -318,7 +319,7 @@ void TestArchive::replaceThatFailsHalfwayKeepsTheOldRow()
     AddFarms(t);
     ModalAnswers answers;
     TArchive archive(t.ds, t.q);
-    QVERIFY(archive.Save(FullCalc(), 1000, 100));
+    QVERIFY(SaveCalc(archive, FullCalc(), 1000, 100));
     const QList<QStringList> before = t.Rows("select * from t_arch");
 
     // The delete runs, then the insert is refused by the database (a culture gone meanwhile).
@@ -382,7 +383,7 @@ void TestArchive::listOrdersAndDelete()
         calc.cehKey = s.cehKey;
         calc.teplicKey = s.teplicKey;
         calc.cultureKey = s.cultureKey;
-        QVERIFY(archive.Save(calc, 1000, 100));
+        QVERIFY(SaveCalc(archive, calc, 1000, 100));
     }
     const QStringList orders = Sql::ArchOrders();
     QCOMPARE(Names(archive.List(orders.at(0))), (QStringList{"А", "Б", "В"})); // department
@@ -447,14 +448,14 @@ void TestArchive::longListsComeBackWhole()
     TShownCalc shortOne = FullCalc();
     shortOne.name = "Короткий";
     shortOne.tankB.clear();
-    QVERIFY(archive.Save(shortOne, 1000, 100));
+    QVERIFY(SaveCalc(archive, shortOne, 1000, 100));
     TShownCalc longOne = FullCalc();
     longOne.name = "Длинный";
     longOne.tankA.clear();
     for (int i = 1; i <= 150; ++i)
         longOne.tankA.append(TTankRow{QStringLiteral("Удобрение №%1 «Ёж»").arg(i), QStringLiteral("%1,125 кг").arg(i)});
     QVERIFY(WriteTankList(longOne.tankA).size() > 4000);
-    QVERIFY(archive.Save(longOne, 1000, 100));
+    QVERIFY(SaveCalc(archive, longOne, 1000, 100));
 
     const QList<QStringList> rows = archive.List(Sql::ArchOrders().at(1)); // by name
     QCOMPARE(Names(rows), (QStringList{"Длинный", "Короткий"}));

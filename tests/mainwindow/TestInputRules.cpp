@@ -113,7 +113,7 @@ void TestInputRules::typedValue()
 {
     QFETCH(QString, typed);
     QString shown;
-    QTEST(TypedValue(typed, kMaxValue, shown), "accepted");
+    QTEST(TypedValue(typed, kMaxAmount, shown), "accepted");
     QFETCH(bool, accepted);
     if (accepted)
         QTEST(shown, "shown");

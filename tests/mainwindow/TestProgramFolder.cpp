@@ -1,7 +1,7 @@
 #include <QtTest>
 
+#include "frame/WindowPlacement.h"
 #include "mainwindow/ProgramFolder.h"
-#include "mainwindow/WindowPlacement.h"
 #include "platform/Registry.h"
 #include "tests/support/TempProgramFolder.h"
 

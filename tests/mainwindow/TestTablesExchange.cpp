@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "frame/AppError.h"
 #include "frame/Grid.h"
 #include "frame/MessageForm.h"
-#include "frame/NumText.h"
 #include "frame/Statements.h"
 #include "mainwindow/TablesExchange.h"
+#include "platform/AppError.h"
+#include "platform/NumText.h"
 #include "refdata/SaveLevelForm.h"
 #include "refdata/SaveMicroForm.h"
 #include "refdata/SaveWaterForm.h"

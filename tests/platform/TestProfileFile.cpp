@@ -5,7 +5,7 @@
 
 #include <QStringEncoder>
 
-#include "frame/AppError.h"
+#include "platform/AppError.h"
 #include "platform/ProfileFile.h"
 
 class TestProfileFile : public QObject

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 #include "solver/Solver.h"
 #include "tests/solver/SolverFixtures.h"
 

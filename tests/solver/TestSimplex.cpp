@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 #include "solver/Solver.h"
 #include "tests/solver/SolverFixtures.h"
 

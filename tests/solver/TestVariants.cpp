@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 #include "solver/Solver.h"
 #include "tests/solver/SolverFixtures.h"
 #include "tests/solver/TomatoSet.h"

@@ -9,10 +9,12 @@
 
 void OpenDetailsWindow(TCalc &calc, const TParam &param)
 {
-    // The window takes the main window's record at activation; without one it keeps this one.
-    if (MainFrm && MainFrm->CalcData)
-        *MainFrm->CalcData = calc;
+    // As the run command gives it: the main window's record; without one, this one.
     DetailsFrm->CalcData = &calc;
+    if (MainFrm && MainFrm->CalcData) {
+        *MainFrm->CalcData = calc;
+        DetailsFrm->CalcData = MainFrm->CalcData;
+    }
     DetailsFrm->Params = &param;
     DetailsFrm->show();
     if (DetailsFrm->ActivationPending())

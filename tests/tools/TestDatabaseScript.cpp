@@ -2,9 +2,9 @@
 
 #include <QRegularExpression>
 
-#include "frame/AppError.h"
 #include "frame/Database.h"
-#include "frame/NumText.h"
+#include "platform/AppError.h"
+#include "platform/NumText.h"
 #include "tests/support/TempDatabase.h"
 #include "tools/DatabaseScript.h"
 

@@ -25,6 +25,8 @@ double StrToFloatDef(const QString &text, double defaultValue);
 // What the grower types: a '.' counts as the decimal separator too.
 QString GrowerText(const QString &typed);
 bool TryGrowerStrToFloat(const QString &typed, double &value);
+// Characters a number typed into a grid cell may have.
+constexpr int kTypedNumberLength = 10;
 
 // FloatToStr(RoundTo(value, places)).
 QString RoundedText(double value, int places);
@@ -36,3 +38,8 @@ QString DisplayText(double value, int places, const QString &noValue);
 
 // The place limit of the display rule.
 constexpr int kMaxDisplayPlaces = 5;
+
+// A figure of `whole` digits and `places` decimals ("0000,000"): as wide as any such figure in a
+// font whose digits are of one width (as the digits of the fonts the windows use are), for sizing
+// the place a figure is shown in.
+QString FigureSample(int whole, int places);

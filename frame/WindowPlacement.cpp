@@ -1,4 +1,4 @@
-#include "mainwindow/WindowPlacement.h"
+#include "frame/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "platform/InputBox.h"
+#include "frame/InputBox.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

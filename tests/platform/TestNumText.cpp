@@ -10,7 +10,7 @@
 
 #include <QRegularExpression>
 
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 
 // The first, plain implementations of the number texts, kept here as the reference the fast ones
 // must agree with character for character and bit for bit.

@@ -1,4 +1,4 @@
-#include "frame/NumText.h"
+#include "platform/NumText.h"
 
 #include <charconv>
 #include <cmath>
@@ -242,4 +242,12 @@ QString DisplayText(double value, int places, const QString &noValue)
         if (d >= kMaxDisplayPlaces)
             return noValue;
     }
+}
+
+QString FigureSample(int whole, int places)
+{
+    QString sample(qMax(whole, 1), QLatin1Char('0'));
+    if (places > 0)
+        sample += QLatin1Char(',') + QString(places, QLatin1Char('0'));
+    return sample;
 }
