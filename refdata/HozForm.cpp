@@ -159,12 +159,16 @@ void THozFrm::FitToTexts()
         b->resize(button, b->height());
     const int gridX = kLeft + button + kGap;
 
-    for (int c = 1; c <= 3; ++c)
-        hoz_Grid->SetColWidth(c, std::max({hoz_Grid->ColWidthForName(c, Sql::kNameWidth),
-                                           hoz_Grid->ColWidthForHeading(c),
-                                           hoz_Grid->ColWidthForContent(c)}));
-    hoz_Grid->setGeometry(gridX, hoz_Grid->y(), hoz_Grid->ColsWidth() + GridOverhead(*hoz_Grid),
-                          hoz_Grid->height());
+    // Room for all three name columns, also while the greenhouses and cultures are hidden.
+    int names = 0;
+    for (int c = 1; c <= 3; ++c) {
+        // (A hidden column tells its width as 0: the width set is counted.)
+        const int width = std::max({hoz_Grid->ColWidthForName(c, Sql::kNameWidth),
+                                    hoz_Grid->ColWidthForHeading(c), hoz_Grid->ColWidthForContent(c)});
+        hoz_Grid->SetColWidth(c, width);
+        names += width;
+    }
+    hoz_Grid->setGeometry(gridX, hoz_Grid->y(), names + GridOverhead(*hoz_Grid), hoz_Grid->height());
     gb1_hoz->resize(hoz_Grid->geometry().right() + 1 + kRight, gb1_hoz->height());
 
     cult_Grid->SetColWidth(1, std::max(cult_Grid->ColWidthForName(1, Sql::kNameWidth),
@@ -205,7 +209,8 @@ void THozFrm::ShowOverMainWindow()
     if (!database_->CheckDBConnected())
         return;
     // Over the main window; the whole window, frame included, stays in the work area.
-    PlaceInWorkArea(*this, mainWindow_->pos(), QSize(1024, 740));
+    // Wider where long names widen the groups and the screen has the room; a smaller screen scrolls.
+    PlaceInWorkArea(*this, mainWindow_->pos(), QSize(std::max(1024, HozPanel->minimumWidth() + 14), 740));
     setWindowState(mainWindow_->isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState);
     Modal::Exec(*this);
     if ((HozCommitted || CultureCommitted || FertCommitted) && ReloadMainLists)
