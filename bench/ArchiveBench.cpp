@@ -10,17 +10,13 @@
 //
 //   ArchiveBench [rows ...]     (default: 10000 100000; run from the build folder)
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include <malloc.h>
-
 #include <QApplication>
-#include <QFile>
 
+#include "bench/BenchSupport.h"
 #include "frame/Grid.h"
 #include "frame/MessageForm.h"
 #include "mainwindow/ArchForm.h"
@@ -31,49 +27,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point since)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// The memory the process holds (resident set), in MB.
-double ResidentMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0.0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * 4096.0 / (1024.0 * 1024.0) : 0.0;
-}
-
-// The memory the program has taken from the heap and not given back, in MB: what it holds,
-// whether or not the allocator has returned freed pages to the system yet.
-double HeapMb()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-// The most the process has held so far, in MB.
-double PeakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').at(0).toDouble() / 1024.0;
-    return 0.0;
-}
+using namespace bench;
 
 TShownCalc Calc(int i)
 {
@@ -126,15 +80,6 @@ void FillArchive(TempDatabase &t, int rows)
     Sql::InsertArch(t.q, PackCalc(model, "1", "11", "1", 1000, 100));
     ExecQuery(t.q);
 
-    t.Exec(QStringLiteral("create table bench_digits (n integer)"));
-    for (int d = 0; d <= 9; ++d)
-        t.Exec(QStringLiteral("insert into bench_digits (n) values (%1)").arg(d));
-    QStringList digits;
-    QStringList number;
-    for (int place = 0, scale = 1; scale < rows; ++place, scale *= 10) {
-        digits << QStringLiteral("bench_digits d%1").arg(place);
-        number << QStringLiteral("%1*d%2.n").arg(scale).arg(place);
-    }
     t.Exec(QStringLiteral(
                "insert into t_arch (name_arch,id_ceh,id_teplic,id_culture,date_arch,slevel,swater,"
                "smicro,ec,price,bak_a,bak_b,bak,razb,mistake,kislota_proc,kislota_kol,ph) "
@@ -143,9 +88,9 @@ void FillArchive(TempDatabase &t, int rows)
                "dateadd(mod(g.n * 37, 1800) day to date '2020-01-01'), a.slevel, a.swater, "
                "a.smicro, a.ec, a.price, a.bak_a, a.bak_b, a.bak, a.razb, a.mistake, "
                "a.kislota_proc, a.kislota_kol, a.ph "
-               "from t_arch a, (select %1 n from %2) g "
-               "where a.name_arch = 'образец' and g.n < %3")
-               .arg(number.join(QLatin1Char('+')), digits.join(QLatin1Char(',')))
+               "from t_arch a, %1 g "
+               "where a.name_arch = 'образец' and g.n < %2")
+               .arg(NumberTable(t, rows))
                .arg(rows));
     t.Exec(QStringLiteral("delete from t_arch where name_arch = 'образец'"));
 }
@@ -167,23 +112,7 @@ const Baseline *BaselineOf(int rows)
     return nullptr;
 }
 
-int missed = 0; // targets missed: the exit code says whether there were any
-
-// One line: the figure, the earlier one, the target (none when target <= 0).
-void Report(const char *what, double now, double before, double target, const char *unit = "ms")
-{
-    char was[32] = "-";
-    if (before > 0)
-        std::snprintf(was, sizeof was, "%.1f %s", before, unit);
-    if (target > 0) {
-        const bool ok = now <= target;
-        missed += ok ? 0 : 1;
-        std::printf("  %-34s %9.1f %s   before %12s   target %6.0f %s  %s\n", what, now, unit, was,
-                    target, unit, ok ? "ok" : "MISSED");
-    } else {
-        std::printf("  %-34s %9.1f %s   before %12s\n", what, now, unit, was);
-    }
-}
+Targets targets(34);
 
 void Run(int rows)
 {
@@ -262,16 +191,16 @@ void Run(int rows)
     const Baseline *b = BaselineOf(rows);
     const bool ten = rows == 10000;
     const bool hundred = rows == 100000;
-    Report("open the list", Median(open), b ? b->open : 0, ten ? 300 : hundred ? 3000 : 0);
-    Report("sort by a heading", Median(sort), b ? b->sort : 0, ten ? 100 : 0);
-    Report("delete one", Median(remove), b ? b->remove : 0, ten ? 100 : 0);
-    Report("load one", Median(load), b ? b->load : 0, 50);
-    Report("close", Median(close), 0, 0);
-    Report("save one (new)", Median(saveNew), 0, 50);
-    Report("save one (replacing)", Median(save), 0, 50);
-    Report("memory taken by opening", openMb, b ? b->openMb : 0, 0, "MB");
-    Report("memory held after closing", Median(held), b ? b->held : 0, 10, "MB");
-    Report("resident memory after closing", Median(residentHeld), b ? b->resident : 0, 10, "MB");
+    targets.Report("open the list", Median(open), b ? b->open : 0, ten ? 300 : hundred ? 3000 : 0);
+    targets.Report("sort by a heading", Median(sort), b ? b->sort : 0, ten ? 100 : 0);
+    targets.Report("delete one", Median(remove), b ? b->remove : 0, ten ? 100 : 0);
+    targets.Report("load one", Median(load), b ? b->load : 0, 50);
+    targets.Report("close", Median(close), 0, 0);
+    targets.Report("save one (new)", Median(saveNew), 0, 50);
+    targets.Report("save one (replacing)", Median(save), 0, 50);
+    targets.Report("memory taken by opening", openMb, b ? b->openMb : 0, 0, "MB");
+    targets.Report("memory held after closing", Median(held), b ? b->held : 0, 10, "MB");
+    targets.Report("resident memory after closing", Median(residentHeld), b ? b->resident : 0, 10, "MB");
     std::printf("  (resident before opening %.0f MB, at most %.0f MB)\n", residentBefore, peak);
 
     delete ArchFrm;
@@ -302,5 +231,5 @@ int main(int argc, char *argv[])
 
     delete MessageFrm;
     MessageFrm = nullptr;
-    return missed > 0 ? 1 : 0;
+    return targets.Missed() ? 1 : 0;
 }

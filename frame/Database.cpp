@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <memory>
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -274,7 +276,7 @@ TDataSet::~TDataSet()
     Transaction.DefaultDatabase.dataSets_.removeOne(this);
 }
 
-void TDataSet::Open()
+void TDataSet::RunSelect(const std::function<void(QSqlQuery &query)> &read)
 {
     Close();
     TDatabase &database = Transaction.DefaultDatabase;
@@ -296,18 +298,7 @@ void TDataSet::Open()
             query.addBindValue(value);
         if (!query.exec())
             throw AppError(ErrorText(query.lastError()));
-        const QSqlRecord record = query.record();
-        for (int c = 0; c < record.count(); ++c)
-            fieldNames_ << record.fieldName(c);
-        while (query.next()) {
-            QStringList row;
-            row.reserve(record.count());
-            for (int c = 0; c < record.count(); ++c)
-                row << DatabaseValueText(query.value(c));
-            rows_ << row;
-        }
-        if (query.lastError().isValid())
-            throw AppError(ErrorText(query.lastError()));
+        read(query);
     } catch (...) {
         if (ownTransaction)
             Transaction.Rollback();
@@ -322,7 +313,37 @@ void TDataSet::Open()
             RethrowUnlessConnectionLost(database);
         }
     }
+}
+
+void TDataSet::Open()
+{
+    RunSelect([this](QSqlQuery &query) {
+        const QSqlRecord record = query.record();
+        for (int c = 0; c < record.count(); ++c)
+            fieldNames_ << record.fieldName(c);
+        while (query.next()) {
+            QStringList row;
+            row.reserve(record.count());
+            for (int c = 0; c < record.count(); ++c)
+                row << DatabaseValueText(query.value(c));
+            rows_ << row;
+        }
+        if (query.lastError().isValid())
+            throw AppError(ErrorText(query.lastError()));
+    });
     active_ = true;
+}
+
+QStringList TDataSet::ColumnNames()
+{
+    QStringList names;
+    // The executed statement has its cursor open and describes its columns; no row is fetched.
+    RunSelect([&names](QSqlQuery &query) {
+        const QSqlRecord record = query.record();
+        for (int c = 0; c < record.count(); ++c)
+            names << record.fieldName(c);
+    });
+    return names;
 }
 
 void TDataSet::Close()
@@ -355,14 +376,12 @@ QString DatabaseValueText(const QVariant &value)
 
 namespace {
 
-// Runs the statement held in Query inside the transaction already started; its RETURNING values
-// as texts. A failure raises AppError with the engine's message (MessageError for a taken name).
-QStringList RunStatement(TDatabase &database, const TQuery &Query)
+// Runs the prepared statement with the values held in Query inside the transaction already
+// started; its RETURNING values as texts. A failure raises AppError with the engine's message
+// (MessageError for a taken name or a row changed elsewhere).
+QStringList RunPrepared(QSqlQuery &query, const TQuery &Query)
 {
     QStringList returned;
-    QSqlQuery query(database.Connection());
-    if (!query.prepare(StatementText(Query.SQL)))
-        throw AppError(ErrorText(query.lastError()));
     for (const QVariant &value : std::as_const(Query.Params))
         query.addBindValue(value);
     if (!query.exec() || query.lastError().isValid())
@@ -376,6 +395,21 @@ QStringList RunStatement(TDatabase &database, const TQuery &Query)
             returned << DatabaseValueText(query.value(c));
     }
     return returned;
+}
+
+// The statement held in Query, prepared on the connection.
+void Prepare(QSqlQuery &query, const TQuery &Query)
+{
+    if (!query.prepare(StatementText(Query.SQL)))
+        throw AppError(ErrorText(query.lastError()));
+}
+
+// Runs the statement held in Query inside the transaction already started, as RunPrepared.
+QStringList RunStatement(TDatabase &database, const TQuery &Query)
+{
+    QSqlQuery query(database.Connection());
+    Prepare(query, Query);
+    return RunPrepared(query, Query);
 }
 
 } // namespace
@@ -425,6 +459,32 @@ void ExecInTransaction(TQuery &Query)
     if (!Query.Transaction.InTransaction())
         throw AppError(QStringLiteral("Транзакция не начата"));
     Query.Returned = RunStatement(Query.Transaction.DefaultDatabase, Query);
+    Query.SQL.clear();
+    Query.Params.clear();
+    Query.ExpectedRows = -1;
+}
+
+TStatementBatch::TStatementBatch(TTransaction &transaction) : transaction_(transaction) {}
+
+TStatementBatch::~TStatementBatch() = default;
+
+void TStatementBatch::Exec(TQuery &Query)
+{
+    if (!transaction_.InTransaction())
+        throw AppError(QStringLiteral("Транзакция не начата"));
+    const QString text = StatementText(Query.SQL);
+    auto found = prepared_.constFind(text);
+    if (found == prepared_.constEnd()) {
+        // A commit's statements come in few shapes; a long run of different ones keeps no more
+        // of them prepared than this.
+        constexpr int kMostPrepared = 32;
+        if (prepared_.size() >= kMostPrepared)
+            prepared_.clear();
+        auto query = std::make_shared<QSqlQuery>(transaction_.DefaultDatabase.Connection());
+        Prepare(*query, Query);
+        found = prepared_.insert(text, query);
+    }
+    Query.Returned = RunPrepared(**found, Query);
     Query.SQL.clear();
     Query.Params.clear();
     Query.ExpectedRows = -1;

@@ -8,12 +8,17 @@
 // (see frame/Statements.h), never inside the text. Values read come back as the program's texts:
 // numbers with ',' as decimal separator, dates as dd.MM.yyyy, null as the empty text.
 
+#include <functional>
+#include <memory>
+
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+class QSqlQuery;
 class TDataSet;
 
 // The login's password: HORTENA_DB_PASSWORD when the environment sets it, else the program's
@@ -126,6 +131,10 @@ public:
     void Open();
     void Close();
     bool Active() const { return active_; }
+    // The column names of the select as the database describes the prepared statement (in its own
+    // letter case), without reading a row: for learning a table's columns, however long it is.
+    // The dataset is left closed. A failure raises AppError with the engine's message.
+    QStringList ColumnNames();
 
     int RecordCount() const { return int(rows_.size()); }
     int FieldCount() const { return int(fieldNames_.size()); }
@@ -133,10 +142,15 @@ public:
     const QStringList &FieldNames() const { return fieldNames_; }
     // Row and column count from 0.
     const QStringList &Record(int row) const { return rows_.at(row); }
+    // Every row read, in order.
+    const QList<QStringList> &Records() const { return rows_; }
     QString Value(int row, int column) const { return rows_.at(row).at(column); }
 
 private:
     friend class TDatabase;
+    // Closes the dataset, then prepares the select, binds its values and runs it in the dataset's
+    // transaction (its own when none is open) and hands the query to `read`.
+    void RunSelect(const std::function<void(QSqlQuery &query)> &read);
     QList<QStringList> rows_;
     QStringList fieldNames_;
     bool active_ = false;
@@ -195,6 +209,27 @@ void ExecQueries(const QList<TQuery *> &Queries);
 // empties Query's text and parameters. A failure raises AppError with the engine's message and
 // leaves the transaction open for the caller to roll back; the text stays in Query.
 void ExecInTransaction(TQuery &Query);
+
+// Statements run one after another inside the transaction their caller started, each as
+// ExecInTransaction runs it, but every statement text is prepared once and then run again with
+// the next values: for a commit of many rows whose statements differ in their values alone.
+// The prepared statements hold resources of the database engine until the batch goes, so a batch
+// lives no longer than the commit it serves.
+class TStatementBatch
+{
+public:
+    explicit TStatementBatch(TTransaction &transaction);
+    ~TStatementBatch();
+    TStatementBatch(const TStatementBatch &) = delete;
+    TStatementBatch &operator=(const TStatementBatch &) = delete;
+
+    // As ExecInTransaction(Query).
+    void Exec(TQuery &Query);
+
+private:
+    TTransaction &transaction_;
+    QHash<QString, std::shared_ptr<QSqlQuery>> prepared_; // by statement text
+};
 
 // A grid value as number text for SQL: every ',' becomes '.', nothing else changes.
 QString VarToSqlFloat(const QVariant &Value);

@@ -304,6 +304,7 @@ void TsGrid::SetRows(int rows)
     if (m_editor && m_editRow > rows)
         CancelEdit();
     const int old = rowCount();
+    m_mostRows = std::max(m_mostRows, rows);
     ++m_updating;
     setRowCount(rows);
     if (rows > old) {
@@ -472,7 +473,11 @@ bool TsGrid::ReorderRows(const QList<int> &order)
 
 void TsGrid::FreeRows()
 {
+    if (m_mostRows == 0)
+        return; // nothing held since the last time
+    const qint64 cells = qint64(m_mostRows) * columnCount();
     SetRows(0);
+    m_mostRows = 0;
     // Qt's table of cells keeps its room for the most rows it held; sorting the empty table
     // makes it start a new one of no size. Nothing is shown sorted, so no sort mark stays.
     if (columnCount() > 0) {
@@ -481,8 +486,12 @@ void TsGrid::FreeRows()
     }
 #if defined(__GLIBC__)
     // The C library keeps freed memory for the process's next use; the many small cells of a
-    // long list would stay counted against the program until it ends.
-    malloc_trim(0);
+    // long list would stay counted against the program until it ends. Giving it back walks the
+    // whole heap, tens of milliseconds on a large one: a short list's few cells, which the
+    // library uses again anyway, are not worth that at every closing.
+    constexpr qint64 kCellsWorthGivingBack = 20000;
+    if (cells >= kCellsWorthGivingBack)
+        malloc_trim(0);
 #endif
 }
 

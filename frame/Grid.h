@@ -83,7 +83,9 @@ public:
     // every row once; otherwise nothing changes and false is returned. An open edit is dropped.
     bool ReorderRows(const QList<int> &order);
     // Takes every row away, as SetRows(0), and also gives back the memory the grid kept for as
-    // many rows as it last held: for a long list whose window closes.
+    // many rows as it last held: for a long list whose window closes. A grid that has held no
+    // row since it was last freed has nothing to give back; a short list's memory stays with the
+    // program for its next use.
     void FreeRows();
 
     // ---- cell content -----------------------------------------------------------------------
@@ -296,6 +298,7 @@ private:
     bool m_readOnly = false;
     bool m_tabLeaves = false;
     int m_updating = 0; // writes from code: no callbacks
+    int m_mostRows = 0; // the most rows held since they were last freed
     QWidget *m_editor = nullptr;
     int m_editCol = 0;
     int m_editRow = 0;

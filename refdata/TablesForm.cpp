@@ -55,18 +55,17 @@ struct ColumnSpec {
 class TGridRows : public TPageRows
 {
 public:
-    TGridRows(const TsGrid &grid, const QHash<QString, QString> &versions)
-        : grid_(grid), versions_(versions)
+    TGridRows(const TsGrid &grid, const QStringList &versions) : grid_(grid), versions_(versions)
     {
     }
     int Rows() const override { return grid_.Rows(); }
     QString Cell(int col, int row) const override { return grid_.Cell(col, row); }
     bool RowShown(int row) const override { return grid_.RowVisible(row); }
-    QString RowVersion(int row) const override { return versions_.value(grid_.Cell(1, row)); }
+    QString RowVersion(int row) const override { return versions_.value(row - 1); }
 
 private:
     const TsGrid &grid_;
-    const QHash<QString, QString> &versions_;
+    const QStringList &versions_;
 };
 
 int ShownRows(const TsGrid &grid)
@@ -443,9 +442,14 @@ void TTablesFrm::OnActivateTablesForm()
 
 void TTablesFrm::LoadTables()
 {
-    LoadGrid(tl_Grid);
-    LoadGrid(tm_Grid);
-    LoadGrid(ta_Grid);
+    // A page the grower cannot reach (picking from another one) is not read: a long table
+    // would cost its time and memory for nothing.
+    for (TTablePage page : {tpLevels, tpMicro, tpWater}) {
+        if (PageControl->isTabVisible(page))
+            LoadGrid(PageGrid(page));
+        else
+            FreePage(page);
+    }
     for (TTablePage page : {tpLevels, tpWater, tpMicro}) {
         PageWork(page) = TDBWork();
         PageWork(page).InitList();
@@ -496,20 +500,22 @@ void TTablesFrm::LoadGrid(TsGrid *Grid)
     else
         Sql::SelectWaterRows(*ds_);
     ds_->Open();
-    Grid->setUpdatesEnabled(false);
-    Grid->SetRows(0);
-    Grid->SetRows(ds_->RecordCount());
-    const int cols = qMin(Grid->Cols(), ds_->FieldCount());
-    QHash<QString, QString> &versions = versions_[page];
+    // Column c of the grid holds field c of the select; the row's version, last, stays out.
+    Grid->FillRows(ds_->Records());
+    QStringList &versions = versions_[page];
     versions.clear();
-    for (int r = 0; r < ds_->RecordCount(); ++r) {
-        const QStringList &record = ds_->Record(r);
-        for (int c = 1; c <= cols; ++c)
-            Grid->SetCell(c, r + 1, record.at(c - 1));
-        versions.insert(record.at(0), RecordVersion(record));
-    }
-    Grid->setUpdatesEnabled(true);
+    versions.reserve(ds_->RecordCount());
+    for (const QStringList &record : ds_->Records())
+        versions.append(RecordVersion(record));
     ds_->Close();
+}
+
+void TTablesFrm::FreePage(TTablePage page)
+{
+    // The versions first: read with the rows, they lie among the cells' memory and would keep
+    // it from going back.
+    versions_[page] = QStringList();
+    PageGrid(page)->FreeRows();
 }
 
 // ---- editing ----------------------------------------------------------------------------------
@@ -533,7 +539,8 @@ void TTablesFrm::CellInGridChanged(TsGrid *Grid, int col, int row)
     const QString now = Grid->Cell(col, row);
     if (now == old)
         return;
-    // The table's own name of the column at this position.
+    // The table's own name of the column at this position, as the database describes the
+    // table's select; none of its rows is read.
     if (fieldNames_[page].isEmpty() && ds_) {
         if (page == tpLevels)
             Sql::SelectLevelColumns(*ds_);
@@ -541,9 +548,7 @@ void TTablesFrm::CellInGridChanged(TsGrid *Grid, int col, int row)
             Sql::SelectMicroColumns(*ds_);
         else
             Sql::SelectWaterColumns(*ds_);
-        ds_->Open();
-        fieldNames_[page] = ds_->FieldNames();
-        ds_->Close();
+        fieldNames_[page] = ds_->ColumnNames();
     }
     const bool stored = !Grid->Cell(1, row).isEmpty();
     work.AddChange(1, stored ? row : -row, fieldNames_[page].value(col - 1), col, old, now);
@@ -789,5 +794,8 @@ void TTablesFrm::OnTableClose()
     LevelWork.ClearList(1);
     MicroWork.ClearList(1);
     WaterWork.ClearList(1);
+    // The next showing reads the tables again: the rows of a long table are not kept meanwhile.
+    for (TTablePage page : {tpLevels, tpWater, tpMicro})
+        FreePage(page);
     setResult(mrCancel);
 }

@@ -6,8 +6,6 @@
 
 #include <functional>
 
-#include <QHash>
-
 #include "frame/Database.h"
 #include "frame/FormBase.h"
 #include "frame/Grid.h"
@@ -134,6 +132,8 @@ private:
     void SetRowButtons(TTablePage page, bool enabled);
     void CommitPageOf(TTablePage page);
     void ReloadPage(TTablePage page);
+    // Empties the page's grid, giving back the memory its rows took.
+    void FreePage(TTablePage page);
     void PastePage(TTablePage page);
     void ScrollToEnd(TsGrid *grid);
     void Preselect();
@@ -142,9 +142,11 @@ private:
     TDataSet *ds_ = nullptr;
     TQuery *q_ = nullptr;
     TDataSet *cultures_ = nullptr;
-    QStringList fieldNames_[3]; // the table's columns by position, read at loading
+    QStringList fieldNames_[3]; // the table's columns by position, learnt at the first edit
     int buttonWidth_ = 0;
-    QHash<QString, QString> versions_[3]; // each stored row's version as loaded, by its key
+    // Each loaded row's version, by its row: a row keeps its number until the page is read again,
+    // and rows added after the loading are not stored yet.
+    QStringList versions_[3];
 };
 
 extern TTablesFrm *TablesFrm;

@@ -187,9 +187,8 @@ private:
 
 void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet &ds, TQuery &q)
 {
-    // The statements are built on a copy of the list, so that a refused commit leaves every
-    // pending change in place.
-    TDBWork pending = work;
+    // The list is only read, so that a refused commit leaves every pending change in place.
+    const QHash<int, QList<const TDBWorkItem *>> changesByRow = work.RowChanges();
     TStatementBuilder builder(page, rows, ds, q);
     for (int r = 1; r <= rows.Rows(); ++r) {
         const bool stored = !rows.Cell(1, r).isEmpty();
@@ -203,16 +202,17 @@ void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet 
             continue;
         }
         Sql::TChanges changes;
-        while (TDBWorkItem *item = pending.TakeRowChange(r)) {
-            if (item->GridCol > 1) {
+        const auto rowChanges = changesByRow.constFind(r);
+        if (rowChanges != changesByRow.constEnd())
+            for (const TDBWorkItem *item : *rowChanges) {
+                if (item->GridCol <= 1)
+                    continue;
                 // The culture column stores the key of the culture the cell names now.
                 const QString value = item->GridCol == 2 && page != tpWater
                                           ? builder.CultureKey(r)
                                           : item->NewValue;
                 changes.append({item->FieldName, value});
             }
-            pending.DeleteItem(item);
-        }
         if (!changes.isEmpty())
             builder.Update(r, changes);
     }
@@ -223,12 +223,16 @@ void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet 
     transaction.StartTransaction();
     int row = 0;
     try {
-        for (const TStatement &statement : builder.Statements) {
-            row = statement.GridRow;
-            q.SQL = statement.SQL;
-            q.Params = statement.Params;
-            q.ExpectedRows = statement.ExpectedRows;
-            ExecInTransaction(q);
+        {
+            // Rows changed alike share one prepared statement.
+            TStatementBatch batch(transaction);
+            for (const TStatement &statement : builder.Statements) {
+                row = statement.GridRow;
+                q.SQL = statement.SQL;
+                q.Params = statement.Params;
+                q.ExpectedRows = statement.ExpectedRows;
+                batch.Exec(q);
+            }
         }
         row = 0;
         transaction.Commit();

@@ -1,5 +1,7 @@
 #include "refdata/dbwork.h"
 
+#include <algorithm>
+
 void TDBWork::InitList()
 {
     items_.clear();
@@ -61,6 +63,21 @@ TDBWorkItem *TDBWork::TakeRowChange(int GridRow)
             it = items_.erase(it); // `it` is now the record after the removed one
     }
     return &*found;
+}
+
+QHash<int, QList<const TDBWorkItem *>> TDBWork::RowChanges() const
+{
+    QHash<int, QList<const TDBWorkItem *>> rows;
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        QList<const TDBWorkItem *> &row = rows[it->GridRow];
+        // An older change of a column whose newest one is handed out already is passed over.
+        const bool taken = std::any_of(row.cbegin(), row.cend(), [&](const TDBWorkItem *newer) {
+            return newer->GridCol == it->GridCol;
+        });
+        if (!taken)
+            row.append(&*it);
+    }
+    return rows;
 }
 
 void TDBWork::ClearList(unsigned char FreeHead)

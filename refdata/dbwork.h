@@ -7,6 +7,8 @@
 
 #include <list>
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 struct TDBWorkItem {
@@ -40,6 +42,11 @@ public:
     // The newest record of the row, after the older records of the same row and column are removed;
     // null (and nothing removed) when the row has none. Rows are told apart by the signed number.
     TDBWorkItem *TakeRowChange(int GridRow);
+    // What TakeRowChange and DeleteItem would hand out for every row, found in one pass over the
+    // list: by row (the signed number), the newest record of each column, the column changed last
+    // first. The list stays as it is. A commit asks once for all rows instead of walking the whole
+    // list for each row of a long table.
+    QHash<int, QList<const TDBWorkItem *>> RowChanges() const;
     // Removes every record; with FreeHead 1 the list is closed too until the next InitList.
     void ClearList(unsigned char FreeHead);
 

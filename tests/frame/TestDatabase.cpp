@@ -28,8 +28,10 @@ private slots:
     void statementsOfOneTransactionAreStoredTogetherOrNotAtAll_data();
     void statementsOfOneTransactionAreStoredTogetherOrNotAtAll();
     void statementListIsStoredTogetherOrNotAtAll();
+    void batchRunsEveryStatementWithItsOwnValues();
     void valuesReadAsProgramTexts_data();
     void valuesReadAsProgramTexts();
+    void columnNamesComeFromTheStatementAlone();
     void probeClosesAConnectionThatNoLongerAnswers();
     void lockFolderIsChosenWhenTheEnvironmentHasNone();
     void passwordIsASetting();
@@ -289,6 +291,51 @@ void TestDatabase::statementListIsStoredTogetherOrNotAtAll()
     QVERIFY(first.Returned.first() != second.Returned.first());
 }
 
+void TestDatabase::batchRunsEveryStatementWithItsOwnValues()
+{
+    TempDatabase t;
+    t.tr.StartTransaction();
+    QStringList keys;
+    {
+        TStatementBatch batch(t.tr);
+        // Two shapes taking turns, each run with its own values.
+        for (int i = 1; i <= 30; ++i) {
+            Sql::InsertCeh(t.q, QStringLiteral("Цех %1").arg(i));
+            batch.Exec(t.q);
+            QVERIFY(t.q.SQL.isEmpty() && t.q.Params.isEmpty());
+            QCOMPARE(t.q.Returned.size(), 1);
+            keys << t.q.Returned.first();
+            Sql::InsertTeplic(t.q, keys.last(), QStringLiteral("Теплица %1").arg(i));
+            batch.Exec(t.q);
+        }
+        // More shapes than the batch keeps prepared.
+        for (int i = 0; i < 100; ++i) {
+            t.q.SQL = QStringList{QStringLiteral("update t_ceh set name_ceh = ? where id_ceh = ? -- %1")
+                                      .arg(i % 45)};
+            t.q.Params = {QStringLiteral("Цех %1").arg(i), keys.at(i % 30)};
+            t.q.ExpectedRows = 1;
+            batch.Exec(t.q);
+        }
+        // A row that no longer answers, and a refused statement, leave the transaction open.
+        Sql::DeleteCeh(t.q, keys.first(), QStringLiteral("999999"));
+        QVERIFY_THROWS_EXCEPTION(MessageError, batch.Exec(t.q));
+        Sql::InsertTeplic(t.q, QStringLiteral("999"), QStringLiteral("Теплица"));
+        QVERIFY_THROWS_EXCEPTION(AppError, batch.Exec(t.q));
+        QVERIFY(t.tr.InTransaction());
+    }
+    t.tr.Commit();
+    QCOMPARE(t.Count(QStringLiteral("t_teplic")), 30);
+    QCOMPARE(t.Rows(QStringLiteral("select name_ceh from t_ceh order by id_ceh")).at(0).at(0),
+             QStringLiteral("Цех 90"));
+    QCOMPARE(t.Rows(QStringLiteral("select name_ceh from t_ceh order by id_ceh")).at(29).at(0),
+             QStringLiteral("Цех 89"));
+    // Outside a transaction nothing is run.
+    TStatementBatch late(t.tr);
+    Sql::InsertCeh(t.q, QStringLiteral("Цех"));
+    QVERIFY_THROWS_EXCEPTION(AppError, late.Exec(t.q));
+    QCOMPARE(t.Count(QStringLiteral("t_ceh")), 30);
+}
+
 void TestDatabase::valuesReadAsProgramTexts_data()
 {
     QTest::addColumn<QVariant>("value");
@@ -307,6 +354,33 @@ void TestDatabase::valuesReadAsProgramTexts()
 {
     QFETCH(QVariant, value);
     QTEST(DatabaseValueText(value), "text");
+}
+
+void TestDatabase::columnNamesComeFromTheStatementAlone()
+{
+    TempDatabase t;
+    t.Exec("insert into t_culture (id_culture,name_culture) values (1,'Томат')");
+    t.Exec("insert into t_level (id_culture,name_level,NO3) values (1,'Томат весна',16)");
+    Sql::SelectLevelRows(t.ds);
+    t.ds.Open();
+    QCOMPARE(t.ds.RecordCount(), 1);
+
+    Sql::SelectLevelColumns(t.ds);
+    QCOMPARE(t.ds.ColumnNames(), (QStringList{"ID_LEVEL", "ID_CULTURE", "NAME_LEVEL", "HCO3", "NO3",
+                                              "P", "S", "NH4", "K", "CA", "MG"}));
+    // Nothing read is kept, and nothing stays open.
+    QVERIFY(!t.ds.Active());
+    QCOMPARE(t.ds.RecordCount(), 0);
+    QVERIFY(t.ds.FieldNames().isEmpty());
+    QVERIFY(!t.tr.InTransaction());
+
+    t.ds.SelectSQL = QStringList{QStringLiteral("select * from t_nothing")};
+    QVERIFY_THROWS_EXCEPTION(AppError, t.ds.ColumnNames());
+    QVERIFY(!t.tr.InTransaction());
+    // The connection goes on.
+    Sql::SelectWaterColumns(t.ds);
+    QCOMPARE(t.ds.ColumnNames().mid(0, 4),
+             (QStringList{"ID_WATER", "DATE_WATER", "NAME_WATER", "EC_WATER"}));
 }
 
 void TestDatabase::probeClosesAConnectionThatNoLongerAnswers()

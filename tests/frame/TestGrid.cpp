@@ -77,6 +77,7 @@ private slots:
     void dateCellsKeepToTheCalendarsYears();
     void shrinkingDropsRowSettings();
     void deletedRowTakesItsSettingsAlong();
+    void fillRowsReplacesEveryRow_data();
     void fillRowsReplacesEveryRow();
     void rowBarShowsMarksNotNumbers();
     void reorderMovesWholeRows_data();
@@ -548,24 +549,59 @@ void TestGrid::deletedRowTakesItsSettingsAlong()
     QCOMPARE(g.HeadingColor(1), QColor(Qt::yellow));
 }
 
+void TestGrid::fillRowsReplacesEveryRow_data()
+{
+    QTest::addColumn<int>("held"); // rows held before the fill
+    QTest::newRow("empty grid") << 0;
+    QTest::newRow("fewer rows held") << 3;
+    QTest::newRow("more rows held") << 8;
+}
+
 void TestGrid::fillRowsReplacesEveryRow()
 {
+    QFETCH(int, held);
     GridFixture f;
     TsGrid &g = f.grid;
     g.SetColControlType(4, ctCheckBox);
-    g.SetRowColor(2, Qt::red);
-    g.SetCell(1, 3, QStringLiteral("old"));
-    g.FillRows({{"a", "b"}, {}, {"c", "", "d", "", "beyond the last column"}, {"e"}});
-    QCOMPARE(g.Rows(), 4);
-    const QList<QStringList> shown = {{"a", "b", ""}, {"", "", ""}, {"c", "", "d"}, {"e", "", ""}};
-    for (int r = 1; r <= 4; ++r) {
-        for (int c = 1; c <= 3; ++c)
-            QCOMPARE(g.Cell(c, r), shown.at(r - 1).at(c - 1));
-        QCOMPARE(g.CellColor(1, r), QColor()); // the rows before went with their settings
-        // Each row's tick is there to be shown and ticked.
-        QCOMPARE(g.model()->index(r - 1, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    g.SetRows(held);
+    for (int r = 1; r <= held; ++r) {
+        g.SetCell(2, r, QStringLiteral("old"));
+        g.SetCellTag(2, r, 7);
+        g.SetRowColor(r, Qt::red);
+        g.SetChecked(4, r, true);
     }
+    if (held >= 2)
+        g.SetRowVisible(2, false);
+    g.FillRows({{"1", "Томат", "16", "", "beyond the last column"},
+                {"2"},
+                {"3", "", "15,5"},
+                {},
+                {"5", "Огурец"}});
     QVERIFY(f.events.isEmpty());
+    QCOMPARE(g.Rows(), 5);
+    QCOMPARE(g.model()->rowCount(), 5);
+    QCOMPARE(g.verticalHeader()->count(), 5);
+    const QStringList shown[] = {{"1", "Томат", "16", ""}, {"2", "", "", ""},
+                                 {"3", "", "15,5", ""}, {"", "", "", ""},
+                                 {"5", "Огурец", "", ""}};
+    for (int r = 1; r <= 5; ++r) {
+        for (int c = 1; c <= 3; ++c)
+            QCOMPARE(g.Cell(c, r), shown[r - 1].at(c - 1));
+        // The rows held before went with their settings; each row's tick is there to be shown
+        // and ticked.
+        QCOMPARE(g.CellTag(2, r), 0);
+        QCOMPARE(g.CellColor(1, r), QColor());
+        QVERIFY(g.RowVisible(r));
+        QCOMPARE(g.model()->index(r - 1, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(!g.Checked(4, r));
+    }
+    // The view shows the texts and the rows edit as any others.
+    QCOMPARE(g.model()->index(0, 1).data().toString(), QStringLiteral("Томат"));
+    QVERIFY(g.visualRect(g.model()->index(4, 1)).isValid());
+    QVERIFY(g.StartEdit(2, 4));
+    f.Editor()->insert(QStringLiteral("Перец"));
+    g.EndEdit();
+    QCOMPARE(f.events, (QStringList{"start 2,4", "edit 2,4 Перец", "end 2,4 Перец"}));
 }
 
 void TestGrid::rowBarShowsMarksNotNumbers()
@@ -648,11 +684,13 @@ void TestGrid::freedGridFillsAgain()
     QCOMPARE(g.Rows(), 0);
     QCOMPARE(g.CurrentRow(), 0);
     g.FillRows({{"c"}});
+    QCOMPARE(g.Rows(), 1);
     QCOMPARE(g.Cell(1, 1), QStringLiteral("c"));
     QCOMPARE(g.Cell(2, 1), QString());
     QCOMPARE(g.model()->index(0, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     g.SetCell(2, 1, QStringLiteral("d"));
     QCOMPARE(g.Cell(2, 1), QStringLiteral("d"));
+    QVERIFY(f.events.isEmpty());
 }
 
 void TestGrid::languageFileReachesHeadingsAndCells()

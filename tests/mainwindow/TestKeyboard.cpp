@@ -177,6 +177,7 @@ void TestKeyboard::fertilizerListLetsTabGo()
 void TestKeyboard::pickListTakesEnterAtOnce()
 {
     QString focused;
+    QString no3; // of the second level, read while the window holds its rows
     answers_->respond = [&](QDialog &dialog) {
         if (&dialog != TablesFrm)
             return 1;
@@ -184,14 +185,15 @@ void TestKeyboard::pickListTakesEnterAtOnce()
             return 2;
         focused = Focused();
         TablesFrm->tl_Grid->SetCurrentRow(2);
+        no3 = TablesFrm->tl_Grid->Cell(5, 2);
         Press(Qt::Key_Return);
         return dialog.result();
     };
     MainFrm->bload_levelClick();
     QCOMPARE(focused, QStringLiteral("tl_Grid"));
     // The row was pasted: the targets of the second level stand in the macro grid.
-    QCOMPARE(MainFrm->gb2_Grid1->Cell(3, 1), TablesFrm->tl_Grid->Cell(5, 2));
-    QVERIFY(!MainFrm->gb2_Grid1->Cell(3, 1).isEmpty());
+    QVERIFY(!no3.isEmpty());
+    QCOMPARE(MainFrm->gb2_Grid1->Cell(3, 1), no3);
 }
 
 void TestKeyboard::archiveListTakesEnterAtOnce()

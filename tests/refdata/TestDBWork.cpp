@@ -11,6 +11,9 @@ private slots:
     void textsAreCutToTheirCapacity();
     void takeRowChangeHandsOutTheNewestChangeOfEachColumn_data();
     void takeRowChangeHandsOutTheNewestChangeOfEachColumn();
+    void rowChangesGroupAsTakeRowChangeHandsOut_data();
+    void rowChangesGroupAsTakeRowChangeHandsOut();
+    void rowChangesOfALongListMatchTakeRowChange();
     void lastItemAndDeleteItemUndoFromTheEnd();
     void clearList_data();
     void clearList();
@@ -123,6 +126,59 @@ void TestDBWork::takeRowChangeHandsOutTheNewestChangeOfEachColumn()
     }
     QTEST(handedOut, "handedOut");
     QTEST(Records(work), "left");
+}
+
+void TestDBWork::rowChangesGroupAsTakeRowChangeHandsOut_data()
+{
+    takeRowChangeHandsOutTheNewestChangeOfEachColumn_data();
+}
+
+void TestDBWork::rowChangesGroupAsTakeRowChangeHandsOut()
+{
+    QFETCH(QStringList, records);
+    QFETCH(int, row);
+    TDBWork work;
+    work.InitList();
+    for (const QString &record : records)
+        Add(work, record);
+    const QHash<int, QList<const TDBWorkItem *>> rows = work.RowChanges();
+    QStringList handedOut;
+    for (const TDBWorkItem *item : rows.value(row))
+        handedOut << Show(item);
+    QTEST(handedOut, "handedOut");
+    QVERIFY(!rows.contains(row) || !rows.value(row).isEmpty());
+    QCOMPARE(Records(work), records); // the list stays as it is
+}
+
+// Many rows, columns and repeated edits in a random order: every row is handed out as the walk
+// of TakeRowChange and DeleteItem hands it out.
+void TestDBWork::rowChangesOfALongListMatchTakeRowChange()
+{
+    QRandomGenerator random(25);
+    TDBWork work;
+    work.InitList();
+    for (int i = 0; i < 2000; ++i) {
+        const int row = int(random.bounded(1, 60)) * (random.bounded(4) == 0 ? -1 : 1);
+        const int col = int(random.bounded(0, 12));
+        work.AddChange(uchar(col == 0 ? random.bounded(2) : 1), row, QStringLiteral("F%1").arg(col),
+                       col, QString::number(i), QString::number(i + 1));
+    }
+    const QHash<int, QList<const TDBWorkItem *>> rows = work.RowChanges();
+    QStringList grouped;
+    for (int row = -60; row <= 60; ++row)
+        for (const TDBWorkItem *item : rows.value(row))
+            grouped << Show(item);
+
+    TDBWork walked = work;
+    QStringList taken;
+    for (int row = -60; row <= 60; ++row)
+        while (TDBWorkItem *item = walked.TakeRowChange(row)) {
+            taken << Show(item);
+            walked.DeleteItem(item);
+        }
+    QVERIFY(walked.IsEmpty());
+    QVERIFY(taken.size() > 500);
+    QCOMPARE(grouped, taken);
 }
 
 void TestDBWork::lastItemAndDeleteItemUndoFromTheEnd()

@@ -37,6 +37,8 @@ private slots:
     void pickModePastesOnlyFromAList();
     void pickModePreselects_data();
     void pickModePreselects();
+    void pickModeReadsOnlyItsPageAndClosingFreesTheRows_data();
+    void pickModeReadsOnlyItsPageAndClosingFreesTheRows();
     void closingAsksWhenChangesArePending_data();
     void closingAsksWhenChangesArePending();
     void editLeftOpenWhenThePageChangesIsKeptOnItsPage_data();
@@ -401,6 +403,48 @@ void TestTablesForm::pickModePreselects()
     QTEST(grid->CurrentRow(), "row");
     QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(grid->selectionModel()->selectedRows().at(0).row() + 1, grid->CurrentRow());
+}
+
+void TestTablesForm::pickModeReadsOnlyItsPageAndClosingFreesTheRows_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("levels") << int(tpLevels) << 4;
+    QTest::newRow("water") << int(tpWater) << 2;
+    QTest::newRow("micro levels") << int(tpMicro) << 1;
+}
+
+void TestTablesForm::pickModeReadsOnlyItsPageAndClosingFreesTheRows()
+{
+    QFETCH(int, page);
+    form->close();
+    for (TsGrid *grid : {form->tl_Grid, form->ta_Grid, form->tm_Grid})
+        QCOMPARE(grid->Rows(), 0);
+
+    SetMode(form, page);
+    form->show();
+    for (TTablePage other : {tpLevels, tpWater, tpMicro})
+        if (other != page)
+            QCOMPARE(form->PageGrid(other)->Rows(), 0);
+    TsGrid *grid = form->PageGrid(TTablePage(page));
+    QTEST(grid->Rows(), "rows");
+    int pastes = 0;
+    form->PasteLevel = form->PasteWater = form->PasteMicro = [&] {
+        ++pastes;
+        QVERIFY(!grid->Cell(3, grid->CurrentRow()).isEmpty());
+        form->close();
+    };
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(pastes, 1);
+    QVERIFY(!form->isVisible());
+    QCOMPARE(grid->Rows(), 0);
+
+    // Editing again reads every page.
+    SetMode(form, -1);
+    form->show();
+    QCOMPARE(Names(form->tl_Grid).size(), 4);
+    QCOMPARE(Names(form->ta_Grid).size(), 2);
+    QCOMPARE(Names(form->tm_Grid), QStringList{"Томат"});
 }
 
 void TestTablesForm::closingAsksWhenChangesArePending_data()

@@ -233,6 +233,9 @@ void TestTablesLogic::commitStoresAddedChangedAndDeletedRows_data()
         << int(tpLevels)
         << QStringList{"edit 3 1 Томат 1", "edit 3 1 Томат осень", "edit 9 1 ", "edit 2 2 Томат"}
         << QStringList{"Томат|Томат осень|0,5|16||||||", "Томат|Огурец лето||17||||8,5||"};
+    QTest::newRow("level: rows changed alike keep their own values")
+        << int(tpLevels) << QStringList{"edit 5 1 20", "edit 5 2 21", "edit 6 1 1", "edit 6 2 2"}
+        << QStringList{"Томат|Томат весна|0,5|20|1|||9||", "Огурец|Огурец лето||21|2|||8,5||"};
     QTest::newRow("level: added with a quote, HCO3 stays null")
         << int(tpLevels) << QStringList{"add Огурец;Д'Артаньян;;1,5;;;;;;2"}
         << QStringList{"Томат|Томат весна|0,5|16||||9||", "Огурец|Огурец лето||17||||8,5||",
