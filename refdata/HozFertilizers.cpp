@@ -4,6 +4,8 @@
 
 #include "refdata/HozForm.h"
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -166,13 +168,6 @@ void THozFrm::BuildFertilizerGroup()
             fert_Grid->SetColMaxLength(c, kTypedNumberLength);
     }
     fert_Grid->SetColMaxLength(colMassa, 0);
-    // The short name shows whole in the font at hand; the general page's priority, price and tank
-    // columns give up that room, so that the page still shows without sideways scrolling.
-    fert_Grid->SetColWidthForName(colName, Sql::kNameWidth);
-    const int wider = fert_Grid->columnWidth(colName - 1) - headings[colName - 1].width;
-    for (int c = colPriority; c <= colBak; ++c)
-        fert_Grid->SetColWidth(c, headings[c - 1].width - (wider + colBak - colPriority) /
-                                                              (colBak - colPriority + 1));
     fert_Grid->SetColMask(colPriority, QStringLiteral("\\d{0,2}"));
     fert_Grid->SetColControlType(colBak, ctCombo);
     fert_Grid->SetColControlType(colEdin, ctCombo);
@@ -267,6 +262,24 @@ void THozFrm::LoadFertSet()
     SetFertCommitEnabled(false);
 }
 
+void THozFrm::FitFertColumns()
+{
+    using namespace Fert;
+    // The short name shows whole in the font at hand, whatever the page.
+    fert_Grid->SetColWidth(colName, std::max({fert_Grid->ColWidthForName(colName, Sql::kNameWidth),
+                                              fert_Grid->ColWidthForHeading(colName),
+                                              fert_Grid->ColWidthForContent(colName)}));
+    int others = fert_Grid->columnWidth(colName - 1);
+    for (int c = colPriority; c <= colBak; ++c) {
+        fert_Grid->SetColWidth(c, std::max(fert_Grid->ColWidthForHeading(c), fert_Grid->ColWidthForContent(c)));
+        others += fert_Grid->columnWidth(c - 1);
+    }
+    // A full name longer than the room left makes the page scroll sideways.
+    fert_Grid->SetColWidth(colInfo, std::max({fert_Grid->CellsRoom() - others,
+                                              fert_Grid->ColWidthForHeading(colInfo),
+                                              fert_Grid->ColWidthForContent(colInfo)}));
+}
+
 void THozFrm::ShowFertPage(int Page)
 {
     using namespace Fert;
@@ -311,6 +324,8 @@ void THozFrm::fert_GridEndCellEdit(int col, int row)
     if (cleaned != typed)
         fert_Grid->SetCell(col, row, cleaned);
     fert_Grid->SetRowBarMark(row, QString());
+    if (col == colInfo)
+        FitFertColumns(); // a longer full name shows whole
     if (Fert::SameValue(cleaned, EditStartText)) {
         SetFertCommitEnabled(EditStartCommitEnabled);
         return;

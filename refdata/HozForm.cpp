@@ -4,16 +4,23 @@
 
 #include "refdata/HozForm.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
+#include "frame/Grid.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
 #include "frame/ProgramDatabase.h"
+#include "frame/Statements.h"
 #include "frame/WindowPlacement.h"
 #include "refdata/HozFormParts.h"
 
@@ -56,6 +63,8 @@ THozFrm::THozFrm() : TDialogForm(QStringLiteral("HozFrm"))
     BuildOrganisationGroup();
     BuildCultureGroup();
     BuildFertilizerGroup();
+    // Laid out for the built-in texts; again for the language in use each time it is shown.
+    FitToTexts();
 }
 
 void THozFrm::SetDatabase(TProgramDatabase &database)
@@ -118,6 +127,81 @@ void THozFrm::FillHozForm(int What)
         LoadFertSet();
         ShowFertPage(1);
     }
+    // The names loaded may need wider columns than the window was shown with.
+    FitToTexts();
+}
+
+namespace {
+// What a grid takes from its width besides its columns: frame, row bar, vertical scroll bar.
+int GridOverhead(const TsGrid &grid)
+{
+    return grid.width() - grid.CellsRoom();
+}
+} // namespace
+
+void THozFrm::FitToTexts()
+{
+    // The groups keep their heights and rows; their widths follow from the captions of the
+    // language in use and the names shown. Buttons one width, as wide as the widest caption; each
+    // grid right of its buttons; name columns hold a name of the longest length stored, their
+    // heading and what they show.
+    constexpr int kLeft = 13;      // the buttons' left inside a group
+    constexpr int kGap = 12;       // between the buttons and a grid
+    constexpr int kRight = 14;     // right of a grid inside its group
+    constexpr int kGroupGap = 15;  // between the two upper groups
+    QPushButton *const buttons[] = {hoz_add,  hoz_del,  hoz_rename,  hoz_commit, hoz_cancel,
+                                    cult_add, cult_del, cult_commit, cult_cancel, fert_Add,
+                                    fert_Del, fert_Commit, fert_cancel};
+    int button = 137;
+    for (const QPushButton *b : buttons)
+        button = std::max(button, b->sizeHint().width());
+    for (QPushButton *b : buttons)
+        b->resize(button, b->height());
+    const int gridX = kLeft + button + kGap;
+
+    // Room for all three name columns, also while the greenhouses and cultures are hidden.
+    int names = 0;
+    for (int c = 1; c <= 3; ++c) {
+        // (A hidden column tells its width as 0: the width set is counted.)
+        const int width = std::max({hoz_Grid->ColWidthForName(c, Sql::kNameWidth),
+                                    hoz_Grid->ColWidthForHeading(c), hoz_Grid->ColWidthForContent(c)});
+        hoz_Grid->SetColWidth(c, width);
+        names += width;
+    }
+    hoz_Grid->setGeometry(gridX, hoz_Grid->y(), names + GridOverhead(*hoz_Grid), hoz_Grid->height());
+    gb1_hoz->resize(hoz_Grid->geometry().right() + 1 + kRight, gb1_hoz->height());
+
+    cult_Grid->SetColWidth(1, std::max(cult_Grid->ColWidthForName(1, Sql::kNameWidth),
+                                       cult_Grid->ColWidthForContent(1)));
+    cult_Grid->setGeometry(gridX, cult_Grid->y(), cult_Grid->ColsWidth() + GridOverhead(*cult_Grid),
+                           cult_Grid->height());
+    cult_image->move(kLeft + (button - cult_image->width()) / 2, cult_image->y());
+    gb2_cult->setGeometry(gb1_hoz->geometry().right() + 1 + kGroupGap, gb2_cult->y(),
+                          cult_Grid->geometry().right() + 1 + kRight, gb2_cult->height());
+
+    // The colour legend beside the swatches; the fertilizer grid right of it and of the buttons,
+    // the group as wide as the two groups above it (at least its own design width).
+    int legend = 105;
+    QLabel *const labels[] = {Label1, Label2, Label3, Label4};
+    for (const QLabel *label : labels)
+        legend = std::max(legend, TextWidth(label->font(), label->text()));
+    for (QLabel *label : labels)
+        label->resize(legend, label->height());
+    const int fertX = std::max(gridX, Label1->x() + legend + 1);
+    fert_image->move(kLeft + (button - fert_image->width()) / 2, fert_image->y());
+    const int fertWidth = std::max(991, gb2_cult->geometry().right() + 1 - gb3_fert->x());
+    gb3_fert->resize(fertWidth, gb3_fert->height());
+    fert_Grid->setGeometry(fertX, fert_Grid->y(), fertWidth - fertX - 13, fert_Grid->height());
+    // The page buttons stand at the grid's right, the guide at its left.
+    const int gridRight = fert_Grid->geometry().right() + 1;
+    QToolButton *const pages[] = {fert_page1, fert_page2, fert_page3};
+    const int pageFromRight[] = {577, 394, 210};
+    for (int i = 0; i < 3; ++i)
+        pages[i]->move(gridRight - pageFromRight[i], pages[i]->y());
+    ButHelp->move(fertX + 23, ButHelp->y());
+    FitFertColumns();
+
+    HozPanel->setMinimumSize(std::max(1010, gb3_fert->geometry().right() + 1 + 7), 705);
 }
 
 void THozFrm::ShowOverMainWindow()
@@ -125,7 +209,8 @@ void THozFrm::ShowOverMainWindow()
     if (!database_->CheckDBConnected())
         return;
     // Over the main window; the whole window, frame included, stays in the work area.
-    PlaceInWorkArea(*this, mainWindow_->pos(), QSize(1024, 740));
+    // Wider where long names widen the groups and the screen has the room; a smaller screen scrolls.
+    PlaceInWorkArea(*this, mainWindow_->pos(), QSize(std::max(1024, HozPanel->minimumWidth() + 14), 740));
     setWindowState(mainWindow_->isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState);
     Modal::Exec(*this);
     if ((HozCommitted || CultureCommitted || FertCommitted) && ReloadMainLists)

@@ -153,6 +153,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
+    void FitToTexts() override;
 
 private:
     void BuildOrganisationGroup();
@@ -170,6 +171,9 @@ private:
     void UpdateCultureButtons();
     void UpdateFertButtons();
     void SetFertCommitEnabled(bool enabled);
+    // The general page's columns: the names, priority, price and tank as wide as their headings
+    // and what they show need; the full name takes the rest of the grid's width, at least its own.
+    void FitFertColumns();
     int CultureVisibleRows() const;
 
     TProgramDatabase *database_ = nullptr;

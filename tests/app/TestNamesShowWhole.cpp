@@ -96,6 +96,11 @@ void TestNamesShowWhole::gridNameNotElided_data()
     QTest::newRow("tables, water analysis") << "ta_Grid" << 3 << 1 << kAnalysis;
     QTest::newRow("organisation, fertilizer") << "fert_Grid" << 2 << 1 << kFertilizer;
     QTest::newRow("organisation, wide Latin letters") << "fert_Grid" << 2 << 1 << kWideLatin;
+    QTest::newRow("organisation, department") << "hoz_Grid" << 1 << 1 << kCulture;
+    QTest::newRow("organisation, greenhouse") << "hoz_Grid" << 2 << 1 << kWideLatin;
+    QTest::newRow("organisation, culture of a greenhouse") << "hoz_Grid" << 3 << 1 << kCulture;
+    QTest::newRow("organisation, culture list") << "cult_Grid" << 1 << 1 << kCulture;
+    QTest::newRow("organisation, culture list, wide Latin letters") << "cult_Grid" << 1 << 1 << kWideLatin;
     QTest::newRow("calculation table") << "Calc_Grid" << 1 << 4 << kFertilizer;
     QTest::newRow("calculation table, wide Latin letters") << "Calc_Grid" << 1 << 4 << kWideLatin;
     QTest::newRow("calculation, tanks") << "Details_Grid" << 1 << 1 << kFertilizer;

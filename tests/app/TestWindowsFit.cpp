@@ -49,8 +49,6 @@ private:
     // Opens `window` in `language` from the main window as the grower would and returns what
     // `check` finds wrong in it (every page of a window with pages).
     void CheckWindow(const std::function<QStringList(QWidget *)> &check);
-    // Windows known to fail the check still.
-    QStringList expectCut_;
 };
 
 namespace {
@@ -455,8 +453,6 @@ void TestWindowsFit::CheckWindow(const std::function<QStringList(QWidget *)> &ch
     else if (window == QLatin1String("MessageFrm"))
         MessageFrm->ShowMsg(GetMessageText(QStringLiteral("DefParamsQuery")), MesConf, msgOkCancel);
     QVERIFY2(opened, qPrintable(window));
-    if (expectCut_.contains(window))
-        QEXPECT_FAIL("", "its columns and legends are laid out anew once the window is split into files", Continue);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
@@ -477,10 +473,7 @@ void TestWindowsFit::textsShowWhole_data()
 
 void TestWindowsFit::textsShowWhole()
 {
-    // The organisation window still cuts names, headings and legends.
-    expectCut_ = {QStringLiteral("HozFrm")};
     CheckWindow(PageCutTexts);
-    expectCut_.clear();
 }
 
 QTEST_MAIN(TestWindowsFit)
