@@ -83,8 +83,9 @@ struct Baseline {
     int rows;
     double show, open, firstEdit, commit, pick, openMb, held, resident;
 };
-const Baseline kBaselines[] = {{10000, 0, 259, 57, 176, 501, 51, 52, 52},
-                               {100000, 0, 3692, 615, 18222, 6827, 512, 521, 514}};
+const Baseline kBaselines[] = {
+    {10000, 490.0, 274.3, 55.5, 160.9, 483.4, 51.1, 51.9, 51.8},
+    {100000, 6119.1, 3199.1, 656.8, 17575.2, 7010.3, 512.4, 521.3, 513.5}};
 
 const Baseline *BaselineOf(int rows)
 {
