@@ -170,7 +170,7 @@ QString CurrentLangName()
 QLocale::Language CurrentPlatformLanguage()
 {
     if (CurrentLang < 1 || CurrentLang > LangFiles.size())
-        return QLocale::Russian;
+        return kBuiltinTextsLanguage;
     const TLangFile &file = LangFiles[CurrentLang - 1];
     return LanguageOfFile(file.Name, file.FileName);
 }

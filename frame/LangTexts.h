@@ -52,7 +52,11 @@ void SetLangErrorDisplay(TLangErrorDisplay display);
 // The display name of the current language, or the empty text with no language file.
 QString CurrentLangName();
 
+// The language the built-in texts are written in.
+constexpr QLocale::Language kBuiltinTextsLanguage = QLocale::Russian;
+
 // The language of the current language file (Russian, the built-in texts' language, when there
-// is none): the platform's own texts and the names of months and days follow it. Numbers keep the
-// program's own form (a decimal comma) whatever the language.
+// is none): the platform's own texts and the names of months and days follow it once the windows
+// show the file's texts. Numbers keep the program's own form (a decimal comma) whatever the
+// language.
 QLocale::Language CurrentPlatformLanguage();
