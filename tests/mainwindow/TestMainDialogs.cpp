@@ -224,6 +224,14 @@ void TestMainDialogs::switchingTheLanguage()
     MainFrm->show();
     MainFrm->WriteInputCell(MainFrm->gb2_Grid1, 3, 1, QStringLiteral("12"));
     ShowResult();
+    // A department, greenhouse and culture chosen now; config.ini holds none of them.
+    MainFrm->combo_ceh->setCurrentIndex(MainFrm->combo_ceh->count() - 1);
+    MainFrm->OnClickCeh();
+    MainFrm->combo_teplic->setCurrentIndex(MainFrm->combo_teplic->count() - 1);
+    MainFrm->OnClickTeplic();
+    MainFrm->combo_culture->setCurrentIndex(MainFrm->combo_culture->count() - 1);
+    const QStringList chosen{MainFrm->CehKey(), MainFrm->TeplicKey(), MainFrm->CultureKey()};
+    QVERIFY(!chosen.contains(QString()));
 
     answers.respond = [](QDialog &dialog) {
         if (dialog.objectName() == QLatin1String("ParamsFrm"))
@@ -237,6 +245,8 @@ void TestMainDialogs::switchingTheLanguage()
     for (const ShownDialog &dialog : answers.shown)
         shown << dialog.text;
     QVERIFY(MainFrm->isVisible());
+    // The choice made now stays, in the new language as in the old.
+    QCOMPARE((QStringList{MainFrm->CehKey(), MainFrm->TeplicKey(), MainFrm->CultureKey()}), chosen);
     if (switches) {
         QCOMPARE(shown, QStringList{QString()});
         QCOMPARE(Param->LangName, QStringLiteral("English"));
