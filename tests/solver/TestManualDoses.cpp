@@ -236,6 +236,8 @@ void TestManualDoses::amountFromText_data()
     QTest::newRow("no number") << "12кг" << 0.0;
     QTest::newRow("empty") << "" << 0.0;
     QTest::newRow("automatic") << "авто" << 0.0;
+    QTest::newRow("blank before") << " 5" << 5.0;
+    QTest::newRow("blank after, point") << "12.5 " << 12.5;
 }
 
 void TestManualDoses::amountFromText()
@@ -261,6 +263,7 @@ void TestManualDoses::takeManualRow_data()
     QTest::newRow("same amount") << 1.0 << 10.0 << true << "10" << false << 1.0 << 10.0;
     QTest::newRow("back to automatic forgets the amount")
         << 1.0 << 10.0 << false << "авто" << true << 0.0 << 0.0;
+    QTest::newRow("blanks around the amount") << 0.0 << 0.0 << true << " 20 " << true << 1.0 << 20.0;
 }
 
 void TestManualDoses::takeManualRow()
