@@ -56,6 +56,9 @@ QString MessageErrorText(const MessageError &error)
 
 bool RunReported(const std::function<void()> &work)
 {
+    // One command: what the language file lacks is reported once, also when the windows it opens
+    // look it up while they are prepared and shown.
+    const TLangReportsOnce reportedOnce;
     try {
         work();
         return true;

@@ -1,6 +1,7 @@
 #include "frame/LangTexts.h"
 
 #include <QScopedValueRollback>
+#include <QSet>
 
 #include <cstdio>
 
@@ -18,6 +19,8 @@ QString AppPath;
 int DynTextIndex = 0;  // 1-based number of the section "DynText" once found; 0 = not (yet) found
 int MessagesIndex = 0; // the same for "Messages"
 TLangErrorDisplay LangErrorDisplay = nullptr;
+int ReportsOnceDepth = 0;      // TLangReportsOnce alive
+QSet<QString> ReportedMissing; // what was reported while they live: kind and name
 
 QString RunTimeText(int &sectionIndex, const QString &sectionName, const QString &key,
                     const QString &defaultText)
@@ -127,6 +130,12 @@ void ShowLangError(int Kind, const QString &Name)
     if (reporting)
         return;
     const QScopedValueRollback<bool> guard(reporting, true);
+    if (ReportsOnceDepth > 0 && (Kind == 2 || Kind == 3)) {
+        const QString missing = QString::number(Kind) + QLatin1Char(' ') + Name;
+        if (ReportedMissing.contains(missing))
+            return;
+        ReportedMissing.insert(missing);
+    }
 
     QString reason;
     switch (Kind) {
@@ -155,6 +164,17 @@ void ShowLangError(int Kind, const QString &Name)
     std::fflush(stderr);
 }
 
+TLangReportsOnce::TLangReportsOnce()
+{
+    ++ReportsOnceDepth;
+}
+
+TLangReportsOnce::~TLangReportsOnce()
+{
+    if (--ReportsOnceDepth == 0)
+        ReportedMissing.clear();
+}
+
 void SetLangErrorDisplay(TLangErrorDisplay display)
 {
     LangErrorDisplay = display;
@@ -170,7 +190,7 @@ QString CurrentLangName()
 QLocale::Language CurrentPlatformLanguage()
 {
     if (CurrentLang < 1 || CurrentLang > LangFiles.size())
-        return QLocale::Russian;
+        return kBuiltinTextsLanguage;
     const TLangFile &file = LangFiles[CurrentLang - 1];
     return LanguageOfFile(file.Name, file.FileName);
 }

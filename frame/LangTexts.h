@@ -31,7 +31,7 @@ void FreeSections();
 
 // The run-time text of Key in the section "DynText" / "Messages", with "##" turned into line
 // breaks; Default when there is no language file. A missing key or section is reported (each
-// time) and gives Default.
+// time, but once while a TLangReportsOnce lives) and gives Default.
 QString GetDynText(const QString &Key, const QString &Default);
 QString GetMessageText(const QString &Key, const QString &Default);
 // The same with the key's built-in text as default.
@@ -44,6 +44,17 @@ QString GetErrorText(const AppError &Error);
 // Reports a language error: 1 the file does not fit the windows, 2 section Name missing, 3 key
 // Name missing. The report's text goes to the display below.
 void ShowLangError(int Kind, const QString &Name);
+// While one lives (nested ones count as one), a missing key or section is reported once however
+// often it is looked up: laying a window out, showing it and activating it may each look up the
+// same text, and the grower is told once per opening of a window or per command.
+class TLangReportsOnce
+{
+public:
+    TLangReportsOnce();
+    ~TLangReportsOnce();
+    TLangReportsOnce(const TLangReportsOnce &) = delete;
+    TLangReportsOnce &operator=(const TLangReportsOnce &) = delete;
+};
 // Who shows a language error's text to the grower: the windows install their message box here.
 // Without one the text goes to the error output.
 using TLangErrorDisplay = void (*)(const QString &text);
@@ -52,7 +63,11 @@ void SetLangErrorDisplay(TLangErrorDisplay display);
 // The display name of the current language, or the empty text with no language file.
 QString CurrentLangName();
 
+// The language the built-in texts are written in.
+constexpr QLocale::Language kBuiltinTextsLanguage = QLocale::Russian;
+
 // The language of the current language file (Russian, the built-in texts' language, when there
-// is none): the platform's own texts and the names of months and days follow it. Numbers keep the
-// program's own form (a decimal comma) whatever the language.
+// is none): the platform's own texts and the names of months and days follow it once the windows
+// show the file's texts. Numbers keep the program's own form (a decimal comma) whatever the
+// language.
 QLocale::Language CurrentPlatformLanguage();

@@ -34,22 +34,30 @@ void ForEachComponent(QObject *parent, const Visit &visit)
 
 bool LoadLanguage()
 {
+    // On every way out the platform's own texts (file chooser, a text field's menu, calendars)
+    // take the language the windows show: the file's once the main window has its texts, else
+    // the built-in texts' language.
     if (CurrentLang < 1 || CurrentLang > LangFiles.size()) {
-        ApplyPlatformLanguage(); // the built-in texts' language
+        ApplyPlatformLanguage(kBuiltinTextsLanguage);
         return false;
     }
     FreeSections();
     const TLangFile &file = LangFiles[CurrentLang - 1];
-    if (ReadLanguageName(file.FileName) != file.Name)
+    if (ReadLanguageName(file.FileName) != file.Name) {
+        ApplyPlatformLanguage(kBuiltinTextsLanguage); // no window took a text of the file
         return false;
+    }
     Sections = ReadLanguageSections(file.FileName);
-    for (QWidget *form : ApplicationForms()) {
-        if (!TranslateForm(form)) {
+    const QList<QWidget *> &forms = ApplicationForms();
+    for (int i = 0; i < forms.size(); ++i) {
+        if (!TranslateForm(forms[i])) {
+            // The windows before this one keep the file's texts, the main window first of all.
+            ApplyPlatformLanguage(i > 0 ? CurrentPlatformLanguage() : kBuiltinTextsLanguage);
             ShowLangError(1, QString());
             return false;
         }
     }
-    ApplyPlatformLanguage();
+    ApplyPlatformLanguage(CurrentPlatformLanguage());
     // The language is loaded even when the choice cannot be remembered; the grower is told why.
     RunReported(SaveCurrentLanguage);
     return true;
@@ -82,7 +90,7 @@ bool TranslateForm(QWidget *Form)
     return true;
 }
 
-void ApplyPlatformLanguage()
+void ApplyPlatformLanguage(QLocale::Language language)
 {
     static QTranslator *platformTexts = nullptr;
     if (platformTexts) {
@@ -90,7 +98,6 @@ void ApplyPlatformLanguage()
         delete platformTexts;
         platformTexts = nullptr;
     }
-    const QLocale::Language language = CurrentPlatformLanguage();
     const QLocale locale = language == QLocale::AnyLanguage ? QLocale::c() : QLocale(language);
     // Debian ships the platform's translations apart (qt6-translations-l10n); without them, or for
     // a language they lack, the platform speaks English.

@@ -18,6 +18,6 @@ bool ChangeLanguage(int lang);
 // component it holds, by component name. False when the file has no section for it.
 bool TranslateForm(QWidget *Form);
 
-// Puts the platform's own texts and the calendars of every window into the language of the current
-// language file (CurrentPlatformLanguage); called after each language file is loaded.
-void ApplyPlatformLanguage();
+// Puts the platform's own texts and the calendars of every window into `language`, the language
+// of the texts the windows show; LoadLanguage calls it on every way out.
+void ApplyPlatformLanguage(QLocale::Language language);

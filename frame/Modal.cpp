@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "frame/FormBase.h"
+#include "frame/LangTexts.h"
 
 namespace Modal {
 namespace {
@@ -37,6 +38,9 @@ int Exec(QDialog &dialog)
 {
     if (ending)
         return CancelResult(dialog);
+    // One opening: what the language file lacks is reported once, however often the window looks
+    // it up while it is open.
+    const TLangReportsOnce reportedOnce;
     if (CurrentResponder())
         return CurrentResponder()(dialog);
     // A parentless dialog still belongs over the window that opened it.

@@ -1,5 +1,7 @@
 #include "frame/WindowPlacement.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -12,18 +14,26 @@ TWindowPlacement FitToWorkArea(int top, int left, QSize windowSize, const QRect 
     const QSize outer = windowSize.grownBy(frame);
     p.rect = QRect(QPoint(left, top), windowSize);
     if (workArea.height() < outer.height()) {
-        p.rect.moveTop(workArea.top());
         p.rect.setHeight(workArea.height() - frame.top() - frame.bottom());
         p.verticalScroll = true;
     }
     if (workArea.width() < outer.width()) {
-        p.rect.moveLeft(workArea.left());
         p.rect.setWidth(workArea.width() - frame.left() - frame.right());
         p.horizontalScroll = true;
     }
-    // A place remembered from a larger or a second screen must not lose the window off-screen.
-    if (!p.rect.intersects(workArea))
+    // A place remembered from a larger or a second screen must not lose the window off-screen:
+    // wholly outside, it opens at the work area's corner; partly outside, it moves only as far as
+    // the whole window, frame included, needs to lie inside (a cut window at the area's edge), so
+    // that its commands and results can be reached.
+    const QRect frameRect(p.rect.topLeft(), p.rect.size().grownBy(frame));
+    if (!frameRect.intersects(workArea)) {
         p.rect.moveTopLeft(workArea.topLeft());
+    } else {
+        p.rect.moveLeft(std::max(workArea.left(),
+                                 std::min(left, workArea.left() + workArea.width() - frameRect.width())));
+        p.rect.moveTop(std::max(workArea.top(),
+                                std::min(top, workArea.top() + workArea.height() - frameRect.height())));
+    }
     return p;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A window's place when it opens: where it was asked to stand, cut to the screen's work area when
 // the work area is lower or narrower than the window with its frame (scroll bars then reach the
-// rest).
+// rest), and moved back into the work area as far as the whole window, frame included, needs.
 
 #include <QMargins>
 #include <QRect>

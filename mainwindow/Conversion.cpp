@@ -59,8 +59,7 @@ double ConversionFactor(TConversionMode mode, int col)
 
 QString CellToText(const QString &value)
 {
-    QString text = value;
-    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return GrowerText(value);
 }
 
 void ConvertCell(TConversionCells &cells, int col, int row, int places)

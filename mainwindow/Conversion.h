@@ -46,7 +46,8 @@ public:
     virtual void SetCell(int col, int row, const QString &text) = 0;
 };
 
-// A cell value as text with every '.' turned into ','.
+// A cell value as the grower typed it, read as a number text (GrowerText: blanks around ignored,
+// every '.' turned into ',').
 QString CellToText(const QString &value);
 
 // Converts (col, row) into its partner row: row 1 times the factor into row 3, row 3 divided by

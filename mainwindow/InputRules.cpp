@@ -123,8 +123,9 @@ QString ToAddText(int element, const QString &target, const QString &water, doub
 QString TankCAmountText(const QString &typed, const QString &unit)
 {
     static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-    for (int n = int(typed.size()); n > 0; --n) {
-        const QString part = typed.left(n);
+    const QString text = GrowerText(typed); // blanks before the number do not hide it
+    for (int n = int(text.size()); n > 0; --n) {
+        const QString part = text.left(n);
         if (!whole.match(part).hasMatch())
             continue;
         bool ok = false;

@@ -61,8 +61,8 @@ bool IonBalanced(const TIonSums &sums);
 // water value); the others: target less water, "0" when the water has more or there is no target.
 QString ToAddText(int element, const QString &target, const QString &water, double hco3Left);
 
-// The tank-C amount as the grower may type it: its longest leading whole number, when that is
-// 0 to 100, followed by a blank and `unit`; anything else empties the cell.
+// The tank-C amount as the grower may type it: its longest leading whole number (blanks before it
+// ignored), when that is 0 to 100, followed by a blank and `unit`; anything else empties the cell.
 QString TankCAmountText(const QString &typed, const QString &unit);
 
 // ---- the element chart -----------------------------------------------------------------------

@@ -72,7 +72,7 @@ void TMainFrm::OnClickMenuParams()
         if (ChangeLanguage(choice.LangIndex)) {
             Param->LangName = choice.LangName;
             SetTitleText();
-            NewCalc(true);
+            NewCalcKeepingChoice();
         } else {
             // The language in use stays, and so does whatever the grower has on the screen.
             MessageFrm->ShowMsg(GetMessageText(QStringLiteral("LangLoadError")), MesErr, msgOk);

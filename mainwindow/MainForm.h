@@ -75,6 +75,9 @@ public:
     // Empties inputs and results; with `reselect` the last department, greenhouse and culture
     // are chosen again.
     void NewCalc(bool reselect);
+    // A new calculation for the department, greenhouse and culture chosen now (config.ini holds
+    // only the choice of the last exit).
+    void NewCalcKeepingChoice();
     // Drops a shown result because an input changed; nothing happens while none is shown.
     void ClearResults();
     void OnClickCeh();

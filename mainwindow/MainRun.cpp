@@ -163,13 +163,7 @@ void TMainFrm::OnToolNew()
         && MessageFrm->ShowMsg(GetMessageText(QStringLiteral("CloseCalc")), MesConf, msgOkCancel)
                != TDialogForm::mrOk)
         return;
-    // The new calculation is for the place chosen now; config.ini holds only the choice of the
-    // last exit.
-    const QString ceh = CehKey();
-    const QString teplic = TeplicKey();
-    const QString culture = CultureKey();
-    NewCalc(false);
-    SelectChoice(ceh, teplic, culture);
+    NewCalcKeepingChoice();
 }
 
 void TMainFrm::gb4_Grid3EndCellEdit(int DataCol, int DataRow, bool &)

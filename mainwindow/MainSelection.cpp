@@ -261,6 +261,15 @@ void TMainFrm::NewCalc(bool reselect)
     SetTankCaption();
 }
 
+void TMainFrm::NewCalcKeepingChoice()
+{
+    const QString ceh = CehKey();
+    const QString teplic = TeplicKey();
+    const QString culture = CultureKey();
+    NewCalc(false);
+    SelectChoice(ceh, teplic, culture);
+}
+
 void TMainFrm::ClearResults()
 {
     if (!CalcDone)

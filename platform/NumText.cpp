@@ -218,7 +218,7 @@ double StrToFloatDef(const QString &text, double defaultValue)
 
 QString GrowerText(const QString &typed)
 {
-    QString text = typed;
+    QString text = typed.trimmed();
     text.replace(QLatin1Char('.'), QLatin1Char(','));
     return text;
 }

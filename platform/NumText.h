@@ -22,7 +22,9 @@ bool TryStrToFloat(const QString &text, double &value);
 bool IsNumberText(const QString &text);
 double StrToFloatDef(const QString &text, double defaultValue);
 
-// What the grower types: a '.' counts as the decimal separator too.
+// What the grower types or pastes, as a number text: blanks (and line breaks, tabs) around it
+// are ignored, and a '.' counts as the decimal separator too. Every place where a number is typed
+// reads it through here.
 QString GrowerText(const QString &typed);
 bool TryGrowerStrToFloat(const QString &typed, double &value);
 // Characters a number typed into a grid cell may have.

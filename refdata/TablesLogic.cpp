@@ -5,14 +5,13 @@
 
 #include "frame/Elements.h"
 #include "frame/LangTexts.h"
-#include "frame/SharedUtils.h"
 #include "frame/Statements.h"
 #include "platform/NumText.h"
 
 QString RangeNumberText(const QString &typed, double lowest, bool lowestIncluded)
 {
     double x = 0.0;
-    if (!TryStrToFloat(VarToStrComma(typed), x))
+    if (!TryGrowerStrToFloat(typed, x))
         return QString();
     const bool aboveLowest = lowestIncluded ? x >= lowest : x > lowest;
     return aboveLowest && x < kMaxAmount ? FloatToStr(x) : QString();
@@ -288,11 +287,13 @@ QString SaveWaterCheck(const QString &name, QString &ec)
         return refused;
     if (ec.isEmpty())
         ec = QStringLiteral("0");
-    // The same range as the analyses' EC cells: a value the tables would empty is not stored.
-    double value = 0.0;
-    if (!TryStrToFloat(ec, value) || RangeNumberText(ec).isEmpty()) {
+    // Read as the analyses' EC cells read it (a point as the decimal comma, blanks around
+    // ignored), and in their range: a value the tables would empty is not stored.
+    const QString value = RangeNumberText(ec);
+    if (value.isEmpty()) {
         ec.clear();
         return GetMessageText(QStringLiteral("InputCorrectEc"));
     }
+    ec = value;
     return QString();
 }

@@ -13,7 +13,7 @@
 // The pages of the tables window, by their index.
 enum TTablePage { tpLevels = 0, tpWater = 1, tpMicro = 2 };
 
-// The number rule of the element cells: the typed text (a '.' counts as ',') as a number in its
+// The number rule of the element cells: the typed text (read by GrowerText) as a number in its
 // general form when lowest <= x < 10000 (lowest < x when `lowestIncluded` is false); else empty.
 QString RangeNumberText(const QString &typed, double lowest = 0.0, bool lowestIncluded = true);
 
@@ -77,5 +77,6 @@ void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet 
 QString SaveLevelCheck(const QString &name, const QString &culture);
 // The same for the water save dialog: the name ("InputWaterName", "NameTooLong",
 // "TextNotStorable"), then the EC, which becomes "0" when empty and is emptied when it is not a
-// number from 0 below 10000, as the tables keep it ("InputCorrectEc").
+// number from 0 below 10000, as the tables keep it ("InputCorrectEc"); a number it keeps is put
+// into its general form (a typed "1.5" becomes "1,5").
 QString SaveWaterCheck(const QString &name, QString &ec);

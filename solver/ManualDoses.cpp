@@ -11,6 +11,7 @@
 bool TSolver::SnapshotInput()
 {
     TCalc &calc = *CalcData;
+    WarnedExclusions.clear(); // the window opens: the grower is told of them afresh
     if (calc.Count < 0 || calc.Count > kMaxChosenFerts) {
         Message(QStringLiteral("TooManyChosenFerts"), SolverMsg::Warn);
         return false;
@@ -106,8 +107,11 @@ void TSolver::SplitManualFerts()
         }
     }
 
-    if (!excluded.isEmpty())
+    // Every accepted change of the hand-set doses splits again; the same fertilizers left out for
+    // the same reasons are not told of again.
+    if (!excluded.isEmpty() && excluded != WarnedExclusions)
         Message(QStringLiteral("FertExcluded"), SolverMsg::Warn, excluded);
+    WarnedExclusions = excluded;
 
     RowSolution = 1;
     if (ManualCount == 0) {

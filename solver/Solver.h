@@ -182,6 +182,9 @@ public:
     double ManualDose[kMaxChosenFerts + 1];  // its dose in the solver's unit
     double ManualContrib[kElementCount + 1][kMaxChosenFerts + 1];
     double ManualExcess; // sum of the needs the hand-set fertilizers overshoot (<= 0)
+    // The fertilizers left out, as the grower was last warned of them since the window opened
+    // (empty: none, or not warned yet).
+    QString WarnedExclusions;
     // Rows of the calculation grid; -1 where a row is absent.
     int RowSolution;
     int RowManualFirst;
@@ -237,7 +240,9 @@ public:
     bool SnapshotInput();
     // Tank amount (kg, litres for a liquid) of chosen fertilizer r to the solver's dose unit.
     double ManualAmountToDose(int Index, double Amount) const;
-    // Rebuilds Count, FertFields and Need from the full set and the hand-set flags.
+    // Rebuilds Count, FertFields and Need from the full set and the hand-set flags. Warns of the
+    // fertilizers left out when the window opens and again only when they, or which of them are
+    // set by hand, changed.
     void SplitManualFerts();
     // Whether chosen fertilizer r (of AllFertFields) can be poured at all; one whose mass,
     // concentration or density is not positive is left out, hand-set or not.

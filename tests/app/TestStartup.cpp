@@ -32,6 +32,7 @@ private slots:
     void warnsWhenTheFolderIsNotRecorded();
     void initProgramReadsTheSettings();
     void windowIsFittedToTheWorkArea();
+    void placeOfALargerScreenComesBackWhole();
     void closingWritesTheSettings();
     void exitCommand_data();
     void exitCommand();
@@ -156,6 +157,29 @@ void TestStartup::windowIsFittedToTheWorkArea()
     QCOMPARE(MainFrm->height(), TMainFrm::kDesignHeight);
     QVERIFY(workArea.contains(MainFrm->frameGeometry()));
     QVERIFY(MainFrm->MainScroll->horizontalScrollBar()->isVisible());
+}
+
+void TestStartup::placeOfALargerScreenComesBackWhole()
+{
+    TempProgramFolder folder;
+    {
+        // Where the window stood on a 1280 x 1024 display.
+        ProfileFile ini(folder.configFile());
+        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), 284);
+        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 256);
+        ini.UpdateFile();
+    }
+    ModalAnswers answers;
+    Start();
+    MainFrm->show();
+    QCoreApplication::processEvents();
+    // The whole window lies on the smaller screen, its bottom at the work area's bottom.
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(284 + MainFrm->frameGeometry().height() > workArea.bottom() + 1);
+    QVERIFY2(workArea.contains(MainFrm->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2").arg(MainFrm->frameGeometry().left())
+                            .arg(MainFrm->frameGeometry().top())));
+    QCOMPARE(MainFrm->frameGeometry().bottom(), workArea.bottom());
 }
 
 void TestStartup::closingWritesTheSettings()

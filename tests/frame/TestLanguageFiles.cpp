@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -30,6 +32,8 @@ private slots:
     void tanksHaveOneNameEverywhere();
     void buildCopiesTheFilesAsTheyAre_data();
     void buildCopiesTheFilesAsTheyAre();
+    void platformSpeaksTheLanguageTheWindowsShow_data();
+    void platformSpeaksTheLanguageTheWindowsShow();
 };
 
 namespace {
@@ -65,6 +69,20 @@ QStringList WindowTexts()
         }
     }
     return texts;
+}
+
+// A shipped file's text without section `name` (lines from its heading to the next heading).
+QString WithoutSection(const QString &text, const QString &name)
+{
+    QStringList kept;
+    bool dropping = false;
+    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(QLatin1Char('[')))
+            dropping = line == QLatin1Char('[') + name + QLatin1Char(']');
+        if (!dropping)
+            kept << line;
+    }
+    return kept.join(QStringLiteral("\r\n"));
 }
 
 } // namespace
@@ -213,6 +231,70 @@ void TestLanguageFiles::buildCopiesTheFilesAsTheyAre()
     const QByteArray head = cp1251.encode(QStringLiteral("[Language]\r\nName=") + name + "\r\n");
     QVERIFY(bytes.startsWith(head));
     QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+}
+
+void TestLanguageFiles::platformSpeaksTheLanguageTheWindowsShow_data()
+{
+    QTest::addColumn<QString>("file");   // the file chosen; empty: no language file
+    QTest::addColumn<QString>("change"); // "-X": without section X; "renamed": Name changed since listed
+    QTest::addColumn<bool>("switching"); // chosen by a switch from the other file, loaded first
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<int>("language");   // of the platform's texts afterwards
+    QTest::newRow("Russian file loads") << "Russian.lng" << "" << false << true << int(QLocale::Russian);
+    QTest::newRow("no file") << "" << "" << false << false << int(QLocale::Russian);
+    QTest::newRow("Russian file missing a section")
+        << "Russian.lng" << "-ManualCalcFrm" << false << false << int(QLocale::Russian);
+    QTest::newRow("Russian file renamed since listed")
+        << "Russian.lng" << "renamed" << false << false << int(QLocale::Russian);
+    QTest::newRow("English file loads") << "English.lng" << "" << false << true << int(QLocale::English);
+    QTest::newRow("English file missing a later window's section")
+        << "English.lng" << "-ManualCalcFrm" << false << false << int(QLocale::English);
+    QTest::newRow("English file missing the main window's section")
+        << "English.lng" << "-MainFrm" << false << false << int(QLocale::Russian);
+    QTest::newRow("a switch that fails")
+        << "English.lng" << "-ManualCalcFrm" << true << false << int(QLocale::Russian);
+}
+
+// The platform's own texts (a text field's menu, the file chooser) and the calendars speak the
+// language of the texts the windows show, also when the file did not load.
+void TestLanguageFiles::platformSpeaksTheLanguageTheWindowsShow()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, change);
+    QFETCH(bool, switching);
+    QFETCH(int, language);
+    TempProgramFolder folder;
+    const QString other = file == QLatin1String("English.lng") ? QStringLiteral("Russian.lng")
+                                                                : QStringLiteral("English.lng");
+    if (!file.isEmpty())
+        InstallShippedLanguages(folder.path(), switching ? other : file);
+    if (change.startsWith(QLatin1Char('-')))
+        WriteLanguageFile(folder.path(), file, WithoutSection(ShippedLanguageText(file), change.mid(1)));
+    ModalAnswers answers;
+    CreateForms();
+    if (switching)
+        QVERIFY(LoadLanguage());
+    if (change == QLatin1String("renamed")) {
+        QString text = ShippedLanguageText(file);
+        text.insert(text.indexOf(QStringLiteral("\r\nName=")) + 7, QStringLiteral("Renamed "));
+        WriteLanguageFile(folder.path(), file, text);
+    }
+    // The platform spoke another language before (at start-up its own, English).
+    ApplyPlatformLanguage(language == QLocale::English ? QLocale::Russian : QLocale::English);
+
+    int index = 0;
+    for (int i = 0; i < LangFiles.size(); ++i)
+        if (LangFiles[i].FileName.endsWith(file))
+            index = i + 1;
+    QTEST(switching ? ChangeLanguage(index) : LoadLanguage(), "loads");
+
+    QCOMPARE(int(QLocale().language()), language);
+    QCOMPARE(int(MainFrm->gb1_date->calendarWidget()->locale().language()), language);
+    const QString undo = QCoreApplication::translate("QLineEdit", "&Undo");
+    QVERIFY2((undo == QLatin1String("&Undo")) == (language == QLocale::English), qPrintable(undo));
+    // The main window shows that language too.
+    QCOMPARE(MainFrm->windowTitle(), language == QLocale::English ? QStringLiteral("VAMO Hortena")
+                                                                  : QStringLiteral("ВАМО Хортена"));
 }
 
 QTEST_MAIN(TestLanguageFiles)

@@ -124,6 +124,7 @@ void TestConversion::endOfEdit_data()
     QTest::addColumn<QString>("partner");
     QTest::newRow("mg/l back to mmol/l") << cmWater << 3 << 3 << "168,081" << 3 << "168,081" << "12";
     QTest::newRow("point is a comma") << cmWater << 3 << 1 << "1.50" << 3 << "1,5" << "21,01";
+    QTest::newRow("blanks around") << cmWater << 3 << 1 << " 1,5 " << 3 << "1,5" << "21,01";
     QTest::newRow("five places") << cmWater << 3 << 1 << "12" << 5 << "12" << "168,08096";
     QTest::newRow("one place") << cmWater << 3 << 1 << "12" << 1 << "12" << "168,1";
     QTest::newRow("µmol/l back to mg/l") << cmMicro << 2 << 3 << "35,812" << 3 << "35,812" << "2";

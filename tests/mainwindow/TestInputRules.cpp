@@ -124,6 +124,7 @@ void TestInputRules::tankCAmount_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("amount");
     QTest::newRow("7") << "7" << "7 л";
+    QTest::newRow("blanks around") << " 7 " << "7 л";
     QTest::newRow("12,5 л") << "12,5 л" << "12 л";
     QTest::newRow("0") << "0" << "0 л";
     QTest::newRow("100") << "100" << "100 л";

@@ -38,6 +38,8 @@ private slots:
     void extendedInput_data();
     void extendedInput();
     void buttonsOpenTheDialogs();
+    void missingTextIsReportedOncePerOpening_data();
+    void missingTextIsReportedOncePerOpening();
 };
 
 namespace {
@@ -224,6 +226,14 @@ void TestMainDialogs::switchingTheLanguage()
     MainFrm->show();
     MainFrm->WriteInputCell(MainFrm->gb2_Grid1, 3, 1, QStringLiteral("12"));
     ShowResult();
+    // A department, greenhouse and culture chosen now; config.ini holds none of them.
+    MainFrm->combo_ceh->setCurrentIndex(MainFrm->combo_ceh->count() - 1);
+    MainFrm->OnClickCeh();
+    MainFrm->combo_teplic->setCurrentIndex(MainFrm->combo_teplic->count() - 1);
+    MainFrm->OnClickTeplic();
+    MainFrm->combo_culture->setCurrentIndex(MainFrm->combo_culture->count() - 1);
+    const QStringList chosen{MainFrm->CehKey(), MainFrm->TeplicKey(), MainFrm->CultureKey()};
+    QVERIFY(!chosen.contains(QString()));
 
     answers.respond = [](QDialog &dialog) {
         if (dialog.objectName() == QLatin1String("ParamsFrm"))
@@ -237,6 +247,8 @@ void TestMainDialogs::switchingTheLanguage()
     for (const ShownDialog &dialog : answers.shown)
         shown << dialog.text;
     QVERIFY(MainFrm->isVisible());
+    // The choice made now stays, in the new language as in the old.
+    QCOMPARE((QStringList{MainFrm->CehKey(), MainFrm->TeplicKey(), MainFrm->CultureKey()}), chosen);
     if (switches) {
         QCOMPARE(shown, QStringList{QString()});
         QCOMPARE(Param->LangName, QStringLiteral("English"));
@@ -361,6 +373,74 @@ void TestMainDialogs::buttonsOpenTheDialogs()
                                  "ConversionFrm Расширенный ввод уровней микроэлементов"}));
     for (QToolButton *button : {MainFrm->bfill_level, MainFrm->bfill_analys, MainFrm->bfill_micro})
         QVERIFY(!button->toolTip().isEmpty());
+}
+
+void TestMainDialogs::missingTextIsReportedOncePerOpening_data()
+{
+    QTest::addColumn<QString>("window");
+    // (The settings dialog and the save dialogs look up no run-time text when they open, the
+    // extended input its caption alone.)
+    QTest::newRow("connection") << "DBConnectionFrm";
+    QTest::newRow("organisation") << "HozFrm";
+}
+
+// A language file without any run-time text: laying a window out, showing it and activating it
+// may each look the same text up, and each missing one is reported once per opening.
+void TestMainDialogs::missingTextIsReportedOncePerOpening()
+{
+    QFETCH(QString, window);
+    TempProgramFolder folder;
+    QStringList lines;
+    bool runTime = false;
+    for (const QString &line : ShippedLanguageText(QStringLiteral("Russian.lng")).split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(QLatin1Char('[')))
+            runTime = line == QLatin1String("[DynText]") || line == QLatin1String("[Messages]");
+        else if (runTime)
+            continue;
+        lines << line;
+    }
+    WriteLanguageFile(folder.path(), QStringLiteral("Russian.lng"), lines.join(QStringLiteral("\r\n")));
+    ChooseLanguageFile(folder.path(), QStringLiteral("Russian.lng"));
+    ModalAnswers answers;
+    CreateForms();
+    QVERIFY(LoadLanguage());
+    MainFrm->InitProgram();
+    MainFrm->show();
+    answers.shown.clear();
+
+    bool opened = false;
+    answers.respond = [&opened, window](QDialog &dialog) {
+        if (dialog.objectName() != window)
+            return 1; // a report
+        opened = true;
+        // Shown, activated, and activated again when the focus comes back to it.
+        dialog.show();
+        QApplication::processEvents();
+        for (int i = 0; i < 2; ++i) {
+            MainFrm->activateWindow();
+            QApplication::processEvents();
+            dialog.activateWindow();
+            QApplication::processEvents();
+        }
+        dialog.hide();
+        return 2;
+    };
+    if (window == QLatin1String("DBConnectionFrm"))
+        MainFrm->OnClickMenuDataBase();
+    else
+        MainFrm->OnClickMenuHoz();
+    QVERIFY(opened);
+
+    QStringList reports;
+    for (const ShownDialog &shown : answers.shown)
+        if (shown.objectName == QLatin1String("MessageFrm"))
+            reports << shown.text;
+    QVERIFY(!reports.isEmpty());
+    QStringList repeated;
+    for (const QString &report : reports)
+        if (reports.count(report) > 1 && !repeated.contains(report))
+            repeated << report;
+    QCOMPARE(repeated, QStringList());
 }
 
 QTEST_MAIN(TestMainDialogs)

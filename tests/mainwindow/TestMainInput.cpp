@@ -355,6 +355,12 @@ void TestMainInput::typedValuesAreChecked_data()
     QTest::newRow("pH 10") << 4 << 1 << 1 << "10" << "5,7";
     QTest::newRow("pH -1") << 4 << 1 << 1 << "-1" << "5,7";
     QTest::newRow("pH letters") << 4 << 1 << 1 << "abc" << "5,7";
+    // Blanks around a typed number do not count.
+    QTest::newRow("target ' 5'") << 1 << 3 << 1 << " 5" << "5";
+    QTest::newRow("water '2.25 '") << 1 << 4 << 2 << "2.25 " << "2,25";
+    QTest::newRow("water EC ' 0,35 '") << 2 << 2 << 2 << " 0,35 " << "0,35";
+    QTest::newRow("micro ' 0.05'") << 3 << 5 << 1 << " 0.05" << "0,05";
+    QTest::newRow("pH '6,2 '") << 4 << 1 << 1 << "6,2 " << "6,2";
 }
 
 void TestMainInput::typedValuesAreChecked()

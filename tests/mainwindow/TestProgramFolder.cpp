@@ -84,6 +84,26 @@ void TestProgramFolder::fitToWorkArea_data()
     QTest::newRow("frame on a large screen") << QPoint(40, 30) << QRect(0, 0, 1920, 1050)
                                              << QMargins(4, 24, 4, 4) << QRect(40, 30, 1024, 740)
                                              << false << false;
+    // Places remembered on a larger screen that leave the window partly off this one: it moves
+    // back just far enough for the whole frame to lie in the work area.
+    QTest::newRow("1280x1024 place on 1024x768") << QPoint(256, 284) << QRect(0, 0, 1024, 768)
+                                                 << QMargins() << QRect(0, 28, 1024, 740) << false
+                                                 << false;
+    QTest::newRow("past the right edge") << QPoint(1500, 30) << QRect(0, 0, 1920, 1050)
+                                         << QMargins() << QRect(896, 30, 1024, 740) << false
+                                         << false;
+    QTest::newRow("frame past the bottom") << QPoint(40, 286) << QRect(0, 0, 1920, 1050)
+                                           << QMargins(4, 24, 4, 4) << QRect(40, 282, 1024, 740)
+                                           << false << false;
+    QTest::newRow("above and left of the area") << QPoint(-200, -50) << QRect(0, 0, 1920, 1050)
+                                                << QMargins() << QRect(0, 0, 1024, 740) << false
+                                                << false;
+    QTest::newRow("panels at the left and top") << QPoint(1000, 400) << QRect(60, 30, 1860, 1020)
+                                                << QMargins(4, 24, 4, 4)
+                                                << QRect(888, 282, 1024, 740) << false << false;
+    QTest::newRow("low screen, remembered far right") << QPoint(900, 30) << QRect(0, 0, 1280, 700)
+                                                      << QMargins() << QRect(256, 0, 1024, 700)
+                                                      << true << false;
 }
 
 void TestProgramFolder::fitToWorkArea()

@@ -111,6 +111,7 @@ private slots:
     void parsing_data();
     void parsing();
     void everyWrittenNumberParsesBack();
+    void growerTyping_data();
     void growerTyping();
     void display_data();
     void display();
@@ -224,12 +225,28 @@ void TestNumText::everyWrittenNumberParsesBack()
     }
 }
 
+void TestNumText::growerTyping_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<double>("value");
+    QTest::newRow("point") << "12.5" << true << 12.5;
+    QTest::newRow("two points") << "1.2.3" << false << 0.0;
+    QTest::newRow("blank before") << " 5" << true << 5.0;
+    QTest::newRow("blank after") << "5 " << true << 5.0;
+    QTest::newRow("pasted with a tab and a line break") << "\t0.35\r\n" << true << 0.35;
+    QTest::newRow("no-break space") << QStringLiteral("\u00A06,2") << true << 6.2;
+    QTest::newRow("blanks only") << "  " << false << 0.0;
+    QTest::newRow("blank inside") << "1 000" << false << 0.0;
+}
+
 void TestNumText::growerTyping()
 {
+    QFETCH(QString, typed);
     double value = 0;
-    QVERIFY(TryGrowerStrToFloat(QStringLiteral("12.5"), value));
-    QCOMPARE(value, 12.5);
-    QVERIFY(!TryGrowerStrToFloat(QStringLiteral("1.2.3"), value));
+    QTEST(TryGrowerStrToFloat(typed, value), "number");
+    if (IsNumberText(GrowerText(typed)))
+        QTEST(value, "value");
 }
 
 void TestNumText::display_data()

@@ -166,9 +166,9 @@ int main(int argc, char **argv)
     respond([](QDialog &dialog) {
         dialog.show();
         SaveWaterFrm->W_Name->setText(Text("Скважина № 2", "Borehole No. 2"));
-        SaveWaterFrm->W_EC->setText(QStringLiteral("0.5"));
+        SaveWaterFrm->W_EC->setText(QStringLiteral("-0,5"));
         Shot(&dialog, QStringLiteral("11-save-water"));
-        SaveWaterFrm->W_SaveClick(); // refused: a point is no decimal separator here
+        SaveWaterFrm->W_SaveClick(); // refused: below 0
         SaveWaterFrm->W_EC->setText(QStringLiteral("0,5"));
         SaveWaterFrm->W_SaveClick();
         return dialog.result();

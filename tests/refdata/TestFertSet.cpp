@@ -52,6 +52,7 @@ void TestFertSet::cleaning_data()
     QTest::newRow("abc empties") << 4 << "abc" << "";
     QTest::newRow("point read as comma") << 13 << "1.5" << "1,5";
     QTest::newRow("comma") << 13 << "1,5" << "1,5";
+    QTest::newRow("blanks around a number") << 13 << " 1.5 " << "1,5";
     QTest::newRow("percent capped") << 5 << "150" << "100";
     QTest::newRow("element capped") << 17 << "250" << "100";
     QTest::newRow("micro element capped") << 25 << "100,5" << "100";

@@ -77,7 +77,8 @@ void TestSaveForms::valueCellsKeepNumbersInRange_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
     const QList<QPair<QString, QString>> cases{{"0", "0"},       {"12.5", "12,5"}, {"9999,99", "9999,99"},
-                                               {"10000", ""},   {"-3", ""},       {"abc", ""}};
+                                               {"10000", ""},   {"-3", ""},       {"abc", ""},
+                                               {" 12.5 ", "12,5"}};
     for (const QString dialog : {"level", "micro", "water"}) {
         for (const auto &c : cases) {
             // Zero is a value of a water analysis but no target level.
@@ -162,8 +163,11 @@ void TestSaveForms::waterDialogNeedsANameAndAnEc_data()
     QTest::newRow("name too long") << QString(41, QLatin1Char('w')) << "1,5"
                                    << "Название не может быть длиннее 40 символов" << "1,5";
     QTest::newRow("empty EC is 0") << "Скважина" << "" << "" << "0";
-    QTest::newRow("point is no separator") << "Скважина" << "1.5" << "Введите корректное значение ЕС воды" << "";
+    // As in the tables window and the input grids: a point is the decimal comma, blanks around
+    // the number do not count.
+    QTest::newRow("point") << "Скважина" << "1.5" << "" << "1,5";
     QTest::newRow("comma") << "Скважина" << "1,5" << "" << "1,5";
+    QTest::newRow("blanks around") << "Скважина" << " 1,5 " << "" << "1,5";
     QTest::newRow("blanks only") << "   " << "1,5" << "Введите название анализа воды" << "1,5";
     QTest::newRow("characters the database cannot hold")
         << "Pozo 井" << "1,5" << "База данных не может хранить эти знаки, замените их: «井»" << "1,5";

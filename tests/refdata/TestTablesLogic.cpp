@@ -163,6 +163,8 @@ void TestTablesLogic::numberRule_data()
     QTest::newRow("negative") << "-1" << true << "";
     QTest::newRow("word") << "много" << true << "";
     QTest::newRow("empty") << "" << true << "";
+    QTest::newRow("blanks around") << " 12.5 " << true << "12,5";
+    QTest::newRow("blanks only") << "  " << true << "";
 }
 
 void TestTablesLogic::numberRule()

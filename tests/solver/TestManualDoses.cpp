@@ -22,6 +22,8 @@ private slots:
     void amountFromText();
     void takeManualRow_data();
     void takeManualRow();
+    void leftOutIsToldOnceUntilItChanges_data();
+    void leftOutIsToldOnceUntilItChanges();
 };
 
 namespace {
@@ -234,6 +236,8 @@ void TestManualDoses::amountFromText_data()
     QTest::newRow("no number") << "12кг" << 0.0;
     QTest::newRow("empty") << "" << 0.0;
     QTest::newRow("automatic") << "авто" << 0.0;
+    QTest::newRow("blank before") << " 5" << 5.0;
+    QTest::newRow("blank after, point") << "12.5 " << 12.5;
 }
 
 void TestManualDoses::amountFromText()
@@ -259,6 +263,7 @@ void TestManualDoses::takeManualRow_data()
     QTest::newRow("same amount") << 1.0 << 10.0 << true << "10" << false << 1.0 << 10.0;
     QTest::newRow("back to automatic forgets the amount")
         << 1.0 << 10.0 << false << "авто" << true << 0.0 << 0.0;
+    QTest::newRow("blanks around the amount") << 0.0 << 0.0 << true << " 20 " << true << 1.0 << 20.0;
 }
 
 void TestManualDoses::takeManualRow()
@@ -275,6 +280,52 @@ void TestManualDoses::takeManualRow()
     QTEST(b.calc.ManualFlag[2], "newFlag");
     QTEST(b.calc.ManualAmount[2], "newAmount");
     QCOMPARE(b.calc.ManualFlag[1], 0.0);
+}
+
+void TestManualDoses::leftOutIsToldOnceUntilItChanges_data()
+{
+    // Changes accepted in the hand-set dialog one after another, "r=amount" (0: automatic again),
+    // "open" for opening the calculation window again.
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<int>("warnings"); // of the fertilizer left out, after the one at opening
+    QTest::newRow("another fertilizer set by hand") << QStringList{"1=5"} << 0;
+    QTest::newRow("its amount changed") << QStringList{"1=5", "1=7"} << 0;
+    QTest::newRow("automatic again") << QStringList{"1=5", "1=0"} << 0;
+    QTest::newRow("the left-out one set by hand") << QStringList{"2=10"} << 1;
+    QTest::newRow("the left-out one's amount changed") << QStringList{"2=10", "2=12"} << 1;
+    QTest::newRow("the left-out one automatic again") << QStringList{"2=10", "2=0"} << 2;
+    QTest::newRow("window opened again") << QStringList{"1=5", "open"} << 1;
+}
+
+// The grower learns at opening which fertilizers take no part, and again only when that changes,
+// not after every accepted change of the hand-set doses.
+void TestManualDoses::leftOutIsToldOnceUntilItChanges()
+{
+    QFETCH(QStringList, changes);
+    Bench b;
+    const QVector<Fert> chosen{Fert("a").mmol("100").el(K, "1"),
+                               Fert("bad").percent("0").el(NO3, "10"),
+                               Fert("c").mmol("100").el(Ca, "1")};
+    Choose(b, chosen);
+    b.solver.SplitManualFerts();
+    QCOMPARE(b.messages.size(), 1);
+    QCOMPARE(b.messages[0].key, QStringLiteral("FertExcluded"));
+    b.messages.clear();
+    for (const QString &change : changes) {
+        if (change == QLatin1String("open")) {
+            Choose(b, chosen);
+        } else {
+            const int r = change.section(QLatin1Char('='), 0, 0).toInt();
+            const QString amount = change.section(QLatin1Char('='), 1);
+            QVERIFY(b.solver.TakeManualRow(r, amount != QLatin1String("0"),
+                                           amount == QLatin1String("0") ? QStringLiteral("авто") : amount));
+        }
+        b.solver.SplitManualFerts();
+    }
+    int warnings = 0;
+    for (const Shown &shown : b.messages)
+        warnings += shown.key == QLatin1String("FertExcluded");
+    QTEST(warnings, "warnings");
 }
 
 QTEST_GUILESS_MAIN(TestManualDoses)
