@@ -638,7 +638,12 @@ void TTablesFrm::OnCancel()
     const TTablePage page = CurrentPage();
     TsGrid *grid = PageGrid(page);
     TDBWork &work = PageWork(page);
-    grid->CancelEdit();
+    // The buttons take no focus, so a cell may still be being typed: then only that typing is
+    // undone, and the changes recorded before it stay.
+    if (grid->Editing()) {
+        grid->CancelEdit();
+        return;
+    }
     TDBWorkItem *item = work.LastItem();
     if (!item)
         return;

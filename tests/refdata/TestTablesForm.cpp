@@ -29,6 +29,7 @@ private slots:
     void changedCellIsRecordedWithItsColumnName();
     void addDeleteAndUndo();
     void twoEditsAndTwoUndosBringBackTheLoadedText();
+    void undoWhileTypingUndoesOnlyTheTyping();
     void undoAllReloadsOnlyTheCurrentPage();
     void failedCheckShowsInTheStatusLineAndWritesNothing();
     void commitStoresThePageAndReloadsIt();
@@ -270,6 +271,25 @@ void TestTablesForm::twoEditsAndTwoUndosBringBackTheLoadedText()
     QVERIFY(!form->ta_ButCancel->isEnabled());
     form->OnCancel(); // an empty list: nothing
     QCOMPARE(form->ta_Grid->Cell(3, 2), QStringLiteral("Дождевая"));
+}
+
+void TestTablesForm::undoWhileTypingUndoesOnlyTheTyping()
+{
+    TsGrid *grid = form->tl_Grid;
+    Type(grid, 5, 1, QStringLiteral("20")); // NO3 of "Томат весна", 16, ended with Enter
+    // 5 typed into P, still being typed: the buttons take no focus, the editor stays open.
+    QVERIFY(grid->StartEdit(6, 1));
+    grid->findChild<QLineEdit *>()->insert(QStringLiteral("5"));
+    form->tl_ButCancel->click();
+    QVERIFY(!grid->Editing());
+    QCOMPARE(grid->Cell(6, 1), QString());
+    QCOMPARE(grid->Cell(5, 1), QStringLiteral("20"));
+    QCOMPARE(Show(form->LevelWork.LastItem()), QStringLiteral("1 1 NO3 5 [16] [20]"));
+    QVERIFY(form->tl_ButCommit->isEnabled());
+    // The next undo takes back the recorded change.
+    form->tl_ButCancel->click();
+    QCOMPARE(grid->Cell(5, 1), QStringLiteral("16"));
+    QVERIFY(form->LevelWork.IsEmpty());
 }
 
 void TestTablesForm::undoAllReloadsOnlyTheCurrentPage()
