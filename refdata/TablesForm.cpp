@@ -531,9 +531,9 @@ void TTablesFrm::CellInGridChanged(TsGrid *Grid, int col, int row)
     TDBWork &work = PageWork(page);
     const QString old = work.GetOldValue();
     // A name keeps no blanks around it: the grower cannot see them, and the database would not
-    // tell a trailing one apart.
+    // tell a trailing one apart. A line break stays, for the commit to refuse.
     if (col == 3)
-        Grid->SetCell(col, row, Grid->Cell(col, row).trimmed());
+        Grid->SetCell(col, row, Sql::TrimName(Grid->Cell(col, row)));
     else if (col > 3)
         Grid->SetCell(col, row, RangeNumberText(Grid->Cell(col, row)));
     const QString now = Grid->Cell(col, row);

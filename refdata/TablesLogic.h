@@ -72,10 +72,11 @@ void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet 
 
 // The message of the first check a level or micro-level save dialog fails: the name (without its
 // leading and trailing blanks) is empty ("InputLevelName"), longer than its column
-// ("NameTooLong") or holds characters the database cannot ("TextNotStorable"), or no culture is
-// chosen ("ChooseCulture"); empty when the dialog may close with OK.
+// ("NameTooLong"), holds a character no name may hold ("NameCharNotAllowed") or characters the
+// database cannot ("TextNotStorable"), or no culture is chosen ("ChooseCulture"); empty when the
+// dialog may close with OK.
 QString SaveLevelCheck(const QString &name, const QString &culture);
 // The same for the water save dialog: the name ("InputWaterName", "NameTooLong",
-// "TextNotStorable"), then the EC, which becomes "0" when empty and is emptied when it is not a
+// "NameCharNotAllowed", "TextNotStorable"), then the EC, which becomes "0" when empty and is emptied when it is not a
 // number from 0 below 10000, as the tables keep it ("InputCorrectEc").
 QString SaveWaterCheck(const QString &name, QString &ec);
