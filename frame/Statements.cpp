@@ -147,6 +147,7 @@ char32_t CharAt(const QString &text, int i)
 // code (U+200B), since an invisible one between the marks would tell nothing.
 QString ShownChar(char32_t c)
 {
+    bool seen = true;
     switch (QChar::category(c)) {
     case QChar::Other_Control:
     case QChar::Other_Format:
@@ -157,14 +158,16 @@ QString ShownChar(char32_t c)
     case QChar::Separator_Paragraph:
     case QChar::Mark_NonSpacing:
     case QChar::Mark_Enclosing:
-        return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        seen = false;
+        break;
     case QChar::Separator_Space:
-        if (c != U' ')
-            return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        seen = c == U' ';
         break;
     default:
         break;
     }
+    if (!seen)
+        return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
     return QStringLiteral("«") + QString::fromUcs4(&c, 1) + QStringLiteral("»");
 }
 

@@ -77,6 +77,6 @@ void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet 
 // dialog may close with OK.
 QString SaveLevelCheck(const QString &name, const QString &culture);
 // The same for the water save dialog: the name ("InputWaterName", "NameTooLong",
-// "NameCharNotAllowed", "TextNotStorable"), then the EC, which becomes "0" when empty and is emptied when it is not a
-// number from 0 below 10000, as the tables keep it ("InputCorrectEc").
+// "NameCharNotAllowed", "TextNotStorable"), then the EC, which becomes "0" when empty and is
+// emptied when it is not a number from 0 below 10000, as the tables keep it ("InputCorrectEc").
 QString SaveWaterCheck(const QString &name, QString &ec);

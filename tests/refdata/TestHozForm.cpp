@@ -805,13 +805,15 @@ void TestHozForm::cultureNamesAsTheDatabaseComparesThem()
 
 void TestHozForm::gridNamesWithLineBreaksAreRefused_data()
 {
-    QTest::addColumn<QString>("list");  // "cultures" (a new culture) or "fertilizers" (a stored one)
+    QTest::addColumn<QString>("list"); // "cultures" (a new one) or "fertilizers" (a stored one)
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("typed"); // pasted into the cell
     QTest::addColumn<QString>("named");
     QTest::newRow("culture, line feed") << "cultures" << 1 << "Томат\nчерри" << "U+000A";
-    QTest::newRow("culture, line feed at the end, not cut") << "cultures" << 1 << "Дыня\n" << "U+000A";
-    QTest::newRow("fertilizer short name, tab") << "fertilizers" << int(colName) << "Бура\t2" << "U+0009";
+    QTest::newRow("culture, line feed at the end, not cut")
+        << "cultures" << 1 << "Дыня\n" << "U+000A";
+    QTest::newRow("fertilizer short name, tab")
+        << "fertilizers" << int(colName) << "Бура\t2" << "U+0009";
     QTest::newRow("fertilizer full name, zero-width space")
         << "fertilizers" << int(colInfo) << "Тетраборат\u200B натрия" << "U+200B";
 }
