@@ -11,7 +11,7 @@
 namespace Sql {
 namespace {
 
-enum class Kind { Key, Text, Number, Integer, Date };
+enum class Kind { Key, Text, Name, Number, Integer, Date };
 
 struct Column {
     const char *name;
@@ -40,20 +40,20 @@ QString ElementColumnNames(int first, int last)
 // The columns of each table but its key, in table order: an insert names them all, an update
 // the changed ones; the statements take the names from here.
 const QList<Column> kLevelColumns =
-    QList<Column>{{"id_culture", Kind::Key}, {"name_level", Kind::Text, kLongNameWidth}}
+    QList<Column>{{"id_culture", Kind::Key}, {"name_level", Kind::Name, kLongNameWidth}}
     + ElementColumns(1, kMacroCount);
 
 const QList<Column> kMicroColumns =
-    QList<Column>{{"id_culture", Kind::Key}, {"name_micro", Kind::Text, kLongNameWidth}}
+    QList<Column>{{"id_culture", Kind::Key}, {"name_micro", Kind::Name, kLongNameWidth}}
     + ElementColumns(kFirstMicro, kElementCount);
 
 const QList<Column> kWaterColumns =
-    QList<Column>{{"date_water", Kind::Date}, {"name_water", Kind::Text, kLongNameWidth},
+    QList<Column>{{"date_water", Kind::Date}, {"name_water", Kind::Name, kLongNameWidth},
                   {"ec_water", Kind::Number}}
     + ElementColumns(1, kMacroCount);
 
 const QList<Column> kFertColumns =
-    QList<Column>{{"name_fert", Kind::Text, kNameWidth}, {"info", Kind::Text, kLongNameWidth},
+    QList<Column>{{"name_fert", Kind::Name, kNameWidth}, {"info", Kind::Name, kLongNameWidth},
                   {"massa", Kind::Number}, {"percent", Kind::Number},
                   {"plotnost", Kind::Number}, {"siemens", Kind::Number},
                   {"priority", Kind::Number}, {"price", Kind::Number},
@@ -67,9 +67,9 @@ struct Table {
     const QList<Column> &columns; // every column but the key, in table order
 };
 
-const QList<Column> kCehColumns = {{"name_ceh", Kind::Text, kNameWidth}};
+const QList<Column> kCehColumns = {{"name_ceh", Kind::Name, kNameWidth}};
 const QList<Column> kTeplicColumns = {{"id_ceh", Kind::Key},
-                                      {"name_teplic", Kind::Text, kNameWidth}};
+                                      {"name_teplic", Kind::Name, kNameWidth}};
 
 const Table kCeh{"t_ceh", "id_ceh", kCehColumns};
 const Table kTeplic{"t_teplic", "id_teplic", kTeplicColumns};
@@ -86,6 +86,8 @@ QVariant Param(const Column &column, const QString &text)
         return Integer(text);
     case Kind::Text:
         return Text(text, column.width);
+    case Kind::Name:
+        return Name(text, column.width);
     case Kind::Date:
         return Date(text);
     case Kind::Number:
@@ -130,6 +132,43 @@ QString WhereRow(const char *keyColumn, const QString &key, const QString &versi
         where += QStringLiteral(" and rdb$record_version=?");
     }
     return where;
+}
+
+// The character (code point) that starts at `i`.
+char32_t CharAt(const QString &text, int i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    return c.unicode();
+}
+
+// A character as a message names it: between « and » when the grower can see it, else by its
+// code (U+200B), since an invisible one between the marks would tell nothing.
+QString ShownChar(char32_t c)
+{
+    bool seen = true;
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+        seen = false;
+        break;
+    case QChar::Separator_Space:
+        seen = c == U' ';
+        break;
+    default:
+        break;
+    }
+    if (!seen)
+        return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("«") + QString::fromUcs4(&c, 1) + QStringLiteral("»");
 }
 
 // "?,?,...,?" for n parameters.
@@ -237,10 +276,10 @@ std::optional<MessageError> TextRefusal(const QString &text, int width)
         for (int i = 0; i < text.size(); ++i) {
             const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
             const QString character = text.mid(i, length);
-            i += length - 1;
             QStringEncoder one("windows-1251");
             const QByteArray oneEncoded = one.encode(character);
-            const QString shown = QStringLiteral("«") + character + QStringLiteral("»");
+            const QString shown = ShownChar(CharAt(text, i));
+            i += length - 1;
             if (one.hasError() && !unstorable.contains(shown))
                 unstorable << shown;
         }
@@ -262,6 +301,58 @@ QVariant Text(const QString &text, int width)
     if (std::optional<MessageError> refusal = TextRefusal(text, width))
         throw *refusal;
     return text.isNull() ? QString(QLatin1String("")) : text; // an empty text, not null
+}
+
+int FirstForbiddenNameChar(const QString &name)
+{
+    for (int i = 0; i < name.size(); ++i) {
+        const char32_t c = CharAt(name, i);
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return i;
+        default:
+            break;
+        }
+        if (QChar::requiresSurrogates(c))
+            ++i;
+    }
+    return -1;
+}
+
+QString TrimName(const QString &name)
+{
+    auto blank = [](QChar c) { return c.category() == QChar::Separator_Space; };
+    int first = 0;
+    int end = int(name.size());
+    while (first < end && blank(name.at(first)))
+        ++first;
+    while (end > first && blank(name.at(end - 1)))
+        --end;
+    return name.mid(first, end - first);
+}
+
+std::optional<MessageError> NameRefusal(const QString &name, int width)
+{
+    const int at = FirstForbiddenNameChar(name);
+    if (at < 0)
+        return TextRefusal(name, width);
+    const QString shown = ShownChar(CharAt(name, at));
+    return MessageError(QStringLiteral("NameCharNotAllowed"),
+                        QStringLiteral("Недопустимый в названии знак ") + shown,
+                        QLatin1Char(' ') + shown);
+}
+
+QVariant Name(const QString &name, int width)
+{
+    if (std::optional<MessageError> refusal = NameRefusal(name, width))
+        throw *refusal;
+    return Text(name, width);
 }
 
 QString NameKey(const QString &name)
@@ -303,7 +394,7 @@ void SelectCehRows(TDataSet &ds)
 void InsertCeh(TQuery &q, const QString &name)
 {
     SetStatement(q, {QStringLiteral("insert into t_ceh (name_ceh) values(?) returning id_ceh")},
-                 {Text(name, kNameWidth)});
+                 {Name(name, kNameWidth)});
 }
 
 void UpdateCeh(TQuery &q, const QString &key, const QString &version, const QString &name)
@@ -345,7 +436,7 @@ void InsertTeplic(TQuery &q, const QString &cehKey, const QString &name)
     SetStatement(q,
                  {QStringLiteral("insert into t_teplic (id_ceh,name_teplic) values(?,?) "
                                  "returning id_teplic")},
-                 {Integer(cehKey), Text(name, kNameWidth)});
+                 {Integer(cehKey), Name(name, kNameWidth)});
 }
 
 void UpdateTeplic(TQuery &q, const QString &key, const QString &version, const QString &name)
@@ -405,7 +496,7 @@ void InsertCulture(TQuery &q, const QString &name)
     SetStatement(q,
                  {QStringLiteral("insert into t_culture (name_culture) values(?) "
                                  "returning id_culture")},
-                 {Text(name, kNameWidth)});
+                 {Name(name, kNameWidth)});
 }
 
 void DeleteCulture(TQuery &q, const QString &key)
@@ -607,7 +698,7 @@ void DeleteArchByName(TQuery &q, const QString &name)
 void InsertArch(TQuery &q, const TArchRecord &r)
 {
     const QVariantList params = {
-        Text(r.name, kArchNameWidth), Integer(r.cehKey), Integer(r.teplicKey),
+        Name(r.name, kArchNameWidth), Integer(r.cehKey), Integer(r.teplicKey),
         Integer(r.cultureKey), Date(r.date), Text(r.slevel, kCellListWidth),
         Text(r.swater, kCellListWidth), Text(r.smicro, kCellListWidth), Number(r.ec),
         Number(r.price), Text(r.bakA, kTankListWidth), Text(r.bakB, kTankListWidth),

@@ -36,6 +36,24 @@ std::optional<MessageError> TextRefusal(const QString &text, int width);
 // A text for a column of `width` characters: stored as it stands (empty stays empty, never null);
 // a text the column cannot hold raises its TextRefusal.
 QVariant Text(const QString &text, int width);
+
+// Names (of departments, greenhouses, cultures, fertilizers, levels, analyses and calculations)
+// are one line the grower reads whole: shown in lists, compared and looked up again, kept in the
+// settings file. The index of the first character a name may not hold, -1 when there is none:
+// line breaks, tabs and the other control characters (Unicode Cc), the invisible format
+// characters (Cf: U+200B, the soft hyphen, direction marks, U+FEFF), the line and paragraph
+// separators (Zl, Zp) and what is no character (a lone surrogate, private use, unassigned).
+// Blanks, the no-break blank included, are characters a name may hold.
+int FirstForbiddenNameChar(const QString &name);
+// A name without the blanks around it (Unicode Zs); a line break or tab around it stays, to be
+// refused rather than cut away unseen.
+QString TrimName(const QString &name);
+// Why `name` cannot be stored in a name column of `width` characters: a character a name may not
+// hold ("NameCharNotAllowed", naming it by its code, " U+000A"), else what TextRefusal finds.
+std::optional<MessageError> NameRefusal(const QString &name, int width);
+// A name for a column of `width` characters, stored as it stands; a name the column may not take
+// raises its NameRefusal.
+QVariant Name(const QString &name, int width);
 // A date in the short form dd.mm.yyyy: a date; the empty text is null.
 QVariant Date(const QString &text);
 

@@ -235,6 +235,10 @@ TArchSaveCheck TArchive::CheckSave(const TShownCalc &calc, int paramBak, int par
     }
     if (calc.name.isEmpty())
         return stop(GetMessageText(QStringLiteral("InputCalcName")), false);
+    // A name pasted with a line break looks whole in its one-line field; it is refused, not cut.
+    if (const std::optional<MessageError> refusal =
+            Sql::NameRefusal(calc.name, Sql::kArchNameWidth))
+        return stop(GetErrorText(*refusal), false);
 
     // The row goes to the items chosen, by their keys: names need not be unique (an older or
     // imported database may hold two greenhouses of one name), and a row filed under the other

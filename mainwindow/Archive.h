@@ -94,9 +94,9 @@ public:
     TArchive(TDataSet &ds, TQuery &q) : ds_(ds), q_(q) {}
 
     // Whether the shown calculation can be saved: a department, greenhouse, culture (by their
-    // keys) and name must be given and found, and the row must fit its columns (MessageError
-    // otherwise); then the row, and whether its name is saved already. Database failures raise
-    // AppError. Changes nothing in the archive.
+    // keys) and name must be given and found, the name one the archive can hold as a name, and
+    // the row must fit its columns (MessageError otherwise); then the row, and whether its name
+    // is saved already. Database failures raise AppError. Changes nothing in the archive.
     TArchSaveCheck CheckSave(const TShownCalc &calc, int paramBak, int paramRazb);
 
     // Writes the row; with `replace`, every row of its name goes in the same transaction, so

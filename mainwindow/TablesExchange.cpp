@@ -123,27 +123,46 @@ void TTablesExchange::Paste(TsGrid *source, TsGrid *target, int targetRow, int l
         inputs_.WriteInputCell(target, c, targetRow, source->Cell(c + shift, row));
 }
 
+bool TTablesExchange::MayPaste()
+{
+    // A paste closes the tables window, which drops the changes pending there: the grower is
+    // asked before anything is written, so that Cancel leaves both windows as they were.
+    return TablesFrm->FormCloseQuery();
+}
+
+void TTablesExchange::ClosePasted()
+{
+    // Without asking again: the grower has answered before the paste.
+    TablesFrm->done(TDialogForm::mrCancel);
+}
+
 void TTablesExchange::PasteLevel()
 {
+    if (!MayPaste())
+        return;
     Paste(TablesFrm->tl_Grid, inputs_.Macro, 1, 9, 2);
-    TablesFrm->close();
+    ClosePasted();
 }
 
 void TTablesExchange::PasteMicro()
 {
+    if (!MayPaste())
+        return;
     Paste(TablesFrm->tm_Grid, inputs_.Micro, 1, 7, 2);
-    TablesFrm->close();
+    ClosePasted();
 }
 
 void TTablesExchange::PasteWater()
 {
+    if (!MayPaste())
+        return;
     TsGrid *source = TablesFrm->ta_Grid;
     const int row = source->CurrentRow();
     Paste(source, inputs_.Macro, 2, 9, 3);
     // The EC goes through the same entry point, so that it is checked and the sums follow.
     if (row >= 1 && row <= source->Rows() && source->RowVisible(row))
         inputs_.WriteInputCell(inputs_.Ec, 2, 2, source->Cell(4, row));
-    TablesFrm->close();
+    ClosePasted();
 }
 
 // ---- storing the current values ---------------------------------------------------------------

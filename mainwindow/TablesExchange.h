@@ -49,7 +49,8 @@ public:
     // culture; 1 when none is chosen or none matches.
     int FindCultureRow(const TsGrid &Grid) const;
 
-    // Copy the current row of the page's grid into the input grids and close the tables window.
+    // Copy the current row of the page's grid into the input grids and close the tables window;
+    // with changes pending there, only when the grower agrees to drop them (asked first).
     void PasteLevel();
     void PasteMicro();
     void PasteWater();
@@ -62,6 +63,8 @@ public:
     void StoreWater();
 
 private:
+    bool MayPaste();
+    void ClosePasted();
     void Paste(TsGrid *source, TsGrid *target, int targetRow, int lastCol, int shift);
     void FillCultures(class QComboBox *combo);
     QString CultureKey(const class QComboBox *combo);

@@ -73,7 +73,8 @@ QString CleanName(const QString &text)
 {
     QString clean = text;
     clean.remove(QLatin1Char('#')).remove(QLatin1Char('@')).remove(QLatin1Char('$'));
-    return clean.trimmed(); // blanks around a name the grower cannot see
+    // Blanks around a name the grower cannot see; a line break stays, for the commit to refuse.
+    return Sql::TrimName(clean);
 }
 
 QString CleanValue(int col, const QString &text)

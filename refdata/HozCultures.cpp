@@ -150,9 +150,10 @@ void THozFrm::OnDeleteCulture()
 void THozFrm::CellICultGridChanged(int col, int row)
 {
     // The grid keeps no row-changed marker of its own. A new name keeps no blanks around it: the
-    // grower cannot see them, and the database would not tell a trailing one apart.
+    // grower cannot see them, and the database would not tell a trailing one apart. A line break
+    // stays, for the commit to refuse.
     if (col == 1)
-        cult_Grid->SetCell(1, row, cult_Grid->Cell(1, row).trimmed());
+        cult_Grid->SetCell(1, row, Sql::TrimName(cult_Grid->Cell(1, row)));
 }
 
 void THozFrm::OnCommitCulture()

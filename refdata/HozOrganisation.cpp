@@ -528,14 +528,14 @@ void THozFrm::OnClickAddHoz()
         const QString typed = AskName(caption, prompt, QString());
         if (typed.isEmpty())
             return;
-        name = typed.trimmed();
+        name = Sql::TrimName(typed);
         if (name.isEmpty()) // blanks only: no name
             continue;
         if (name.size() > Sql::kNameWidth) {
             prompt = inputName + QLatin1Char(' ') + target + QLatin1Char('\r') + Msg("20Chars");
             continue;
         }
-        if (const std::optional<MessageError> refusal = Sql::TextRefusal(name, Sql::kNameWidth)) {
+        if (const std::optional<MessageError> refusal = Sql::NameRefusal(name, Sql::kNameWidth)) {
             prompt = GetErrorText(*refusal) + QLatin1Char('\r') + inputName + QLatin1Char(' ')
                      + target;
             continue;
@@ -644,7 +644,7 @@ void THozFrm::OnClickRenameHoz()
     QString prompt = inputNewName;
     const QString caption = col == 1 ? Msg("CehRename") : Msg("TeplicRename");
     for (;;) {
-        const QString name = AskName(caption, prompt, oldName).trimmed();
+        const QString name = Sql::TrimName(AskName(caption, prompt, oldName));
         if (name.isEmpty())
             continue;
         if (Sql::SameName(name, oldName)) // the database's name stays the same
@@ -653,7 +653,7 @@ void THozFrm::OnClickRenameHoz()
             prompt = inputNewName + QLatin1Char('\r') + Msg("20Chars");
             continue;
         }
-        if (const std::optional<MessageError> refusal = Sql::TextRefusal(name, Sql::kNameWidth)) {
+        if (const std::optional<MessageError> refusal = Sql::NameRefusal(name, Sql::kNameWidth)) {
             prompt = GetErrorText(*refusal) + QLatin1Char('\r') + inputNewName;
             continue;
         }

@@ -531,9 +531,9 @@ void TTablesFrm::CellInGridChanged(TsGrid *Grid, int col, int row)
     TDBWork &work = PageWork(page);
     const QString old = work.GetOldValue();
     // A name keeps no blanks around it: the grower cannot see them, and the database would not
-    // tell a trailing one apart.
+    // tell a trailing one apart. A line break stays, for the commit to refuse.
     if (col == 3)
-        Grid->SetCell(col, row, Grid->Cell(col, row).trimmed());
+        Grid->SetCell(col, row, Sql::TrimName(Grid->Cell(col, row)));
     else if (col > 3)
         Grid->SetCell(col, row, RangeNumberText(Grid->Cell(col, row)));
     const QString now = Grid->Cell(col, row);
@@ -638,7 +638,12 @@ void TTablesFrm::OnCancel()
     const TTablePage page = CurrentPage();
     TsGrid *grid = PageGrid(page);
     TDBWork &work = PageWork(page);
-    grid->CancelEdit();
+    // The buttons take no focus, so a cell may still be being typed: then only that typing is
+    // undone, and the changes recorded before it stay.
+    if (grid->Editing()) {
+        grid->CancelEdit();
+        return;
+    }
     TDBWorkItem *item = work.LastItem();
     if (!item)
         return;

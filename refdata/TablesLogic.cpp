@@ -253,12 +253,12 @@ namespace {
 // The message refusing a save dialog's name, or the empty text.
 QString SaveNameCheck(const QString &name, const char *emptyKey)
 {
-    const QString trimmed = name.trimmed();
+    const QString trimmed = Sql::TrimName(name);
     if (trimmed.isEmpty())
         return GetMessageText(QLatin1String(emptyKey));
     if (trimmed.size() > Sql::kLongNameWidth)
         return GetMessageText(QStringLiteral("NameTooLong"));
-    if (const std::optional<MessageError> refusal = Sql::TextRefusal(trimmed, Sql::kLongNameWidth))
+    if (const std::optional<MessageError> refusal = Sql::NameRefusal(trimmed, Sql::kLongNameWidth))
         return GetErrorText(*refusal);
     return QString();
 }

@@ -72,11 +72,12 @@ void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet 
 
 // The message of the first check a level or micro-level save dialog fails: the name (without its
 // leading and trailing blanks) is empty ("InputLevelName"), longer than its column
-// ("NameTooLong") or holds characters the database cannot ("TextNotStorable"), or no culture is
-// chosen ("ChooseCulture"); empty when the dialog may close with OK.
+// ("NameTooLong"), holds a character no name may hold ("NameCharNotAllowed") or characters the
+// database cannot ("TextNotStorable"), or no culture is chosen ("ChooseCulture"); empty when the
+// dialog may close with OK.
 QString SaveLevelCheck(const QString &name, const QString &culture);
 // The same for the water save dialog: the name ("InputWaterName", "NameTooLong",
-// "TextNotStorable"), then the EC, which becomes "0" when empty and is emptied when it is not a
-// number from 0 below 10000, as the tables keep it ("InputCorrectEc"); a number it keeps is put
-// into its general form (a typed "1.5" becomes "1,5").
+// "NameCharNotAllowed", "TextNotStorable"), then the EC, which becomes "0" when empty and is
+// emptied when it is not a number from 0 below 10000, as the tables keep it ("InputCorrectEc"); a
+// number it keeps is put into its general form (a typed "1.5" becomes "1,5").
 QString SaveWaterCheck(const QString &name, QString &ec);

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <functional>
+
 #include "frame/Statements.h"
 #include "platform/AppError.h"
 #include "tests/support/TempDatabase.h"
@@ -26,6 +28,8 @@ private slots:
     void textsTheColumnCannotHoldAreToldInTheProgramsWords();
     void namesAsTheDatabaseComparesThem_data();
     void namesAsTheDatabaseComparesThem();
+    void namesHoldNoLineBreaksOrInvisibleCharacters_data();
+    void namesHoldNoLineBreaksOrInvisibleCharacters();
     void rowsAreChangedOnlyAsTheyWereRead();
     void updatesNameOnlyKnownColumns();
     void archiveListComesInParts();
@@ -495,7 +499,7 @@ void TestStatements::namesAsTheDatabaseComparesThem_data()
     QTest::newRow("blank only and empty") << "   " << "" << true;
     QTest::newRow("leading blank") << " Томат" << "Томат" << false;
     QTest::newRow("letter case") << "томат" << "Томат" << false;
-    QTest::newRow("trailing tab") << "Томат\t" << "Томат" << false;
+    QTest::newRow("trailing no-break blank") << "Томат\u00A0" << "Томат" << false;
 }
 
 void TestStatements::namesAsTheDatabaseComparesThem()
@@ -510,6 +514,89 @@ void TestStatements::namesAsTheDatabaseComparesThem()
     Run(t.q);
     Sql::SelectCehId(t.ds, b.isEmpty() ? QStringLiteral(" ") : b);
     QCOMPARE(Column(t.ds, 0).size(), same ? 1 : 0);
+}
+
+void TestStatements::namesHoldNoLineBreaksOrInvisibleCharacters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("named"); // what the refusal names; empty: the name is taken
+    QTest::newRow("line feed") << "Томат\nчерри" << " U+000A";
+    QTest::newRow("carriage return") << "Томат\rчерри" << " U+000D";
+    QTest::newRow("tab") << "Томат\tчерри" << " U+0009";
+    QTest::newRow("U+0001") << "Томат\u0001" << " U+0001";
+    QTest::newRow("U+007F") << "Томат\u007F" << " U+007F";
+    QTest::newRow("zero-width space") << "Томат\u200Bчерри" << " U+200B";
+    QTest::newRow("line feed at the end, not cut") << "  Томат\n" << " U+000A";
+    QTest::newRow("soft hyphen, which the code page has") << "То\u00ADмат" << " U+00AD";
+    QTest::newRow("line separator") << "Томат\u2028черри" << " U+2028";
+    QTest::newRow("the first of two is named") << "Т\u200Eо\nмат" << " U+200E";
+    QTest::newRow("no-break blank") << "Теплица\u00A01" << "";
+    QTest::newRow("signs of the code page") << "Цех «Ёлка» № 1 – €" << "";
+}
+
+void TestStatements::namesHoldNoLineBreaksOrInvisibleCharacters()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, named);
+    // Blanks around a name go; what else stands around it stays, to be refused.
+    const QString trimmed = Sql::TrimName(QStringLiteral(" \u00A0") + name + QStringLiteral("  "));
+    QCOMPARE(Sql::FirstForbiddenNameChar(trimmed) >= 0, !named.isEmpty());
+    const std::optional<MessageError> refusal = Sql::NameRefusal(trimmed, Sql::kNameWidth);
+    QCOMPARE(refusal.has_value(), !named.isEmpty());
+    if (refusal) {
+        QCOMPARE(refusal->key(), QStringLiteral("NameCharNotAllowed"));
+        QCOMPARE(refusal->detail(), named);
+    }
+
+    // Every statement that stores a name refuses it before anything is sent, and stores nothing.
+    TempDatabase t;
+    const Farm farm = AddFarm(t, "1");
+    auto stored = [&] {
+        return t.Rows("select (select list(name_ceh) from t_ceh), (select list(name_teplic) from "
+                      "t_teplic), (select list(name_culture) from t_culture), (select "
+                      "list(name_level) from t_level), (select list(name_micro) from t_micro), "
+                      "(select list(name_arch) from t_arch), (select count(*) from t_fert), "
+                      "(select count(*) from t_water) from rdb$database");
+    };
+    const QList<QStringList> before = stored();
+    // massa .. price empty, tank 0, unit 2 (%), no composition
+    const QStringList fertValues = QStringList(6, QString()) + QStringList{"0", "2"}
+                                   + QStringList(14, QString());
+    const QString cehVersion = Version(t, "t_ceh", farm.ceh);
+    const QString levelVersion = Version(t, "t_level", farm.level);
+    const QList<std::function<void()>> statements = {
+        [&] { Sql::InsertCeh(t.q, trimmed); },
+        [&] { Sql::UpdateCeh(t.q, farm.ceh, cehVersion, trimmed); },
+        [&] { Sql::InsertTeplic(t.q, farm.ceh, trimmed); },
+        [&] { Sql::InsertCulture(t.q, trimmed); },
+        [&] { Sql::InsertFert(t.q, trimmed, "Полное", fertValues); },
+        [&] { Sql::InsertFert(t.q, "KNO3", trimmed, fertValues); },
+        [&] { Sql::InsertLevel(t.q, farm.culture, trimmed, QStringList(8, QString())); },
+        [&] { Sql::UpdateLevel(t.q, farm.level, levelVersion, {{"name_level", trimmed}}); },
+        [&] { Sql::InsertMicro(t.q, farm.culture, trimmed, QStringList(6, QString())); },
+        [&] { Sql::InsertWater(t.q, "01.03.2024", trimmed, "0,5", QStringList(8, QString())); },
+        [&] { AddArch(t, trimmed, farm.ceh, farm.teplic, farm.culture); },
+    };
+    for (const std::function<void()> &statement : statements) {
+        try {
+            statement();
+            if (refusal)
+                QFAIL(qPrintable("the name was taken: " + t.q.SQL.join(' ')));
+            if (!t.q.SQL.isEmpty())
+                Run(t.q);
+        } catch (const MessageError &e) {
+            QVERIFY2(refusal, qPrintable(e.message()));
+            QCOMPARE(e.key(), QStringLiteral("NameCharNotAllowed"));
+            QVERIFY(t.q.SQL.isEmpty());
+        }
+    }
+    if (refusal) {
+        QCOMPARE(stored(), before);
+        return;
+    }
+    // A name it may hold is stored as it stands.
+    QCOMPARE(t.Rows("select name_ceh from t_ceh where id_ceh=" + farm.ceh).at(0).at(0), trimmed);
+    QCOMPARE(CountWhere(t, "t_fert", "name_fert='KNO3'"), 1);
 }
 
 void TestStatements::rowsAreChangedOnlyAsTheyWereRead()

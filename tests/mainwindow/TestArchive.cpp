@@ -228,6 +228,13 @@ void TestArchive::nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords_data()
     QTest::addColumn<QString>("named"); // what the message names
     QTest::newRow("longer than its column") << QString(10000, QLatin1Char('x')) << "250";
     QTest::newRow("letters of other scripts") << "Jalapeño 辣椒" << "«ñ», «辣», «椒»";
+    // Pasted into its one-line field, where a line break shows as a blank.
+    QTest::newRow("line feed") << "Весна\n2024" << "U+000A";
+    QTest::newRow("carriage return") << "Весна\r2024" << "U+000D";
+    QTest::newRow("tab") << "Весна\t2024" << "U+0009";
+    QTest::newRow("U+0001") << "Весна\u0001" << "U+0001";
+    QTest::newRow("U+007F") << "Весна\u007F" << "U+007F";
+    QTest::newRow("zero-width space") << "Вес\u200Bна" << "U+200B";
 }
 
 void TestArchive::nameTheDatabaseCannotHoldIsRefusedInTheProgramsWords()

@@ -29,6 +29,8 @@ private slots:
     void init();
     void cleanup();
     void editModeShowsEveryPage();
+    void pasteWithChangesPendingAsksBeforeWriting_data();
+    void pasteWithChangesPendingAsksBeforeWriting();
     void pickedRowIsPastedCellByCell_data();
     void pickedRowIsPastedCellByCell();
     void pickListOpensOnTheLastRowOfTheCulture_data();
@@ -173,6 +175,55 @@ void TestTablesExchange::editModeShowsEveryPage()
     QVERIFY(seen);
     QCOMPARE(macro->Cell(3, 1), QStringLiteral("17"));
     QVERIFY(!TablesFrm->isVisible());
+}
+
+void TestTablesExchange::pasteWithChangesPendingAsksBeforeWriting_data()
+{
+    QTest::addColumn<int>("answer"); // to the question whether to drop the pending changes
+    QTest::newRow("Cancel: nothing written, the changes kept") << 2;
+    QTest::newRow("OK: pasted and closed") << 1;
+}
+
+void TestTablesExchange::pasteWithChangesPendingAsksBeforeWriting()
+{
+    QFETCH(int, answer);
+    int writtenWhenAsked = -1;
+    bool openAfterPaste = false;
+    answers->respond = [&](QDialog &dialog) -> int {
+        if (&dialog != TablesFrm) { // the question
+            writtenWhenAsked = int(writes.size());
+            return answer;
+        }
+        dialog.show();
+        TsGrid *grid = TablesFrm->tl_Grid;
+        if (!grid->StartEdit(3, 1))
+            return 2;
+        auto *editor = grid->findChild<QLineEdit *>();
+        editor->selectAll();
+        editor->insert(QStringLiteral("Томат зима"));
+        grid->EndEdit();
+        grid->SetCurrentRow(2);
+        TablesFrm->tl_ButPaste->click();
+        openAfterPaste = TablesFrm->isVisible();
+        return 2;
+    };
+    exchange->OpenTables(tcEditTables);
+    QCOMPARE(answers->shown.size(), 2);
+    QCOMPARE(answers->shown[1].objectName, QStringLiteral("MessageFrm"));
+    QCOMPARE(writtenWhenAsked, 0);
+    if (answer == 2) {
+        QVERIFY(writes.isEmpty());
+        QVERIFY(openAfterPaste);
+        QCOMPARE(TablesFrm->tl_Grid->Cell(3, 1), QStringLiteral("Томат зима"));
+        QCOMPARE(TablesFrm->LevelWork.Count(), 1);
+        return;
+    }
+    QCOMPARE(writes.size(), 8);
+    QCOMPARE(macro->Cell(3, 1), QStringLiteral("17")); // NO3 of "Огурец лето"
+    QVERIFY(!openAfterPaste);
+    QCOMPARE(TablesFrm->result(), int(TDialogForm::mrCancel));
+    QCOMPARE(t->Rows("select name_level from t_level where id_level = 1").at(0).at(0),
+             QStringLiteral("Томат весна")); // the dropped change
 }
 
 void TestTablesExchange::pickedRowIsPastedCellByCell_data()

@@ -36,6 +36,8 @@ private slots:
     void enterInAGridClicksNoButton();
     void deleteButtonsActOnAShownRow();
     void cultureNamesAsTheDatabaseComparesThem();
+    void gridNamesWithLineBreaksAreRefused_data();
+    void gridNamesWithLineBreaksAreRefused();
     void changesMadeElsewhereAreNotOverwritten_data();
     void changesMadeElsewhereAreNotOverwritten();
     void mainListsReloadOnceAfterACommit();
@@ -267,6 +269,18 @@ void TestHozForm::inputBoxAsksAgain_data()
         << "rename" << QStringList{"Овощи ✓", "Овощи"}
         << QStringList{askNew, "База данных не может хранить эти знаки, замените их: «✓»\n" + askNew}
         << "Овощи";
+    // Pasted line breaks and invisible characters, named by their code.
+    const QString noBreaks = QStringLiteral(
+        "В названии не может быть разрывов строк, табуляций и невидимых знаков, уберите знак: ");
+    QTest::newRow("a pasted line break asked again")
+        << "add" << QStringList{"Цех\n4", "Цех 4"} << QStringList{ask, noBreaks + "U+000A\n" + ask}
+        << "Цех 4";
+    QTest::newRow("a line break at the end asked again, not cut")
+        << "add" << QStringList{"Цех 4\r\n", "Цех 4"}
+        << QStringList{ask, noBreaks + "U+000D\n" + ask} << "Цех 4";
+    QTest::newRow("rename to a name with an invisible character")
+        << "rename" << QStringList{"Овощи\u200B", "Овощи"}
+        << QStringList{askNew, noBreaks + "U+200B\n" + askNew} << "Овощи";
 }
 
 void TestHozForm::inputBoxAsksAgain()
@@ -786,6 +800,69 @@ void TestHozForm::cultureNamesAsTheDatabaseComparesThem()
     f.OnCommitCulture();
     QCOMPARE(h.Count("select count(*) from t_culture where name_culture = 'Дыня' and "
                      "char_length(name_culture) = 4"), 1);
+    f.hide();
+}
+
+void TestHozForm::gridNamesWithLineBreaksAreRefused_data()
+{
+    QTest::addColumn<QString>("list"); // "cultures" (a new one) or "fertilizers" (a stored one)
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed"); // pasted into the cell
+    QTest::addColumn<QString>("named");
+    QTest::newRow("culture, line feed") << "cultures" << 1 << "Томат\nчерри" << "U+000A";
+    QTest::newRow("culture, line feed at the end, not cut")
+        << "cultures" << 1 << "Дыня\n" << "U+000A";
+    QTest::newRow("fertilizer short name, tab")
+        << "fertilizers" << int(colName) << "Бура\t2" << "U+0009";
+    QTest::newRow("fertilizer full name, zero-width space")
+        << "fertilizers" << int(colInfo) << "Тетраборат\u200B натрия" << "U+200B";
+}
+
+void TestHozForm::gridNamesWithLineBreaksAreRefused()
+{
+    QFETCH(QString, list);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, named);
+    HozFixture h;
+    THozFrm &f = h.f();
+    f.show();
+    const bool cultures = list == QLatin1String("cultures");
+    TsGrid &grid = cultures ? *f.cult_Grid : *f.fert_Grid;
+    const QString select = cultures ? QStringLiteral("select * from t_culture order by id_culture")
+                                    : QStringLiteral("select * from t_fert order by id_fert");
+    const QList<QStringList> before = h.Rows(select);
+    int row = 0;
+    if (cultures) {
+        f.OnAddCulture();
+        row = grid.Rows();
+    } else {
+        for (int r = 1; r <= grid.Rows() && !row; ++r)
+            if (grid.Cell(colName, r) == QStringLiteral("Бура"))
+                row = r;
+        if (col == colInfo)
+            f.ShowFertPage(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(grid.StartEdit(col, row));
+    }
+    auto *editor = grid.findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->setText(typed); // pasted
+    grid.EndEdit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(grid.Cell(col, row), typed); // nothing cut away unseen
+    if (cultures)
+        f.OnCommitCulture();
+    else
+        f.fert_commitClick();
+    QCOMPARE(h.messages.size(), 1);
+    QVERIFY2(h.messages[0].endsWith(
+                 QStringLiteral("В названии не может быть разрывов строк, табуляций и невидимых "
+                                "знаков, уберите знак: ")
+                 + named),
+             qPrintable(h.messages[0]));
+    QCOMPARE(h.Rows(select), before);
+    QCOMPARE(grid.Cell(col, row), typed); // still pending, to be mended
     f.hide();
 }
 

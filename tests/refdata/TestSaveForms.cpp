@@ -115,6 +115,14 @@ void TestSaveForms::levelDialogsNeedANameAndACulture_data()
         QTest::addRow("%s: characters the database cannot hold", d)
             << micro << "Jalapeño 辣椒" << 1
             << "База данных не может хранить эти знаки, замените их: «ñ», «辣», «椒»";
+        QTest::addRow("%s: a pasted line break", d)
+            << micro << "Лето\n2024" << 1
+            << "В названии не может быть разрывов строк, табуляций и невидимых знаков, уберите "
+               "знак: U+000A";
+        QTest::addRow("%s: a line break at the end, not cut", d)
+            << micro << "Лето \r" << 1
+            << "В названии не может быть разрывов строк, табуляций и невидимых знаков, уберите "
+               "знак: U+000D";
         QTest::addRow("%s: 40 characters", d) << micro << QString(40, QChar(0x0416)) << 0 << "";
         QTest::addRow("%s: blanks around 40 characters", d)
             << micro << "  " + QString(40, QChar(0x0416)) + " " << 0 << "";
@@ -171,6 +179,14 @@ void TestSaveForms::waterDialogNeedsANameAndAnEc_data()
     QTest::newRow("blanks only") << "   " << "1,5" << "Введите название анализа воды" << "1,5";
     QTest::newRow("characters the database cannot hold")
         << "Pozo 井" << "1,5" << "База данных не может хранить эти знаки, замените их: «井»" << "1,5";
+    QTest::newRow("a tab") << "Скважина\t2" << "1,5"
+                           << "В названии не может быть разрывов строк, табуляций и невидимых "
+                              "знаков, уберите знак: U+0009"
+                           << "1,5";
+    QTest::newRow("an invisible character") << "Сква\u200Bжина" << "1,5"
+                                            << "В названии не может быть разрывов строк, табуляций "
+                                               "и невидимых знаков, уберите знак: U+200B"
+                                            << "1,5";
     // The analyses' own EC rule: what the tables would empty is not stored.
     QTest::newRow("negative refused") << "Скважина" << "-2" << "Введите корректное значение ЕС воды" << "";
     QTest::newRow("10000 refused") << "Скважина" << "10000" << "Введите корректное значение ЕС воды" << "";

@@ -29,6 +29,7 @@ private slots:
     void changedCellIsRecordedWithItsColumnName();
     void addDeleteAndUndo();
     void twoEditsAndTwoUndosBringBackTheLoadedText();
+    void undoWhileTypingUndoesOnlyTheTyping();
     void undoAllReloadsOnlyTheCurrentPage();
     void failedCheckShowsInTheStatusLineAndWritesNothing();
     void commitStoresThePageAndReloadsIt();
@@ -44,6 +45,8 @@ private slots:
     void editLeftOpenWhenThePageChangesIsKeptOnItsPage_data();
     void editLeftOpenWhenThePageChangesIsKeptOnItsPage();
     void namesKeepNoBlanksAround();
+    void namesWithLineBreaksOrInvisibleCharactersAreRefused_data();
+    void namesWithLineBreaksOrInvisibleCharactersAreRefused();
     void deleteActsOnlyOnAShownRow();
     void rowChangedElsewhereIsNotOverwritten();
 
@@ -270,6 +273,25 @@ void TestTablesForm::twoEditsAndTwoUndosBringBackTheLoadedText()
     QVERIFY(!form->ta_ButCancel->isEnabled());
     form->OnCancel(); // an empty list: nothing
     QCOMPARE(form->ta_Grid->Cell(3, 2), QStringLiteral("Дождевая"));
+}
+
+void TestTablesForm::undoWhileTypingUndoesOnlyTheTyping()
+{
+    TsGrid *grid = form->tl_Grid;
+    Type(grid, 5, 1, QStringLiteral("20")); // NO3 of "Томат весна", 16, ended with Enter
+    // 5 typed into P, still being typed: the buttons take no focus, the editor stays open.
+    QVERIFY(grid->StartEdit(6, 1));
+    grid->findChild<QLineEdit *>()->insert(QStringLiteral("5"));
+    form->tl_ButCancel->click();
+    QVERIFY(!grid->Editing());
+    QCOMPARE(grid->Cell(6, 1), QString());
+    QCOMPARE(grid->Cell(5, 1), QStringLiteral("20"));
+    QCOMPARE(Show(form->LevelWork.LastItem()), QStringLiteral("1 1 NO3 5 [16] [20]"));
+    QVERIFY(form->tl_ButCommit->isEnabled());
+    // The next undo takes back the recorded change.
+    form->tl_ButCancel->click();
+    QCOMPARE(grid->Cell(5, 1), QStringLiteral("16"));
+    QVERIFY(form->LevelWork.IsEmpty());
 }
 
 void TestTablesForm::undoAllReloadsOnlyTheCurrentPage()
@@ -561,6 +583,51 @@ void TestTablesForm::namesKeepNoBlanksAround()
     QCOMPARE(form->t_blabel->text(), QStringLiteral("Введите название уровня...  (строка 2)"));
     QCOMPARE(t->Rows("select name_level from t_level where id_level = 2").at(0).at(0),
              QStringLiteral("Огурец лето"));
+}
+
+void TestTablesForm::namesWithLineBreaksOrInvisibleCharactersAreRefused_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("typed"); // pasted into the name of the page's second row
+    QTest::addColumn<QString>("named");
+    QTest::newRow("line feed") << int(tpLevels) << "Огурец\nлето" << "U+000A";
+    QTest::newRow("carriage return") << int(tpWater) << "Пруд\r2" << "U+000D";
+    QTest::newRow("tab") << int(tpLevels) << "Огурец\tлето" << "U+0009";
+    QTest::newRow("U+0001") << int(tpWater) << "Пруд\u0001" << "U+0001";
+    QTest::newRow("U+007F") << int(tpMicro) << "Огурец\u007F" << "U+007F";
+    QTest::newRow("zero-width space") << int(tpMicro) << "Огу\u200Bрец" << "U+200B";
+    QTest::newRow("line feed at the end, not cut") << int(tpLevels) << "Огурец лето\n" << "U+000A";
+}
+
+void TestTablesForm::namesWithLineBreaksOrInvisibleCharactersAreRefused()
+{
+    QFETCH(int, page);
+    QFETCH(QString, typed);
+    QFETCH(QString, named);
+    const char *table = page == tpLevels ? "t_level" : page == tpWater ? "t_water" : "t_micro";
+    const QString select = QStringLiteral("select * from %1").arg(QLatin1String(table));
+    const QList<QStringList> before = t->Rows(select);
+    form->PageControl->setCurrentIndex(page);
+    TsGrid *grid = form->PageGrid(TTablePage(page));
+    if (grid->Rows() < 2) {
+        form->OnAdd();
+        grid->SetCell(2, 2, QStringLiteral("Томат")); // as the culture list puts it
+    }
+    Type(grid, 3, 2, typed);
+    QCOMPARE(grid->Cell(3, 2), typed); // nothing cut away unseen
+    QPushButton *commit = page == tpLevels  ? form->tl_ButCommit
+                          : page == tpWater ? form->ta_ButCommit
+                                            : form->tm_ButCommit;
+    commit->click();
+    QCOMPARE(answers->shown.size(), 1);
+    QCOMPARE(answers->shown[0].text,
+             QStringLiteral("Изменения не сохранены, в базе данных ничего не изменилось.\n"
+                            "(строка 2)\n"
+                            "В названии не может быть разрывов строк, табуляций и невидимых знаков, "
+                            "уберите знак: ")
+                 + named);
+    QCOMPARE(t->Rows(select), before);
+    QVERIFY(!form->PageWork(TTablePage(page)).IsEmpty()); // still pending, to be mended
 }
 
 void TestTablesForm::deleteActsOnlyOnAShownRow()
