@@ -170,6 +170,8 @@ private:
     void HighlightHeading(int col);
     void SetHozCommitEnabled(bool enabled);
     bool ColumnHasText(int col, const QString &text) const;
+    // The culture list read again from the database, after a culture was found gone.
+    void ReadCulturesAgain();
     void ShowInfo(const QString &text);
     void UpdateCultureButtons();
     void UpdateFertButtons();

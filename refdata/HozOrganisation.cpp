@@ -461,12 +461,27 @@ void THozFrm::hoz_GridComboRollUp(int col, int row)
     const int count = ds->RecordCount();
     const QString id = count == 1 ? ds->Value(0, 0) : QString();
     ds->Close();
-    if (count == 1)
+    if (count == 1) {
         hoz_Grid->SetCell(6, row, id);
-    else
-        MessageFrm->ShowMsg(GetMessageText(QStringLiteral("NoCulture"),
-                                           QStringLiteral("Произошла ошибка. Культура не найдена в базе данных.")),
-                            MesErr, msgOk);
+        return;
+    }
+    // Deleted (at another workstation too) since the list was read, or held twice: the cell shows
+    // again the culture its key names, which is what a commit would link, and the list is read
+    // again so that it no longer offers a culture that is gone.
+    hoz_Grid->SetCell(3, row, comboOldName_);
+    hoz_Grid->SetCell(6, row, comboOldId_);
+    MessageFrm->ShowMsg(GetMessageText(QStringLiteral("NoCulture"),
+                                       QStringLiteral("Произошла ошибка. Культура не найдена в базе данных.")),
+                        MesErr, msgOk);
+    ReadCulturesAgain();
+}
+
+void THozFrm::ReadCulturesAgain()
+{
+    cultures_->Open();
+    // The culture list shows the fresh list too, unless the grower has changes pending in it.
+    if (!cult_commit->isEnabled())
+        LoadCultureList();
 }
 
 // ---- organisation grid: add, delete, rename, commit ---------------------------------------------
@@ -732,6 +747,9 @@ void THozFrm::OnClickCommitHoz()
         MessageFrm->ShowMsg(CommitFailedText(current ? current->Name : QString(),
                                               current ? current->Row : 0, GetErrorText(error)),
                             MesErr, msgOk);
+        const auto *told = dynamic_cast<const MessageError *>(&error);
+        if (told && told->key() == QLatin1String("CultureDeletedElsewhere"))
+            ReadCulturesAgain();
         return;
     }
     ReloadHozGrid();

@@ -34,6 +34,7 @@ private slots:
     void refusedCommitStoresNothing_data();
     void refusedCommitStoresNothing();
     void cultureComboTakesAChoiceOnce();
+    void cultureGoneMeanwhileIsNoLongerOffered();
     void cultureAddStopsAtTheEndOfTheCultures();
     void cultureList();
     void closingAsksWhileChangesPending();
@@ -780,6 +781,42 @@ void TestHozForm::cultureComboTakesAChoiceOnce()
     h.f().hide();
 }
 
+void TestHozForm::cultureGoneMeanwhileIsNoLongerOffered()
+{
+    HozFixture h;
+    h.f().show();
+    h.Click(1, QStringLiteral("Овощной цех"));
+    h.Click(2, QStringLiteral("Теплица 1"));
+    h.f().OnCellClicked(3, 2);
+    h.f().OnClickAddHoz(); // Баклажан
+    // Deleted at another workstation after the list was read: picking it is refused, the cell
+    // shows again the culture its key names, and the list no longer offers the culture.
+    h.Exec(QStringLiteral("delete from t_culture where name_culture = 'Салат'"));
+    QVERIFY(h.grid().StartEdit(3, 2));
+    QTRY_VERIFY(h.grid().CellReadOnly(3, 2));
+    auto *combo = h.grid().findChild<QComboBox *>();
+    QVERIFY(combo);
+    QVERIFY(combo->findText(QStringLiteral("Салат")) >= 0);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Салат")));
+    emit combo->activated(combo->currentIndex());
+    QCOMPARE(h.messages, QStringList{"Произошла ошибка. Культура не найдена в базе данных."});
+    QCOMPARE(h.grid().Cell(3, 2), QStringLiteral("Баклажан"));
+    QCOMPARE(h.Count("select count(*) from t_culture where name_culture = 'Баклажан' and id_culture = "
+                     + h.grid().Cell(6, 2)), 1);
+    TsComboList offered;
+    h.f().OnComboCultureInit(3, 2, offered);
+    QVERIFY(!offered.Items.isEmpty());
+    QVERIFY(!offered.Items.contains(QStringLiteral("Салат")));
+    QStringList listed;
+    for (int r = 1; r <= h.f().cult_Grid->Rows(); ++r)
+        listed << h.f().cult_Grid->Cell(1, r);
+    QVERIFY(!listed.contains(QStringLiteral("Салат")));
+    // What the cell shows is what the commit links.
+    h.f().OnClickCommitHoz();
+    QCOMPARE(h.Column(3), (QStringList{"Баклажан", "Томат"}));
+    h.f().hide();
+}
+
 void TestHozForm::cultureAddStopsAtTheEndOfTheCultures()
 {
     HozFixture h;
@@ -973,24 +1010,40 @@ void TestHozForm::changesMadeElsewhereAreNotOverwritten_data()
     QTest::addColumn<QString>("here");      // what the grower commits in this window
     QTest::addColumn<QString>("check");     // a count that shows the other workstation's rows
     QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("told");      // how the refusal ends
+    const QString changed = QStringLiteral("Эти данные только что изменены на другом рабочем месте.\n"
+                                           "Изменение не сохранено: повторите его.");
     QTest::newRow("department renamed there, renamed here")
         << "update t_ceh set name_ceh = 'Овощи' where name_ceh = 'Овощной цех'"
-        << "rename department" << "select count(*) from t_ceh where name_ceh = 'Овощи'" << 1;
+        << "rename department" << "select count(*) from t_ceh where name_ceh = 'Овощи'" << 1 << changed;
     QTest::newRow("department deleted there, renamed here")
         << "delete from t_ceh where name_ceh = 'Овощной цех'"
-        << "rename department" << "select count(*) from t_ceh" << 2;
+        << "rename department" << "select count(*) from t_ceh" << 2 << changed;
     QTest::newRow("greenhouse renamed there, deleted here")
         << "update t_teplic set name_teplic = 'Блок 1' where name_teplic = 'Теплица 1'"
-        << "delete greenhouse" << "select count(*) from t_teplic where name_teplic = 'Блок 1'" << 1;
+        << "delete greenhouse" << "select count(*) from t_teplic where name_teplic = 'Блок 1'" << 1 << changed;
     QTest::newRow("culture deleted there, deleted here")
         << "delete from t_culture where name_culture = 'Баклажан'"
-        << "delete culture" << "select count(*) from t_culture" << 5;
+        << "delete culture" << "select count(*) from t_culture" << 5 << changed;
     QTest::newRow("fertilizer changed there, changed here")
         << "update t_fert set price = 99 where name_fert = 'Бура'"
-        << "change fertilizer" << "select count(*) from t_fert where price = 99" << 1;
+        << "change fertilizer" << "select count(*) from t_fert where price = 99" << 1 << changed;
     QTest::newRow("fertilizer deleted there, deleted here")
         << "delete from t_fert where name_fert = 'Бура'"
-        << "delete fertilizer" << "select count(*) from t_fert where name_fert = 'Бура'" << 0;
+        << "delete fertilizer" << "select count(*) from t_fert where name_fert = 'Бура'" << 0 << changed;
+    // A row filed under one deleted there: the database refuses it, told in the program's words.
+    QTest::newRow("department deleted there, greenhouse added here")
+        << "delete from t_ceh where name_ceh = 'Цветочный цех'" << "add greenhouse"
+        << "select count(*) from t_ceh" << 2
+        << "Подразделение, к которому относятся эти данные, удалено на другом рабочем месте.";
+    QTest::newRow("greenhouse deleted there, culture linked here")
+        << "delete from t_teplic where name_teplic = 'Теплица 2'" << "link culture"
+        << "select count(*) from t_teplic" << 5
+        << "Теплица, к которой относятся эти данные, удалена на другом рабочем месте.";
+    QTest::newRow("culture deleted there, linked here")
+        << "delete from t_culture where name_culture = 'Баклажан'" << "link culture"
+        << "select count(*) from t_culture" << 5
+        << "Культура, к которой относятся эти данные, удалена на другом рабочем месте.";
 }
 
 void TestHozForm::changesMadeElsewhereAreNotOverwritten()
@@ -1003,6 +1056,17 @@ void TestHozForm::changesMadeElsewhereAreNotOverwritten()
         h.Click(1, QStringLiteral("Овощной цех"));
     if (here == "delete greenhouse")
         h.Click(2, QStringLiteral("Теплица 1"));
+    if (here == "add greenhouse") {
+        h.Click(1, QStringLiteral("Цветочный цех"));
+        f.ActiveHozCol = 2;
+    }
+    if (here == "link culture") {
+        h.Click(1, QStringLiteral("Овощной цех"));
+        h.Click(2, QStringLiteral("Теплица 2"));
+        f.OnCellClicked(3, 3);
+        f.OnClickAddHoz(); // Баклажан
+        QCOMPARE(f.HozCellState(3, 3), 1);
+    }
     // The window read its rows; now the other workstation commits through its own connection.
     {
         TDatabase other(QStringLiteral("other workstation"));
@@ -1025,6 +1089,14 @@ void TestHozForm::changesMadeElsewhereAreNotOverwritten()
         commit = f.hoz_commit;
     } else if (here == "delete greenhouse") {
         f.OnClickDelHoz();
+        f.OnClickCommitHoz();
+        commit = f.hoz_commit;
+    } else if (here == "add greenhouse") {
+        h.inputs << QStringLiteral("Теплица 7");
+        f.OnClickAddHoz();
+        f.OnClickCommitHoz();
+        commit = f.hoz_commit;
+    } else if (here == "link culture") {
         f.OnClickCommitHoz();
         commit = f.hoz_commit;
     } else if (here == "delete culture") {
@@ -1052,10 +1124,8 @@ void TestHozForm::changesMadeElsewhereAreNotOverwritten()
     QVERIFY2(h.messages.last().startsWith(
                  QStringLiteral("Изменения не сохранены, в базе данных ничего не изменилось.\n")),
              qPrintable(h.messages.last()));
-    QVERIFY2(h.messages.last().endsWith(
-                 QStringLiteral("Эти данные только что изменены на другом рабочем месте.\n"
-                                "Изменение не сохранено: повторите его.")),
-             qPrintable(h.messages.last()));
+    QFETCH(QString, told);
+    QVERIFY2(h.messages.last().endsWith(told), qPrintable(h.messages.last()));
     // Nothing of the commit is stored; the change stays pending.
     QCOMPARE(h.Count("select count(*) from t_ceh"), ceh);
     QCOMPARE(h.Count("select count(*) from t_teplic"), teplic);
@@ -1064,6 +1134,13 @@ void TestHozForm::changesMadeElsewhereAreNotOverwritten()
     QFETCH(QString, check);
     QTEST(h.Count(check), "expected"); // the other workstation's rows stand
     QVERIFY(commit->isEnabled());
+    if (elsewhere.contains(QLatin1String("t_culture")) && here == "link culture") {
+        // Nor is the culture offered any longer.
+        TsComboList offered;
+        f.OnComboCultureInit(3, 3, offered);
+        QVERIFY(!offered.Items.isEmpty());
+        QVERIFY(!offered.Items.contains(QStringLiteral("Баклажан")));
+    }
     QVERIFY(!MainFrm->TransactionRw.InTransaction());
 }
 
