@@ -37,18 +37,46 @@ QString NotConnectedText()
     return QStringLiteral("Нет подключения к базе данных");
 }
 
-// Unique constraints that two workstations can run into by saving the same name at nearly the
-// same time; the grower is told in words which name was taken.
-struct TTakenName {
+// A constraint a statement may run into, with the message that tells the grower why.
+struct TConstraintText {
     const char *Constraint;
     const char *MessageKey;
 };
-const TTakenName kTakenNames[] = {
+
+// Unique constraints that two workstations can run into by saving the same name at nearly the
+// same time; the grower is told in words which name was taken.
+const TConstraintText kTakenNames[] = {
     {"UQ_ARCH_NAME", "CalcNameTaken"},
 };
 
-// Raises the error of a refused statement: the message of a taken name or of a row another
-// workstation changed at the same moment, else the engine's words.
+// Foreign keys that a statement runs into when the department, greenhouse or culture it files a
+// row under was deleted at another workstation since it was read; the grower is told which.
+const TConstraintText kDeletedParents[] = {
+    {"FK_TEPLIC_CEH", "CehDeletedElsewhere"},
+    {"FK_ARCH_CEH", "CehDeletedElsewhere"},
+    {"FK_TEPL_CULT_TEPLIC", "TeplicDeletedElsewhere"},
+    {"FK_ARCH_TEPLIC", "TeplicDeletedElsewhere"},
+    {"FK_TEPL_CULT_CULTURE", "CultureDeletedElsewhere"},
+    {"FK_ARCH_CULTURE", "CultureDeletedElsewhere"},
+    {"FK_LEVEL_CULTURE", "CultureDeletedElsewhere"},
+    {"FK_MICRO_CULTURE", "CultureDeletedElsewhere"},
+};
+
+// The message key of the constraint the engine names in its error, from `table`; null when none.
+template <size_t N>
+const char *ConstraintMessage(const QSqlError &error, const TConstraintText (&table)[N])
+{
+    for (const TConstraintText &entry : table) {
+        const QString quoted = QLatin1Char('"') + QLatin1String(entry.Constraint) + QLatin1Char('"');
+        if (error.databaseText().contains(quoted, Qt::CaseInsensitive))
+            return entry.MessageKey;
+    }
+    return nullptr;
+}
+
+// Raises the error of a refused statement: the message of a taken name, of a row another
+// workstation changed at the same moment or of a row filed under one deleted there, else the
+// engine's words.
 [[noreturn]] void ThrowStatementError(const QSqlError &error)
 {
     // Firebird's SQLCODE for an update conflict: a row this statement changes was changed by a
@@ -56,13 +84,13 @@ const TTakenName kTakenNames[] = {
     if (error.nativeErrorCode() == QLatin1String("-913"))
         throw MessageError(QStringLiteral("ChangedElsewhere"), ErrorText(error));
     // Firebird's SQLCODE for a violated primary or unique key.
-    if (error.nativeErrorCode() == QLatin1String("-803")) {
-        for (const TTakenName &taken : kTakenNames) {
-            const QString quoted = QLatin1Char('"') + QLatin1String(taken.Constraint) + QLatin1Char('"');
-            if (error.databaseText().contains(quoted, Qt::CaseInsensitive))
-                throw MessageError(QLatin1String(taken.MessageKey), ErrorText(error));
-        }
-    }
+    if (error.nativeErrorCode() == QLatin1String("-803"))
+        if (const char *key = ConstraintMessage(error, kTakenNames))
+            throw MessageError(QLatin1String(key), ErrorText(error));
+    // Firebird's SQLCODE for a violated foreign key.
+    if (error.nativeErrorCode() == QLatin1String("-530"))
+        if (const char *key = ConstraintMessage(error, kDeletedParents))
+            throw MessageError(QLatin1String(key), ErrorText(error));
     throw AppError(ErrorText(error));
 }
 

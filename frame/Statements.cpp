@@ -413,6 +413,19 @@ void SelectCehId(TDataSet &ds, const QString &name)
               {Text(name, kNameWidth)});
 }
 
+void SelectCehDependents(TDataSet &ds, const QString &key)
+{
+    const QVariant ceh = Integer(key);
+    SetSelect(ds,
+              {QStringLiteral("select (select count(*) from t_teplic where id_ceh=?),"),
+               QStringLiteral("(select count(*) from t_tepl_cult where id_teplic in"),
+               QStringLiteral("  (select id_teplic from t_teplic where id_ceh=?)),"),
+               QStringLiteral("(select count(*) from t_arch where id_ceh=? or id_teplic in"),
+               QStringLiteral("  (select id_teplic from t_teplic where id_ceh=?))"),
+               QStringLiteral("from rdb$database")},
+              {ceh, ceh, ceh, ceh});
+}
+
 // --- t_teplic ----------------------------------------------------------------------------------
 
 void SelectTeplicNames(TDataSet &ds, const QString &cehName)
@@ -455,6 +468,17 @@ void SelectTeplicId(TDataSet &ds, const QString &name, const QString &cehKey)
               {QStringLiteral("select id_teplic from t_teplic where"),
                QStringLiteral("name_teplic=? and id_ceh=?")},
               {Text(name, kNameWidth), Integer(cehKey)});
+}
+
+void SelectTeplicDependents(TDataSet &ds, const QString &key)
+{
+    const QVariant teplic = Integer(key);
+    SetSelect(ds,
+              {QStringLiteral("select 0,"),
+               QStringLiteral("(select count(*) from t_tepl_cult where id_teplic=?),"),
+               QStringLiteral("(select count(*) from t_arch where id_teplic=?)"),
+               QStringLiteral("from rdb$database")},
+              {teplic, teplic});
 }
 
 // --- t_culture ---------------------------------------------------------------------------------

@@ -87,6 +87,9 @@ void UpdateCeh(TQuery &q, const QString &key, const QString &version, const QStr
 // Its greenhouses, their links and its archived calculations go too.
 void DeleteCeh(TQuery &q, const QString &key, const QString &version = QString());
 void SelectCehId(TDataSet &ds, const QString &name);
+// What deleting the department takes with it, one row of three counts: its greenhouses, their
+// culture links, and the saved calculations filed under it or under one of its greenhouses.
+void SelectCehDependents(TDataSet &ds, const QString &key);
 
 // --- t_teplic: greenhouses ---------------------------------------------------------------------
 void SelectTeplicNames(TDataSet &ds, const QString &cehName); // in the database's order
@@ -96,6 +99,9 @@ void InsertTeplic(TQuery &q, const QString &cehKey, const QString &name);
 void UpdateTeplic(TQuery &q, const QString &key, const QString &version, const QString &name);
 void DeleteTeplic(TQuery &q, const QString &key, const QString &version = QString());
 void SelectTeplicId(TDataSet &ds, const QString &name, const QString &cehKey);
+// What deleting the greenhouse takes with it, counted as for a department: no greenhouse, its
+// culture links and its saved calculations.
+void SelectTeplicDependents(TDataSet &ds, const QString &key);
 
 // --- t_culture: cultures -----------------------------------------------------------------------
 QStringList CultureListSQL();                              // the culture dataset's fixed select

@@ -1,5 +1,8 @@
 #include "refdata/HozCommit.h"
 
+#include <utility>
+
+#include <QHash>
 #include <QSet>
 
 #include "frame/LangTexts.h"
@@ -23,17 +26,59 @@ void BuildHozStatement(TQuery &q, int state, int col, const THozEntry &entry,
 
 int FindDuplicateHozEntry(const QList<THozEntry> &entries, int col)
 {
-    QSet<QString> seen;
+    // Two stored look-alikes (an older database, two workstations adding at once) are no fault of
+    // this commit: only a name added or renamed in it is checked against the others.
+    QHash<QString, bool> seen; // name or culture -> an entry of it is added or renamed
     for (int i = 0; i < entries.size(); ++i) {
         const THozEntry &entry = entries[i];
         if (entry.State == hsDeleted || entry.Name.isEmpty())
             continue;
         const QString key = col == 3 ? entry.Id : Sql::NameKey(entry.Name);
-        if (seen.contains(key))
+        const bool changed = entry.State == hsNew || entry.State == hsRenamed;
+        const auto found = seen.find(key);
+        if (found == seen.end()) {
+            seen.insert(key, changed);
+            continue;
+        }
+        if (changed || *found)
             return i;
-        seen.insert(key);
     }
     return -1;
+}
+
+THozDependents ReadHozDependents(TDataSet &ds, int col, const QString &key)
+{
+    if (col == 1)
+        Sql::SelectCehDependents(ds, key);
+    else
+        Sql::SelectTeplicDependents(ds, key);
+    ds.Open();
+    THozDependents goes;
+    if (ds.RecordCount() > 0) {
+        goes.Teplics = ds.Value(0, 0).toInt();
+        goes.Links = ds.Value(0, 1).toInt();
+        goes.Calcs = ds.Value(0, 2).toInt();
+    }
+    ds.Close();
+    return goes;
+}
+
+QString HozDeleteQuestion(int col, const QString &name, const THozDependents &goes)
+{
+    const QString start = GetMessageText(QStringLiteral("DeleteHoz1")) + QStringLiteral(" \"")
+                          + name + QStringLiteral("\" ");
+    if (col == 3)
+        return start + GetMessageText(QStringLiteral("DeleteHozCulture"));
+    if (goes.Teplics == 0 && goes.Links == 0 && goes.Calcs == 0)
+        return QString();
+    QString question = start + GetMessageText(QStringLiteral("DeleteHozGoes"));
+    const std::pair<const char *, int> lines[] = {
+        {"DeleteHozTeplics", goes.Teplics}, {"DeleteHozLinks", goes.Links}, {"DeleteHozCalcs", goes.Calcs}};
+    for (const auto &[key, count] : lines)
+        if (count > 0)
+            question += QLatin1Char('\r') + GetMessageText(QLatin1String(key)) + QLatin1Char(' ')
+                        + QString::number(count);
+    return question + QLatin1Char('\r') + GetMessageText(QStringLiteral("DeleteHozStays"));
 }
 
 QString CheckCultureList(const QList<TCultureRow> &rows, const QStringList &storedNames)

@@ -32,9 +32,28 @@ void BuildHozStatement(TQuery &q, int state, int col, const THozEntry &entry,
 
 // The first entry that, once the commit is stored, would stand beside an earlier one of the same
 // column under the same name as the database compares names (departments, greenhouses: letter
-// case counts, trailing blanks do not) or with the same culture (culture links, by key). Entries
-// marked deleted take no part. -1 when there is none.
+// case counts, trailing blanks do not) or with the same culture (culture links, by key), where at
+// least one of the two is added or renamed in this commit: stored entries that already look alike
+// do not stop it. Entries marked deleted take no part. -1 when there is none.
 int FindDuplicateHozEntry(const QList<THozEntry> &entries, int col);
+
+// What deleting a stored department or greenhouse takes with it in the database: greenhouses,
+// culture links and saved calculations.
+struct THozDependents {
+    int Teplics = 0;
+    int Links = 0;
+    int Calcs = 0;
+};
+
+// Read from the database for the department (col 1) or greenhouse (col 2) of that key, through ds.
+THozDependents ReadHozDependents(TDataSet &ds, int col, const QString &key);
+
+// The question a delete in column `col` asks before it marks the stored entry `name` deleted, in
+// words of what the commit will really remove; the empty text when it need not ask (a department
+// or greenhouse that takes nothing with it). Taking a culture out of a greenhouse removes only
+// that link, and is always asked. An entry not yet stored asks nothing: its delete removes
+// nothing from the database.
+QString HozDeleteQuestion(int col, const QString &name, const THozDependents &goes);
 
 // A row of the culture list: its name, whether it is new, whether it is marked deleted.
 struct TCultureRow {

@@ -69,6 +69,9 @@ public:
     void OnClickCancelAllHoz();
 
     int HozCellState(int col, int row) const;
+    // The row "Удалить" acts on in the active column: the selected department or greenhouse, or
+    // the culture of the current row; 0 when there is no entry there to delete.
+    int HozDeleteRow() const;
 
     // ---- culture list -----------------------------------------------------------------------
     void FillCultureList();
@@ -167,6 +170,8 @@ private:
     void HighlightHeading(int col);
     void SetHozCommitEnabled(bool enabled);
     bool ColumnHasText(int col, const QString &text) const;
+    // The culture list read again from the database, after a culture was found gone.
+    void ReadCulturesAgain();
     void ShowInfo(const QString &text);
     void UpdateCultureButtons();
     void UpdateFertButtons();

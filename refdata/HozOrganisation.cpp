@@ -330,7 +330,7 @@ void THozFrm::OnCellClicked(int col, int row)
         HighlightHeading(1);
         SetHozHints(QLatin1Char(' ') + Dyn("Ceh"));
         ActiveHozCol = 1;
-        hoz_del->setEnabled(true);
+        hoz_del->setEnabled(HozDeleteRow() != 0);
         hoz_rename->setEnabled(true);
         break;
     case 2: {
@@ -345,9 +345,8 @@ void THozFrm::OnCellClicked(int col, int row)
         HighlightHeading(2);
         SetHozHints(QLatin1Char(' ') + Dyn("Teplic"));
         ActiveHozCol = 2;
-        const bool selected = SelectedHozRow(2) != 0;
-        hoz_del->setEnabled(selected);
-        hoz_rename->setEnabled(selected);
+        hoz_del->setEnabled(HozDeleteRow() != 0);
+        hoz_rename->setEnabled(SelectedHozRow(2) != 0);
         break;
     }
     case 3:
@@ -358,7 +357,8 @@ void THozFrm::OnCellClicked(int col, int row)
         HighlightHeading(3);
         SetHozHints(QLatin1Char(' ') + Dyn("Culture"));
         ActiveHozCol = 3;
-        hoz_del->setEnabled(SelectedHozRow(3) != 0);
+        // A click on an empty place of the column leaves no culture for "Удалить" to act on.
+        hoz_del->setEnabled(HozDeleteRow() != 0);
         hoz_rename->setEnabled(false);
         break;
     }
@@ -445,8 +445,8 @@ void THozFrm::hoz_GridComboRollUp(int col, int row)
     for (int r = 1; r <= hoz_Grid->Rows(); ++r) {
         if (r == row || hoz_Grid->Cell(3, r) != name)
             continue;
-        // Chosen twice: the new entry goes, after the delete question. Declined, the cell shows
-        // again the culture its key names.
+        // Chosen twice: the new entry goes (it was never stored: nothing to ask). Should it stay,
+        // the cell shows again the culture its key names.
         hoz_Grid->SetCurrentCell(3, row);
         if (!OnClickDelHoz()) {
             hoz_Grid->SetCell(3, row, comboOldName_);
@@ -461,12 +461,27 @@ void THozFrm::hoz_GridComboRollUp(int col, int row)
     const int count = ds->RecordCount();
     const QString id = count == 1 ? ds->Value(0, 0) : QString();
     ds->Close();
-    if (count == 1)
+    if (count == 1) {
         hoz_Grid->SetCell(6, row, id);
-    else
-        MessageFrm->ShowMsg(GetMessageText(QStringLiteral("NoCulture"),
-                                           QStringLiteral("Произошла ошибка. Культура не найдена в базе данных.")),
-                            MesErr, msgOk);
+        return;
+    }
+    // Deleted (at another workstation too) since the list was read, or held twice: the cell shows
+    // again the culture its key names, which is what a commit would link, and the list is read
+    // again so that it no longer offers a culture that is gone.
+    hoz_Grid->SetCell(3, row, comboOldName_);
+    hoz_Grid->SetCell(6, row, comboOldId_);
+    MessageFrm->ShowMsg(GetMessageText(QStringLiteral("NoCulture"),
+                                       QStringLiteral("Произошла ошибка. Культура не найдена в базе данных.")),
+                        MesErr, msgOk);
+    ReadCulturesAgain();
+}
+
+void THozFrm::ReadCulturesAgain()
+{
+    cultures_->Open();
+    // The culture list shows the fresh list too, unless the grower has changes pending in it.
+    if (!cult_commit->isEnabled())
+        LoadCultureList();
 }
 
 // ---- organisation grid: add, delete, rename, commit ---------------------------------------------
@@ -565,23 +580,33 @@ void THozFrm::OnClickAddHoz()
     SetHozCommitEnabled(true);
 }
 
+int THozFrm::HozDeleteRow() const
+{
+    const int col = ActiveHozCol;
+    const int row = col == 3 ? hoz_Grid->CurrentRow() : SelectedHozRow(col);
+    if (row < 1 || row > hoz_Grid->Rows() || hoz_Grid->Cell(col, row).isEmpty()
+        || HozCellState(col, row) == hsDeleted)
+        return 0;
+    return row;
+}
+
 bool THozFrm::OnClickDelHoz()
 {
     if (!CanChangeColumn())
         return false;
     const int col = ActiveHozCol;
-    const int row = col == 3 ? hoz_Grid->CurrentRow() : SelectedHozRow(col);
     // A delete where no entry is (an empty culture cell, nothing selected) does nothing.
-    if (row < 1 || row > hoz_Grid->Rows() || hoz_Grid->Cell(col, row).isEmpty())
+    const int row = HozDeleteRow();
+    if (row == 0)
         return false;
     const int state = HozCellState(col, row);
-    if (state == hsDeleted)
-        return false;
     const QString name = hoz_Grid->Cell(col, row);
-    if (!hoz_Grid->Cell(col + 1, 1).isEmpty()) {
-        const QString question = Msg("DeleteHoz1") + QStringLiteral(" \"") + name
-                                 + QStringLiteral("\" ") + Msg("DeleteHoz2");
-        if (MessageFrm->ShowMsg(question, MesConf, msgOkCancel) != mrOk)
+    if (state != hsNew) {
+        // Asked in words of what the commit will remove, as the database holds it now.
+        const THozDependents goes =
+            col == 3 ? THozDependents() : ReadHozDependents(*ds, col, hoz_Grid->Cell(col + 3, row));
+        const QString question = HozDeleteQuestion(col, name, goes);
+        if (!question.isEmpty() && MessageFrm->ShowMsg(question, MesConf, msgOkCancel) != mrOk)
             return false;
     }
     hoz_Grid->CancelEdit();
@@ -722,6 +747,9 @@ void THozFrm::OnClickCommitHoz()
         MessageFrm->ShowMsg(CommitFailedText(current ? current->Name : QString(),
                                               current ? current->Row : 0, GetErrorText(error)),
                             MesErr, msgOk);
+        const auto *told = dynamic_cast<const MessageError *>(&error);
+        if (told && told->key() == QLatin1String("CultureDeletedElsewhere"))
+            ReadCulturesAgain();
         return;
     }
     ReloadHozGrid();

@@ -710,6 +710,10 @@ void TTablesFrm::CommitPageOf(TTablePage page)
         if (e.GridRow > 0 && grid->RowVisible(e.GridRow))
             grid->SetCurrentRow(e.GridRow);
         MessageFrm->ShowMsg(e.message(), MesErr, msgOk);
+        // A culture gone from the database (deleted at another workstation too) is no longer
+        // offered for choosing again.
+        if (e.NoCulture && cultures_)
+            cultures_->Open();
         return;
     }
     ReloadPage(page);

@@ -27,9 +27,14 @@ private slots:
     void deletesCascadeInTheDatabase();
     void duplicatesAreRefused_data();
     void duplicatesAreRefused();
+    void lookAlikeStoredNamesDoNotBlockACommit_data();
+    void lookAlikeStoredNamesDoNotBlockACommit();
+    void deleteQuestionsTellWhatGoes_data();
+    void deleteQuestionsTellWhatGoes();
     void refusedCommitStoresNothing_data();
     void refusedCommitStoresNothing();
     void cultureComboTakesAChoiceOnce();
+    void cultureGoneMeanwhileIsNoLongerOffered();
     void cultureAddStopsAtTheEndOfTheCultures();
     void cultureList();
     void closingAsksWhileChangesPending();
@@ -80,10 +85,13 @@ void TestHozForm::selectionCascade()
     QCOMPARE(h.f().SelectedHozRow(3), 2);
     QVERIFY(h.f().hoz_del->isEnabled() && !h.f().hoz_rename->isEnabled());
 
-    // An empty culture cell only makes the column active.
+    // An empty culture cell only makes the column active; "Удалить" has nothing there to delete.
     h.f().OnCellClicked(3, 3);
     QCOMPARE(h.f().ActiveHozCol, 3);
     QCOMPARE(h.f().SelectedHozRow(3), 2);
+    QVERIFY(!h.f().hoz_del->isEnabled());
+    h.Click(3, QStringLiteral("Баклажан"));
+    QVERIFY(h.f().hoz_del->isEnabled());
 
     // Another department: its greenhouses, the culture column hidden, the grid as long as its lists.
     h.Click(1, QStringLiteral("Рассадный цех"));
@@ -324,8 +332,8 @@ void TestHozForm::deletingNewEntriesMovesThoseBelowUp()
     const QString rozaId = h.grid().Cell(6, 6);
 
     h.grid().SetCurrentCell(3, 5);
-    h.f().OnClickDelHoz(); // a culture always asks
-    QCOMPARE(h.messages.size(), 1);
+    h.f().OnClickDelHoz(); // never stored: nothing to ask
+    QVERIFY(h.messages.isEmpty());
     QCOMPARE(h.Column(3), (QStringList{"Огурец", "Перец сладкий", "Салат", "Томат", "Роза"}));
     QCOMPARE(h.grid().Cell(6, 5), rozaId);
     QCOMPARE(h.f().HozCellState(3, 5), 1);
@@ -349,7 +357,7 @@ void TestHozForm::deletingNewEntriesMovesThoseBelowUp()
     QCOMPARE(h.grid().Rows(), 3);
     QCOMPARE(h.f().ChangedHozCol, 0);
     QVERIFY(!h.f().hoz_commit->isEnabled() && !h.f().hoz_cancel->isEnabled());
-    QCOMPARE(h.messages.size(), 1); // a department without greenhouses shown asks nothing
+    QVERIFY(h.messages.isEmpty());
 }
 
 void TestHozForm::renamesBeforeTheCommit()
@@ -470,7 +478,7 @@ void TestHozForm::deletesCascadeInTheDatabase()
     QVERIFY(h.grid().ColVisible(2));
     h.f().OnClickDelHoz();
     QCOMPARE(h.messages.size(), 3);
-    QCOMPARE(h.messages[2], QStringLiteral("После удаления \"Овощной цех\" и нажатия кнопки \"Подтвердить\"\nбудут удалены и все зависящие от него теплицы, культуры теплиц и сохраненные расчеты;\nсписок культур, уровни и анализы воды не изменятся.\nВы уверены, что хотите продолжить?"));
+    QCOMPARE(h.messages[2], QStringLiteral("После удаления \"Овощной цех\" и нажатия кнопки \"Подтвердить\"\nбудут удалены также:\nтеплицы: 3\nкультуры теплиц: 4\nсохраненные расчеты: 1\nСписок культур, уровни и анализы воды не изменятся.\nВы уверены, что хотите продолжить?"));
     h.f().OnClickCommitHoz();
     QCOMPARE(h.Column(1), (QStringList{"Рассадный цех", "Цветочный цех"}));
     QCOMPARE(h.Count("select count(*) from t_teplic where name_teplic starting with 'Теплица '"), 2);
@@ -494,6 +502,13 @@ void TestHozForm::duplicatesAreRefused_data()
     QTest::newRow("differing in a trailing blank") << 1 << QStringList{"0:А:1", "1:А :-1"} << 1;
     QTest::newRow("a culture linked twice") << 3 << QStringList{"0:Томат:7", "1:Томат:7"} << 1;
     QTest::newRow("two cultures of one name") << 3 << QStringList{"0:Томат:7", "1:Томат:9"} << -1;
+    // Look-alikes stored already (an older database, two workstations adding at once) stop only a
+    // name added or renamed to look like them.
+    QTest::newRow("stored look-alikes, a new name") << 1 << QStringList{"0:А:1", "0:А :2", "1:Б:-1"} << -1;
+    QTest::newRow("stored look-alikes, one renamed apart") << 2 << QStringList{"3:Т2:5", "0:Т1 :6", "0:Т1:7"} << -1;
+    QTest::newRow("a culture linked twice, another added") << 3 << QStringList{"0:Томат:7", "0:Томат:7", "1:Огурец:8"} << -1;
+    QTest::newRow("stored look-alikes, a new name like them") << 1 << QStringList{"0:А:1", "0:А :2", "1:А:-1"} << 2;
+    QTest::newRow("stored look-alikes, one renamed like them") << 2 << QStringList{"0:Т1:5", "0:Т1 :6", "3:Т1:7"} << 2;
 }
 
 void TestHozForm::duplicatesAreRefused()
@@ -522,6 +537,168 @@ void TestHozForm::duplicatesAreRefused()
     QCOMPARE(h.messages, QStringList{"Культура 'Томат' уже существует"});
     QCOMPARE(h.Count("select count(*) from t_tepl_cult"), links);
     QCOMPARE(h.f().ChangedHozCol, 3);
+}
+
+void TestHozForm::lookAlikeStoredNamesDoNotBlockACommit_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("action"); // add, rename (to "renamed"), delete
+    QTest::addColumn<QString>("target"); // the entry renamed or deleted
+    QTest::addColumn<QString>("check");  // a count showing the change stored
+    QTest::addColumn<int>("expected");
+    QTest::newRow("departments, add") << 1 << "add" << "" << "select count(*) from t_ceh where name_ceh = 'Новый цех'" << 1;
+    QTest::newRow("departments, rename") << 1 << "rename" << "Цветочный цех" << "select count(*) from t_ceh where name_ceh = 'Цветы'" << 1;
+    QTest::newRow("departments, delete") << 1 << "delete" << "Цветочный цех" << "select count(*) from t_ceh where name_ceh = 'Цветочный цех'" << 0;
+    QTest::newRow("greenhouses, add") << 2 << "add" << "" << "select count(*) from t_teplic where name_teplic = 'Новая теплица'" << 1;
+    QTest::newRow("greenhouses, rename") << 2 << "rename" << "Теплица 3" << "select count(*) from t_teplic where name_teplic = 'Цветы'" << 1;
+    QTest::newRow("greenhouses, delete") << 2 << "delete" << "Теплица 3" << "select count(*) from t_teplic where name_teplic = 'Теплица 3'" << 0;
+    const QString links = QStringLiteral(
+        "select count(*) from t_tepl_cult tc join t_teplic t on t.id_teplic = tc.id_teplic"
+        " join t_culture c on c.id_culture = tc.id_culture where t.name_teplic = 'Теплица 2' and c.name_culture = ");
+    QTest::newRow("culture links, add") << 3 << "add" << "" << links + "'Баклажан'" << 1;
+    QTest::newRow("culture links, delete") << 3 << "delete" << "Томат" << links + "'Томат'" << 0;
+}
+
+void TestHozForm::lookAlikeStoredNamesDoNotBlockACommit()
+{
+    QFETCH(int, col);
+    QFETCH(QString, action);
+    QFETCH(QString, target);
+    HozFixture h;
+    // Stored look-alikes in every column: a department and a greenhouse whose names differ only
+    // in a trailing blank, a culture linked twice to one greenhouse.
+    h.Exec(QStringLiteral("insert into t_ceh (name_ceh) values ('Овощной цех ')"));
+    h.Exec(QStringLiteral("insert into t_teplic (id_ceh, name_teplic) select min(id_ceh), 'Теплица 1 '"
+                          " from t_ceh where name_ceh = 'Овощной цех'"));
+    h.Exec(QStringLiteral("insert into t_tepl_cult (id_teplic, id_culture) select t.id_teplic, c.id_culture"
+                          " from t_teplic t, t_culture c where t.name_teplic = 'Теплица 2'"
+                          " and c.name_culture = 'Огурец'"));
+    h.f().FillHozForm(1);
+    QCOMPARE(h.Column(1).size(), 4);
+    if (col >= 2) {
+        h.Click(1, QStringLiteral("Овощной цех"));
+        QCOMPARE(h.Column(2).size(), 4);
+        h.f().ActiveHozCol = 2;
+    }
+    if (col == 3) {
+        h.Click(2, QStringLiteral("Теплица 2"));
+        QCOMPARE(h.Column(3), (QStringList{"Огурец", "Огурец", "Томат"}));
+        h.f().ActiveHozCol = 3;
+    }
+    if (!target.isEmpty())
+        h.Click(col, target);
+    if (action == QLatin1String("add")) {
+        h.inputs << (col == 1 ? QStringLiteral("Новый цех") : QStringLiteral("Новая теплица"));
+        h.f().OnClickAddHoz();
+    } else if (action == QLatin1String("rename")) {
+        h.inputs << QStringLiteral("Цветы");
+        h.f().OnClickRenameHoz();
+    } else {
+        h.f().OnClickDelHoz();
+    }
+    QCOMPARE(h.f().ChangedHozCol, col);
+    h.f().OnClickCommitHoz();
+    for (const QString &message : std::as_const(h.messages))
+        QVERIFY2(message.startsWith(QStringLiteral("После удаления")), qPrintable(message));
+    QVERIFY(h.f().HozCommitted);
+    QCOMPARE(h.f().ChangedHozCol, 0);
+    QFETCH(QString, check);
+    QTEST(h.Count(check), "expected");
+    // The look-alikes stand as they were.
+    QCOMPARE(h.Count("select count(*) from t_ceh where name_ceh = 'Овощной цех'"), 2);
+    if (col >= 2)
+        QCOMPARE(h.Count("select count(*) from t_teplic where name_teplic = 'Теплица 1'"), 2);
+}
+
+void TestHozForm::deleteQuestionsTellWhatGoes_data()
+{
+    QTest::addColumn<QStringList>("setup");  // statements run before the window's grid is read
+    QTest::addColumn<QStringList>("path");   // department, greenhouse, culture; the last is deleted,
+                                             // "+" one added just before
+    QTest::addColumn<QString>("question");   // empty: none asked
+    QTest::addColumn<int>("teplics");        // rows the commit takes from t_teplic (a deleted
+                                             // greenhouse's own row among them),
+    QTest::addColumn<int>("links");          // from t_tepl_cult
+    QTest::addColumn<int>("calcs");          // and from t_arch
+
+    const auto calc = [](const QString &name, const QString &teplic, const QString &culture) {
+        return QStringLiteral("insert into t_arch (name_arch, id_ceh, id_teplic, id_culture) select '%1',"
+                              " t.id_ceh, t.id_teplic, c.id_culture from t_teplic t, t_culture c"
+                              " where t.name_teplic = '%2' and c.name_culture = '%3'")
+            .arg(name, teplic, culture);
+    };
+    const QString unlink = QStringLiteral(
+        "delete from t_tepl_cult where id_teplic = (select id_teplic from t_teplic where name_teplic = 'Теплица 1')");
+    const QString asks = QStringLiteral(
+        "После удаления \"%1\" и нажатия кнопки \"Подтвердить\"\nбудут удалены также:\n%2\n"
+        "Список культур, уровни и анализы воды не изменятся.\nВы уверены, что хотите продолжить?");
+    QTest::newRow("department: greenhouses, their cultures, calculations")
+        << QStringList{calc("Май", "Теплица 1", "Томат"), calc("Июнь", "Теплица 3", "Баклажан")}
+        << QStringList{"Овощной цех"}
+        << asks.arg("Овощной цех", "теплицы: 3\nкультуры теплиц: 5\nсохраненные расчеты: 2") << 3 << 5 << 2;
+    QTest::newRow("department: greenhouses and their cultures")
+        << QStringList{} << QStringList{"Цветочный цех"}
+        << asks.arg("Цветочный цех", "теплицы: 2\nкультуры теплиц: 3") << 2 << 3 << 0;
+    QTest::newRow("department: nothing with it")
+        << QStringList{"insert into t_ceh (name_ceh) values ('Пустой цех')"} << QStringList{"Пустой цех"}
+        << "" << 0 << 0 << 0;
+    QTest::newRow("greenhouse: cultures and a calculation")
+        << QStringList{calc("Май", "Теплица 2", "Огурец")} << QStringList{"Овощной цех", "Теплица 2"}
+        << asks.arg("Теплица 2", "культуры теплиц: 2\nсохраненные расчеты: 1") << 1 << 2 << 1;
+    QTest::newRow("greenhouse: calculations, no culture")
+        << QStringList{unlink, calc("Май", "Теплица 1", "Томат"), calc("Июнь", "Теплица 1", "Огурец")}
+        << QStringList{"Овощной цех", "Теплица 1"}
+        << asks.arg("Теплица 1", "сохраненные расчеты: 2") << 1 << 0 << 2;
+    QTest::newRow("greenhouse: nothing with it")
+        << QStringList{unlink} << QStringList{"Овощной цех", "Теплица 1"} << "" << 1 << 0 << 0;
+    QTest::newRow("culture link: its calculations stay")
+        << QStringList{calc("Май", "Теплица 2", "Огурец")} << QStringList{"Овощной цех", "Теплица 2", "Огурец"}
+        << "После удаления \"Огурец\" и нажатия кнопки \"Подтвердить\"\nкультура будет убрана только из этой "
+           "теплицы;\nсписок культур, уровни, анализы воды и сохраненные расчеты не изменятся.\n"
+           "Вы уверены, что хотите продолжить?" << 0 << 1 << 0;
+    QTest::newRow("new department") << QStringList{} << QStringList{"+"} << "" << 0 << 0 << 0;
+    QTest::newRow("new greenhouse") << QStringList{} << QStringList{"Овощной цех", "+"} << "" << 0 << 0 << 0;
+    QTest::newRow("new culture link")
+        << QStringList{} << QStringList{"Овощной цех", "Теплица 2", "+"} << "" << 0 << 0 << 0;
+}
+
+void TestHozForm::deleteQuestionsTellWhatGoes()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QStringList, path);
+    HozFixture h;
+    for (const QString &statement : std::as_const(setup))
+        h.Exec(statement);
+    h.f().FillHozForm(1);
+    const int col = int(path.size());
+    for (int c = 1; c < col; ++c)
+        h.Click(c, path[c - 1]);
+    if (path.last() == QLatin1String("+")) {
+        h.f().ActiveHozCol = col;
+        h.inputs << QStringLiteral("Новое");
+        h.f().OnClickAddHoz();
+        int row = 1;
+        while (h.f().HozCellState(col, row) != 1)
+            ++row;
+        h.f().OnCellClicked(col, row);
+    } else {
+        h.Click(col, path.last());
+    }
+    QVERIFY(h.f().hoz_del->isEnabled());
+    auto count = [&](const char *table) { return h.Count(QStringLiteral("select count(*) from ") + QLatin1String(table)); };
+    const int teplics = count("t_teplic");
+    const int links = count("t_tepl_cult");
+    const int calcs = count("t_arch");
+
+    QVERIFY(h.f().OnClickDelHoz());
+    QVERIFY(h.messages.size() <= 1);
+    QTEST(h.messages.value(0), "question");
+    const int asked = int(h.messages.size());
+    h.f().OnClickCommitHoz();
+    QCOMPARE(h.messages.size(), asked); // nothing refused
+    QTEST(teplics - count("t_teplic"), "teplics");
+    QTEST(links - count("t_tepl_cult"), "links");
+    QTEST(calcs - count("t_arch"), "calcs");
 }
 
 void TestHozForm::refusedCommitStoresNothing_data()
@@ -582,9 +759,8 @@ void TestHozForm::cultureComboTakesAChoiceOnce()
     h.f().OnClickAddHoz();
     QCOMPARE(h.Column(3), (QStringList{"Огурец", "Томат", "Баклажан"}));
 
-    // The list offers every culture; a culture the greenhouse already has is asked about, and
-    // declined, the cell shows again the culture its key names.
-    h.messageAnswers << 2;
+    // The list offers every culture; a culture the greenhouse already has takes the new entry out
+    // again, without a question: it was never stored, nothing of the database goes.
     QVERIFY(h.grid().StartEdit(3, 3));
     auto *combo = h.grid().findChild<QComboBox *>();
     QVERIFY(combo);
@@ -593,26 +769,65 @@ void TestHozForm::cultureComboTakesAChoiceOnce()
     QCOMPARE(h.f().ActiveHozCol, 3);
     combo->setCurrentIndex(combo->findText(QStringLiteral("Томат")));
     emit combo->activated(combo->currentIndex());
-    QCOMPARE(h.messages.size(), 1);
-    QCOMPARE(h.grid().Cell(3, 3), QStringLiteral("Баклажан"));
-    QCOMPARE(h.Count("select count(*) from t_culture where name_culture = 'Баклажан' and id_culture = "
-                     + h.grid().Cell(6, 3)), 1);
-    QVERIFY(!h.grid().StartEdit(3, 3));
+    QVERIFY(h.messages.isEmpty());
+    QCOMPARE(h.Column(3), (QStringList{"Огурец", "Томат"}));
+    QCOMPARE(h.f().ChangedHozCol, 0);
+    QVERIFY(!h.f().hoz_commit->isEnabled());
 
     // Another new cell: a culture not yet linked is taken with its key.
-    h.f().OnCellClicked(3, 4);
-    h.f().OnClickAddHoz(); // Перец сладкий
+    h.f().OnCellClicked(3, 3);
+    h.f().OnClickAddHoz(); // Баклажан
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the first list is gone
-    QVERIFY(h.grid().StartEdit(3, 4));
-    QTRY_VERIFY(h.grid().CellReadOnly(3, 4));
+    QVERIFY(h.grid().StartEdit(3, 3));
+    QTRY_VERIFY(h.grid().CellReadOnly(3, 3));
     combo = h.grid().findChild<QComboBox *>();
     QVERIFY(combo);
     combo->setCurrentIndex(combo->findText(QStringLiteral("Салат")));
     emit combo->activated(combo->currentIndex());
-    QCOMPARE(h.grid().Cell(3, 4), QStringLiteral("Салат"));
-    QCOMPARE(h.f().SelectedHozRow(3), 4);
+    QCOMPARE(h.grid().Cell(3, 3), QStringLiteral("Салат"));
+    QCOMPARE(h.Count("select count(*) from t_culture where name_culture = 'Салат' and id_culture = "
+                     + h.grid().Cell(6, 3)), 1);
+    QCOMPARE(h.f().SelectedHozRow(3), 3);
+    QVERIFY(!h.grid().StartEdit(3, 3));
     h.f().OnClickCommitHoz();
-    QCOMPARE(h.Column(3), (QStringList{"Баклажан", "Огурец", "Салат", "Томат"}));
+    QCOMPARE(h.Column(3), (QStringList{"Огурец", "Салат", "Томат"}));
+    QVERIFY(h.messages.isEmpty());
+    h.f().hide();
+}
+
+void TestHozForm::cultureGoneMeanwhileIsNoLongerOffered()
+{
+    HozFixture h;
+    h.f().show();
+    h.Click(1, QStringLiteral("Овощной цех"));
+    h.Click(2, QStringLiteral("Теплица 1"));
+    h.f().OnCellClicked(3, 2);
+    h.f().OnClickAddHoz(); // Баклажан
+    // Deleted at another workstation after the list was read: picking it is refused, the cell
+    // shows again the culture its key names, and the list no longer offers the culture.
+    h.Exec(QStringLiteral("delete from t_culture where name_culture = 'Салат'"));
+    QVERIFY(h.grid().StartEdit(3, 2));
+    QTRY_VERIFY(h.grid().CellReadOnly(3, 2));
+    auto *combo = h.grid().findChild<QComboBox *>();
+    QVERIFY(combo);
+    QVERIFY(combo->findText(QStringLiteral("Салат")) >= 0);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Салат")));
+    emit combo->activated(combo->currentIndex());
+    QCOMPARE(h.messages, QStringList{"Произошла ошибка. Культура не найдена в базе данных."});
+    QCOMPARE(h.grid().Cell(3, 2), QStringLiteral("Баклажан"));
+    QCOMPARE(h.Count("select count(*) from t_culture where name_culture = 'Баклажан' and id_culture = "
+                     + h.grid().Cell(6, 2)), 1);
+    TsComboList offered;
+    h.f().OnComboCultureInit(3, 2, offered);
+    QVERIFY(!offered.Items.isEmpty());
+    QVERIFY(!offered.Items.contains(QStringLiteral("Салат")));
+    QStringList listed;
+    for (int r = 1; r <= h.f().cult_Grid->Rows(); ++r)
+        listed << h.f().cult_Grid->Cell(1, r);
+    QVERIFY(!listed.contains(QStringLiteral("Салат")));
+    // What the cell shows is what the commit links.
+    h.f().OnClickCommitHoz();
+    QCOMPARE(h.Column(3), (QStringList{"Баклажан", "Томат"}));
     h.f().hide();
 }
 
@@ -872,24 +1087,40 @@ void TestHozForm::changesMadeElsewhereAreNotOverwritten_data()
     QTest::addColumn<QString>("here");      // what the grower commits in this window
     QTest::addColumn<QString>("check");     // a count that shows the other workstation's rows
     QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("told");      // how the refusal ends
+    const QString changed = QStringLiteral("Эти данные только что изменены на другом рабочем месте.\n"
+                                           "Изменение не сохранено: повторите его.");
     QTest::newRow("department renamed there, renamed here")
         << "update t_ceh set name_ceh = 'Овощи' where name_ceh = 'Овощной цех'"
-        << "rename department" << "select count(*) from t_ceh where name_ceh = 'Овощи'" << 1;
+        << "rename department" << "select count(*) from t_ceh where name_ceh = 'Овощи'" << 1 << changed;
     QTest::newRow("department deleted there, renamed here")
         << "delete from t_ceh where name_ceh = 'Овощной цех'"
-        << "rename department" << "select count(*) from t_ceh" << 2;
+        << "rename department" << "select count(*) from t_ceh" << 2 << changed;
     QTest::newRow("greenhouse renamed there, deleted here")
         << "update t_teplic set name_teplic = 'Блок 1' where name_teplic = 'Теплица 1'"
-        << "delete greenhouse" << "select count(*) from t_teplic where name_teplic = 'Блок 1'" << 1;
+        << "delete greenhouse" << "select count(*) from t_teplic where name_teplic = 'Блок 1'" << 1 << changed;
     QTest::newRow("culture deleted there, deleted here")
         << "delete from t_culture where name_culture = 'Баклажан'"
-        << "delete culture" << "select count(*) from t_culture" << 5;
+        << "delete culture" << "select count(*) from t_culture" << 5 << changed;
     QTest::newRow("fertilizer changed there, changed here")
         << "update t_fert set price = 99 where name_fert = 'Бура'"
-        << "change fertilizer" << "select count(*) from t_fert where price = 99" << 1;
+        << "change fertilizer" << "select count(*) from t_fert where price = 99" << 1 << changed;
     QTest::newRow("fertilizer deleted there, deleted here")
         << "delete from t_fert where name_fert = 'Бура'"
-        << "delete fertilizer" << "select count(*) from t_fert where name_fert = 'Бура'" << 0;
+        << "delete fertilizer" << "select count(*) from t_fert where name_fert = 'Бура'" << 0 << changed;
+    // A row filed under one deleted there: the database refuses it, told in the program's words.
+    QTest::newRow("department deleted there, greenhouse added here")
+        << "delete from t_ceh where name_ceh = 'Цветочный цех'" << "add greenhouse"
+        << "select count(*) from t_ceh" << 2
+        << "Подразделение, к которому относятся эти данные, удалено на другом рабочем месте.";
+    QTest::newRow("greenhouse deleted there, culture linked here")
+        << "delete from t_teplic where name_teplic = 'Теплица 2'" << "link culture"
+        << "select count(*) from t_teplic" << 5
+        << "Теплица, к которой относятся эти данные, удалена на другом рабочем месте.";
+    QTest::newRow("culture deleted there, linked here")
+        << "delete from t_culture where name_culture = 'Баклажан'" << "link culture"
+        << "select count(*) from t_culture" << 5
+        << "Культура, к которой относятся эти данные, удалена на другом рабочем месте.";
 }
 
 void TestHozForm::changesMadeElsewhereAreNotOverwritten()
@@ -902,6 +1133,17 @@ void TestHozForm::changesMadeElsewhereAreNotOverwritten()
         h.Click(1, QStringLiteral("Овощной цех"));
     if (here == "delete greenhouse")
         h.Click(2, QStringLiteral("Теплица 1"));
+    if (here == "add greenhouse") {
+        h.Click(1, QStringLiteral("Цветочный цех"));
+        f.ActiveHozCol = 2;
+    }
+    if (here == "link culture") {
+        h.Click(1, QStringLiteral("Овощной цех"));
+        h.Click(2, QStringLiteral("Теплица 2"));
+        f.OnCellClicked(3, 3);
+        f.OnClickAddHoz(); // Баклажан
+        QCOMPARE(f.HozCellState(3, 3), 1);
+    }
     // The window read its rows; now the other workstation commits through its own connection.
     {
         TDatabase other(QStringLiteral("other workstation"));
@@ -924,6 +1166,14 @@ void TestHozForm::changesMadeElsewhereAreNotOverwritten()
         commit = f.hoz_commit;
     } else if (here == "delete greenhouse") {
         f.OnClickDelHoz();
+        f.OnClickCommitHoz();
+        commit = f.hoz_commit;
+    } else if (here == "add greenhouse") {
+        h.inputs << QStringLiteral("Теплица 7");
+        f.OnClickAddHoz();
+        f.OnClickCommitHoz();
+        commit = f.hoz_commit;
+    } else if (here == "link culture") {
         f.OnClickCommitHoz();
         commit = f.hoz_commit;
     } else if (here == "delete culture") {
@@ -951,10 +1201,8 @@ void TestHozForm::changesMadeElsewhereAreNotOverwritten()
     QVERIFY2(h.messages.last().startsWith(
                  QStringLiteral("Изменения не сохранены, в базе данных ничего не изменилось.\n")),
              qPrintable(h.messages.last()));
-    QVERIFY2(h.messages.last().endsWith(
-                 QStringLiteral("Эти данные только что изменены на другом рабочем месте.\n"
-                                "Изменение не сохранено: повторите его.")),
-             qPrintable(h.messages.last()));
+    QFETCH(QString, told);
+    QVERIFY2(h.messages.last().endsWith(told), qPrintable(h.messages.last()));
     // Nothing of the commit is stored; the change stays pending.
     QCOMPARE(h.Count("select count(*) from t_ceh"), ceh);
     QCOMPARE(h.Count("select count(*) from t_teplic"), teplic);
@@ -963,6 +1211,13 @@ void TestHozForm::changesMadeElsewhereAreNotOverwritten()
     QFETCH(QString, check);
     QTEST(h.Count(check), "expected"); // the other workstation's rows stand
     QVERIFY(commit->isEnabled());
+    if (elsewhere.contains(QLatin1String("t_culture")) && here == "link culture") {
+        // Nor is the culture offered any longer.
+        TsComboList offered;
+        f.OnComboCultureInit(3, 3, offered);
+        QVERIFY(!offered.Items.isEmpty());
+        QVERIFY(!offered.Items.contains(QStringLiteral("Баклажан")));
+    }
     QVERIFY(!MainFrm->TransactionRw.InTransaction());
 }
 

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,7 @@ private slots:
     void namesWithLineBreaksOrInvisibleCharactersAreRefused();
     void deleteActsOnlyOnAShownRow();
     void rowChangedElsewhereIsNotOverwritten();
+    void cultureGoneIsNoLongerOffered();
 
 private:
     TempDatabase *t = nullptr;
@@ -684,6 +686,48 @@ void TestTablesForm::rowChangedElsewhereIsNotOverwritten()
     QCOMPARE(answers->shown.size(), 1);
     QCOMPARE(t->Rows("select NO3, K from t_level where id_level = 1").at(0),
              (QStringList{"18", "11"}));
+}
+
+namespace {
+
+// Picks `name` in the culture cell of the row as the grower does in its list.
+void ChooseCulture(TsGrid *grid, int row, const QString &name)
+{
+    QVERIFY(grid->StartEdit(2, row));
+    auto *combo = grid->findChild<QComboBox *>();
+    QVERIFY(combo);
+    const int index = combo->findText(name);
+    QVERIFY2(index >= 0, qPrintable(name));
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    grid->EndEdit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(grid->Cell(2, row), name);
+}
+
+} // namespace
+
+void TestTablesForm::cultureGoneIsNoLongerOffered()
+{
+    // A culture the window offers is deleted at another workstation.
+    t->Exec("insert into t_culture (id_culture,name_culture) values (3,'Перец')");
+    form->hide();
+    form->show(); // each showing reads the cultures
+    t->Exec("delete from t_culture where id_culture = 3");
+    TsGrid *grid = form->tl_Grid;
+    ChooseCulture(grid, 1, QStringLiteral("Перец"));
+    form->tl_ButCommit->click();
+    QCOMPARE(answers->shown.size(), 1);
+    QVERIFY2(answers->shown[0].text.endsWith(QStringLiteral("Не удается найти культуру в базе данных.")),
+             qPrintable(answers->shown[0].text));
+    // After the refusal the list is read again: the culture is no longer offered.
+    TsComboList list;
+    form->OnComboInit(list);
+    QCOMPARE(list.Items, (QStringList{"Огурец", "Томат"}));
+    ChooseCulture(grid, 1, QStringLiteral("Огурец"));
+    form->tl_ButCommit->click();
+    QCOMPARE(answers->shown.size(), 1);
+    QCOMPARE(t->Rows("select id_culture from t_level where id_level = 1").at(0).at(0), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestTablesForm)
