@@ -76,28 +76,29 @@ int TMainFrm::FillCalcInput()
     return found;
 }
 
+void TMainFrm::CompleteEdits()
+{
+    // The fertilizer list only takes ticks, which need no completing.
+    for (TsGrid *grid :
+         {gb2_Grid1, gb2_Grid2, gb2_Grid3, gb2_Grid4, gb4_Grid1, gb4_Grid2, gb4_Grid3}) {
+        if (!grid->Editing())
+            continue;
+        const int col = grid->EditCol();
+        const int row = grid->EditRow();
+        grid->EndEdit();
+        // The edit is over: a later comparison with the cell's old text starts from what it
+        // holds now.
+        if (grid == gb2_Grid1 || grid == gb2_Grid2 || grid == gb2_Grid3)
+            EditOldValue = grid->Cell(col, row);
+    }
+}
+
 void TMainFrm::OnButRun()
 {
-    // An edit still open in an input grid is completed first, so that the record gets what the
-    // grower sees.
-    TsGrid *edited = EditGrid == 1 ? gb2_Grid1 : EditGrid == 2 ? gb2_Grid2 : EditGrid == 3 ? gb2_Grid3 : nullptr;
-    if (edited) {
-        if (edited->Editing()) {
-            edited->EndEdit();
-        } else {
-            const int col = edited->CurrentCol();
-            const int row = edited->CurrentRow();
-            bool cancel = false;
-            if (EditGrid == 1 && col >= 2 && col <= 9 && row >= 1 && row <= 3)
-                t_data_OnEndCellEdit(col, row, cancel);
-            else if (EditGrid == 2 && col == 2 && row == 2)
-                gb2_Grid2EndCellEdit(col, row, cancel);
-            else if (EditGrid == 3 && col >= 2 && col <= 7 && row == 1)
-                gb2_Grid3EndCellEdit(col, row, cancel);
-        }
-        if (edited->CurrentCol() >= 1 && edited->CurrentRow() >= 1)
-            EditOldValue = edited->Cell(edited->CurrentCol(), edited->CurrentRow());
-    }
+    // The record gets what the grower sees. Only an edit that is really open is completed: the
+    // last edit's old text belongs to its own cell, and held against whichever cell is current it
+    // would drop a result that nothing changed.
+    CompleteEdits();
 
     if (!CheckDBConnected())
         return;
@@ -159,6 +160,9 @@ void TMainFrm::OnButRun()
 
 void TMainFrm::OnToolNew()
 {
+    // An edit left open would otherwise put its text into the new calculation once the grower
+    // leaves the cell.
+    CompleteEdits();
     if (CalcDone
         && MessageFrm->ShowMsg(GetMessageText(QStringLiteral("CloseCalc")), MesConf, msgOkCancel)
                != TDialogForm::mrOk)
