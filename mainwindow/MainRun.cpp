@@ -28,11 +28,10 @@ double NumberOrZero(const QString &text)
     return StrToFloatDef(text, 0.0);
 }
 
-// The figure rounded to 2 places, or "~" when the text is no number.
-QString Figure(const QString &text)
+// The figure rounded to 2 places, or "~" when the calculation has none.
+QString Figure(const TFigure &figure)
 {
-    double value = 0.0;
-    return TryStrToFloat(text, value) ? RoundedText(value, 2) : QStringLiteral("~");
+    return figure.known ? RoundedText(figure.value, 2) : QStringLiteral("~");
 }
 
 void AppendRow(TsGrid *grid, const QString &name, const QString &amount)
@@ -121,24 +120,16 @@ void TMainFrm::OnButRun()
         return;
 
     // The confirmed result.
+    const TCalcResult result = DetailsFrm->Result();
     CalcDone = true;
     gb4_Grid1->SetRows(0);
     gb4_Grid2->SetRows(0);
-    gb4_Grid3->ClearCell(1, 2);
-    gb4_Grid3->ClearCell(1, 3);
-    const TsGrid *details = DetailsFrm->Details_Grid;
-    const QString none = QStringLiteral("-");
-    for (int r = 1; r <= details->Rows(); ++r) {
-        const QString name = details->Cell(1, r);
-        if (details->Cell(9, r) != none)
-            AppendRow(gb4_Grid1, name, details->Cell(9, r));
-        if (details->Cell(10, r) != none)
-            AppendRow(gb4_Grid2, name, details->Cell(10, r));
-        if (details->Cell(11, r) != none) {
-            gb4_Grid3->SetCell(1, 2, name);
-            gb4_Grid3->SetCell(1, 3, details->Cell(11, r));
-        }
-    }
+    for (const TTankDose &dose : result.tankA)
+        AppendRow(gb4_Grid1, dose.name, dose.amount);
+    for (const TTankDose &dose : result.tankB)
+        AppendRow(gb4_Grid2, dose.name, dose.amount);
+    gb4_Grid3->SetCell(1, 2, result.acid.name);
+    gb4_Grid3->SetCell(1, 3, result.acid.amount);
     if (Param->OEDF > 0.0)
         AppendRow(gb4_Grid2, GetDynText(QStringLiteral("Oedf")),
                   FloatToStr(Param->OEDF) + QLatin1Char(' ') + GetDynText(QStringLiteral("Kg")));
@@ -146,11 +137,13 @@ void TMainFrm::OnButRun()
         if (tank->Rows() < kTankRows)
             tank->SetRows(kTankRows);
 
-    gb4_LabelMistakeVal->setText(Figure(DetailsFrm->LabelCelFunc->text()));
-    gb4_LabelPriceN->setText(DetailsFrm->LabelPrice->text());
-    gb4_LabelECVal1->setText(Figure(DetailsFrm->LabelEC->text()));
-    gb4_LabelECVal->setText(RoundedText(
-        NumberOrZero(gb2_Grid2->Cell(2, 2)) + NumberOrZero(gb4_LabelECVal1->text()), 2));
+    gb4_LabelMistakeVal->setText(Figure(result.error));
+    gb4_LabelPriceN->setText(result.price.known ? FloatToStr(result.price.value)
+                                                : QStringLiteral("~"));
+    // The total from the calculated EC as shown beside it.
+    const QString ec = Figure(result.ec);
+    gb4_LabelECVal1->setText(ec);
+    gb4_LabelECVal->setText(RoundedText(NumberOrZero(gb2_Grid2->Cell(2, 2)) + NumberOrZero(ec), 2));
     SetTankCaption();
     // Saving and printing first: a settings file that cannot be written must not take them away
     // from a result the grower sees.

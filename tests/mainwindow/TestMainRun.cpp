@@ -18,9 +18,11 @@
 #include "mainwindow/Archive.h"
 #include "mainwindow/ConversionForm.h"
 #include "mainwindow/MainForm.h"
+#include "platform/NumText.h"
 #include "platform/ProfileFile.h"
 #include "refdata/TablesForm.h"
 #include "solver/DetailsForm.h"
+#include "solver/Solver.h"
 #include "solver/calc.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempProgramFolder.h"
@@ -68,21 +70,22 @@ void Start()
     MainFrm->show();
 }
 
-// Fills the calculation window as a solve does; `rows` of kResult.
+// Puts a solution into the calculation window as a solve does; `rows` of kResult with the figures
+// as the variant panel shows them ("~": none).
 void FillDetails(int rows, const QString &celFunc, const QString &price, const QString &ec)
 {
-    TsGrid *grid = DetailsFrm->Details_Grid;
-    grid->SetRows(0);
-    grid->SetRows(rows);
+    TDetailsView &view = DetailsFrm->Solver().View;
+    view.DetailsRows = rows;
     for (int r = 1; r <= rows; ++r) {
-        grid->SetCell(1, r, QString::fromUtf8(kResult[r - 1].name));
-        grid->SetCell(9, r, QString::fromUtf8(kResult[r - 1].a));
-        grid->SetCell(10, r, QString::fromUtf8(kResult[r - 1].b));
-        grid->SetCell(11, r, QString::fromUtf8(kResult[r - 1].c));
+        view.DetailsCell[rcName][r] = QString::fromUtf8(kResult[r - 1].name);
+        view.DetailsCell[rcTankA][r] = QString::fromUtf8(kResult[r - 1].a);
+        view.DetailsCell[rcTankB][r] = QString::fromUtf8(kResult[r - 1].b);
+        view.DetailsCell[rcTankC][r] = QString::fromUtf8(kResult[r - 1].c);
     }
-    DetailsFrm->LabelCelFunc->setText(celFunc);
-    DetailsFrm->LabelPrice->setText(price);
-    DetailsFrm->LabelEC->setText(ec);
+    const std::pair<const QString &, TFigure &> figures[] = {
+        {celFunc, view.CelFunc}, {price, view.Price}, {ec, view.EC}};
+    for (const auto &[text, figure] : figures)
+        figure.known = TryStrToFloat(text, figure.value);
 }
 
 // Answers the calculation window with `answer` after `onShow` ran; message boxes with OK.
