@@ -11,6 +11,7 @@
 
 #include "frame/Grid.h"
 #include "frame/Langs.h"
+#include "frame/MessageForm.h"
 #include "frame/Modal.h"
 #include "frame/Statements.h"
 #include "frame/params.h"
@@ -96,6 +97,13 @@ TShownCalc TMainFrm::ShownCalc() const
 
 void TMainFrm::OnToolSave()
 {
+    CompleteEdits();
+    // A target or an analysis the grower was still typing is a changed input: it has dropped the
+    // result, and there is no calculation left to save.
+    if (!CalcDone) {
+        MessageFrm->ShowMsg(GetMessageText(QStringLiteral("NoCalc")), MesInfo, msgOk);
+        return;
+    }
     TArchive archive(ds, q);
     SaveCalc(archive, ShownCalc(), Param->Bak, Param->Razb);
 }
@@ -202,6 +210,7 @@ void TMainFrm::LoadCalc()
 
 void TMainFrm::OnToolPrint()
 {
+    CompleteEdits();
     TReport report;
     report.ProgramPath = ProgramPath;
     report.Print(ShownCalc(), CalcDone);

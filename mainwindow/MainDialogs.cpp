@@ -97,8 +97,7 @@ void TMainFrm::OnClickMenuParams()
 void TMainFrm::ShowMacroConversion(int Row)
 {
     // What the grower is still typing into the row counts as entered.
-    if (gb2_Grid1->Editing())
-        gb2_Grid1->EndEdit();
+    CompleteEdits();
     const TConversionMode mode = Row == 1 ? cmTargets : cmWater;
     ConversionFrm->Prepare(mode, RowCells(gb2_Grid1, Row, ConversionLastColumn(mode)));
     ConversionFrm->move(x() + 223, y() + 119);
@@ -121,8 +120,7 @@ void TMainFrm::bfill_analysClick()
 
 void TMainFrm::bfill_microClick()
 {
-    if (gb2_Grid3->Editing())
-        gb2_Grid3->EndEdit();
+    CompleteEdits();
     ConversionFrm->Prepare(cmMicro, RowCells(gb2_Grid3, 1, ConversionLastColumn(cmMicro)));
     ConversionFrm->move(x() + 312, y() + 119);
     if (Modal::Exec(*ConversionFrm) != TDialogForm::mrOk)

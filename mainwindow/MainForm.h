@@ -133,6 +133,10 @@ public:
     QStringList ChartMarks() const;
 
     // ---- run and results ----------------------------------------------------------------------
+    // Completes every edit still open in the window's grids (input grids, tank lists, tank C), as
+    // leaving the cell would: what the grower is still typing is part of what the window shows.
+    // Every command that reads the cells calls it first. A cell that is merely current is no edit.
+    void CompleteEdits();
     void OnButRun();
     // Fills CalcData with the ticked fertilizers (at most the record's 100) and the amounts to
     // add; gives the number of ticked fertilizers found, which may exceed what the record holds.

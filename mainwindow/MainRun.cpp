@@ -28,11 +28,10 @@ double NumberOrZero(const QString &text)
     return StrToFloatDef(text, 0.0);
 }
 
-// The figure rounded to 2 places, or "~" when the text is no number.
-QString Figure(const QString &text)
+// The figure rounded to 2 places, or "~" when the calculation has none.
+QString Figure(const TFigure &figure)
 {
-    double value = 0.0;
-    return TryStrToFloat(text, value) ? RoundedText(value, 2) : QStringLiteral("~");
+    return figure.known ? RoundedText(figure.value, 2) : QStringLiteral("~");
 }
 
 void AppendRow(TsGrid *grid, const QString &name, const QString &amount)
@@ -76,28 +75,29 @@ int TMainFrm::FillCalcInput()
     return found;
 }
 
+void TMainFrm::CompleteEdits()
+{
+    // The fertilizer list only takes ticks, which need no completing.
+    for (TsGrid *grid :
+         {gb2_Grid1, gb2_Grid2, gb2_Grid3, gb2_Grid4, gb4_Grid1, gb4_Grid2, gb4_Grid3}) {
+        if (!grid->Editing())
+            continue;
+        const int col = grid->EditCol();
+        const int row = grid->EditRow();
+        grid->EndEdit();
+        // The edit is over: a later comparison with the cell's old text starts from what it
+        // holds now.
+        if (grid == gb2_Grid1 || grid == gb2_Grid2 || grid == gb2_Grid3)
+            EditOldValue = grid->Cell(col, row);
+    }
+}
+
 void TMainFrm::OnButRun()
 {
-    // An edit still open in an input grid is completed first, so that the record gets what the
-    // grower sees.
-    TsGrid *edited = EditGrid == 1 ? gb2_Grid1 : EditGrid == 2 ? gb2_Grid2 : EditGrid == 3 ? gb2_Grid3 : nullptr;
-    if (edited) {
-        if (edited->Editing()) {
-            edited->EndEdit();
-        } else {
-            const int col = edited->CurrentCol();
-            const int row = edited->CurrentRow();
-            bool cancel = false;
-            if (EditGrid == 1 && col >= 2 && col <= 9 && row >= 1 && row <= 3)
-                t_data_OnEndCellEdit(col, row, cancel);
-            else if (EditGrid == 2 && col == 2 && row == 2)
-                gb2_Grid2EndCellEdit(col, row, cancel);
-            else if (EditGrid == 3 && col >= 2 && col <= 7 && row == 1)
-                gb2_Grid3EndCellEdit(col, row, cancel);
-        }
-        if (edited->CurrentCol() >= 1 && edited->CurrentRow() >= 1)
-            EditOldValue = edited->Cell(edited->CurrentCol(), edited->CurrentRow());
-    }
+    // The record gets what the grower sees. Only an edit that is really open is completed: the
+    // last edit's old text belongs to its own cell, and held against whichever cell is current it
+    // would drop a result that nothing changed.
+    CompleteEdits();
 
     if (!CheckDBConnected())
         return;
@@ -120,24 +120,16 @@ void TMainFrm::OnButRun()
         return;
 
     // The confirmed result.
+    const TCalcResult result = DetailsFrm->Result();
     CalcDone = true;
     gb4_Grid1->SetRows(0);
     gb4_Grid2->SetRows(0);
-    gb4_Grid3->ClearCell(1, 2);
-    gb4_Grid3->ClearCell(1, 3);
-    const TsGrid *details = DetailsFrm->Details_Grid;
-    const QString none = QStringLiteral("-");
-    for (int r = 1; r <= details->Rows(); ++r) {
-        const QString name = details->Cell(1, r);
-        if (details->Cell(9, r) != none)
-            AppendRow(gb4_Grid1, name, details->Cell(9, r));
-        if (details->Cell(10, r) != none)
-            AppendRow(gb4_Grid2, name, details->Cell(10, r));
-        if (details->Cell(11, r) != none) {
-            gb4_Grid3->SetCell(1, 2, name);
-            gb4_Grid3->SetCell(1, 3, details->Cell(11, r));
-        }
-    }
+    for (const TTankDose &dose : result.tankA)
+        AppendRow(gb4_Grid1, dose.name, dose.amount);
+    for (const TTankDose &dose : result.tankB)
+        AppendRow(gb4_Grid2, dose.name, dose.amount);
+    gb4_Grid3->SetCell(1, 2, result.acid.name);
+    gb4_Grid3->SetCell(1, 3, result.acid.amount);
     if (Param->OEDF > 0.0)
         AppendRow(gb4_Grid2, GetDynText(QStringLiteral("Oedf")),
                   FloatToStr(Param->OEDF) + QLatin1Char(' ') + GetDynText(QStringLiteral("Kg")));
@@ -145,11 +137,13 @@ void TMainFrm::OnButRun()
         if (tank->Rows() < kTankRows)
             tank->SetRows(kTankRows);
 
-    gb4_LabelMistakeVal->setText(Figure(DetailsFrm->LabelCelFunc->text()));
-    gb4_LabelPriceN->setText(DetailsFrm->LabelPrice->text());
-    gb4_LabelECVal1->setText(Figure(DetailsFrm->LabelEC->text()));
-    gb4_LabelECVal->setText(RoundedText(
-        NumberOrZero(gb2_Grid2->Cell(2, 2)) + NumberOrZero(gb4_LabelECVal1->text()), 2));
+    gb4_LabelMistakeVal->setText(Figure(result.error));
+    gb4_LabelPriceN->setText(result.price.known ? FloatToStr(result.price.value)
+                                                : QStringLiteral("~"));
+    // The total from the calculated EC as shown beside it.
+    const QString ec = Figure(result.ec);
+    gb4_LabelECVal1->setText(ec);
+    gb4_LabelECVal->setText(RoundedText(NumberOrZero(gb2_Grid2->Cell(2, 2)) + NumberOrZero(ec), 2));
     SetTankCaption();
     // Saving and printing first: a settings file that cannot be written must not take them away
     // from a result the grower sees.
@@ -159,6 +153,9 @@ void TMainFrm::OnButRun()
 
 void TMainFrm::OnToolNew()
 {
+    // An edit left open would otherwise put its text into the new calculation once the grower
+    // leaves the cell.
+    CompleteEdits();
     if (CalcDone
         && MessageFrm->ShowMsg(GetMessageText(QStringLiteral("CloseCalc")), MesConf, msgOkCancel)
                != TDialogForm::mrOk)

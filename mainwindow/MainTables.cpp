@@ -94,18 +94,21 @@ void TMainFrm::bload_analysClick()
 
 void TMainFrm::bsave_levelClick()
 {
+    CompleteEdits(); // the dialog shows and stores what the grower sees
     if (CheckDBConnected())
         TablesExchange().StoreLevel();
 }
 
 void TMainFrm::bsave_microClick()
 {
+    CompleteEdits(); // the dialog shows and stores what the grower sees
     if (CheckDBConnected())
         TablesExchange().StoreMicro();
 }
 
 void TMainFrm::bsave_analysClick()
 {
+    CompleteEdits(); // the dialog shows and stores what the grower sees
     if (CheckDBConnected())
         TablesExchange().StoreWater();
 }

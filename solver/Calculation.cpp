@@ -16,17 +16,17 @@ void TSolver::ResetVariantPanel()
 {
     View.VariantPanelEnabled = false;
     View.LabelVariant = Dyn(QStringLiteral("Variants"));
-    View.LabelCelFunc = kUnset;
+    ClearFigure(View.LabelCelFunc, View.CelFunc);
     View.ButNextVarEnabled = false;
     View.ButPrevVarEnabled = false;
     View.LabelCelFuncEnabled = false;
     View.LabelSummEnabled = false;
     View.LabelVariantEnabled = false;
     View.VariantGroupEnabled = false;
-    View.LabelPrice = kUnset;
+    ClearFigure(View.LabelPrice, View.Price);
     View.LabelPriceEnabled = false;
     View.LabelPriceNameEnabled = false;
-    View.LabelEC = kUnset;
+    ClearFigure(View.LabelEC, View.EC);
     View.LabelECEnabled = false;
     View.LabelECNameEnabled = false;
 }
@@ -106,7 +106,23 @@ void TSolver::ShowSolution()
         View.ErrorCaption = ecNoDeviation;
     else
         View.ErrorCaption = strictShortfall > excess ? ecShortfall : ecExcess;
-    View.LabelCelFunc = RoundedText(-(Objective + ManualExcess), places);
+    ShowFigure(View.LabelCelFunc, View.CelFunc, -(Objective + ManualExcess), places);
+}
+
+void TSolver::ShowFigure(QString &label, TFigure &figure, double value, int places)
+{
+    label = RoundedText(value, places);
+    // The number the label stands for, rather than the rounded double: the two may differ in
+    // the last bit, and at a half a second rounding would tell them apart.
+    figure.known = TryStrToFloat(label, figure.value);
+    if (!figure.known)
+        figure.value = 0.0;
+}
+
+void TSolver::ClearFigure(QString &label, TFigure &figure)
+{
+    label = kUnset;
+    figure = TFigure();
 }
 
 bool TSolver::Calculate()

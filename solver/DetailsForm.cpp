@@ -148,6 +148,11 @@ TDetailsFrm::TDetailsFrm() : TDialogForm(QStringLiteral("DetailsFrm")), solver_(
 
 TDetailsFrm::~TDetailsFrm() = default;
 
+TCalcResult TDetailsFrm::Result() const
+{
+    return solver_->Result();
+}
+
 const TParam &TDetailsFrm::SizingParam() const
 {
     // The window is built before the program reads its settings; until then it is sized for the

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "frame/FormBase.h"
+#include "solver/Solver.h"
 
 class QAction;
 class QGroupBox;
@@ -21,7 +22,6 @@ class QToolButton;
 class TCalc;
 class TParam;
 class TProgressBar;
-class TSolver;
 struct TsComboList;
 class TsGrid;
 
@@ -38,7 +38,10 @@ public:
     // Settings to solve with; the program's global settings when null.
     const TParam *Params = nullptr;
 
-    // ---- Components (the main window reads Details_Grid and the three labels after OK) -------
+    // What the grower confirmed with OK: the tank lists, the acid and the figures.
+    TCalcResult Result() const;
+
+    // ---- Components -----------------------------------------------------------------------------
     QGroupBox *gb_Calc_Grid;
     TsGrid *Calc_Grid;
     QToolButton *ButRun;

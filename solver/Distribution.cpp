@@ -312,7 +312,28 @@ void TSolver::FillDetailsGrid()
             View.DetailsCell[c][r] = text;
         }
     }
-    View.LabelPrice = RoundedText(CalcPrice, 2);
-    View.LabelEC = RoundedText(CalcEC, 3);
+    ShowFigure(View.LabelPrice, View.Price, CalcPrice, 2);
+    ShowFigure(View.LabelEC, View.EC, CalcEC, 3);
     View.ButOkEnabled = true;
+}
+
+TCalcResult TSolver::Result() const
+{
+    TCalcResult result;
+    const QString none = QStringLiteral("-");
+    const int rows = qBound(0, View.DetailsRows, kMaxChosenFerts);
+    for (int r = 1; r <= rows; ++r) {
+        const QString &name = View.DetailsCell[rcName][r];
+        if (View.DetailsCell[rcTankA][r] != none)
+            result.tankA.append(TTankDose{name, View.DetailsCell[rcTankA][r]});
+        if (View.DetailsCell[rcTankB][r] != none)
+            result.tankB.append(TTankDose{name, View.DetailsCell[rcTankB][r]});
+        // The distribution pours at most one acid into tank C.
+        if (View.DetailsCell[rcTankC][r] != none)
+            result.acid = TTankDose{name, View.DetailsCell[rcTankC][r]};
+    }
+    result.error = View.CelFunc;
+    result.price = View.Price;
+    result.ec = View.EC;
+    return result;
 }

@@ -33,6 +33,7 @@
 
 #include <functional>
 
+#include <QList>
 #include <QString>
 
 #include "solver/calc.h"
@@ -72,6 +73,30 @@ enum TDeviationShow {
 // the excesses (violet), else (red).
 enum TErrorCaption { ecNoDeviation, ecShortfall, ecExcess };
 
+// A figure of the variant panel (the error, the price, the EC) as a number: the number its label
+// shows, to the last bit, so that rounding it to fewer places gives what rounding the shown figure
+// would. Not known while the label shows "~".
+struct TFigure {
+    bool known = false;
+    double value = 0.0;
+};
+
+// One fertilizer in a tank: its name and its amount with the unit, as the result grid shows them.
+struct TTankDose {
+    QString name;
+    QString amount;
+};
+
+// What a solution hands back to the one who ran the calculation, once the grower confirmed it.
+struct TCalcResult {
+    QList<TTankDose> tankA; // in the result grid's order
+    QList<TTankDose> tankB;
+    TTankDose acid;         // tank C; name and amount empty when nothing goes there
+    TFigure error;          // the conditional error, to Toch_Calc places
+    TFigure price;          // to 2 places
+    TFigure ec;             // the EC the fertilizers add, to 3 places
+};
+
 // Everything the calculation window shows of a solution, worked out by the solver; the window
 // only displays it. Tables numbered from 1.
 struct TDetailsView {
@@ -100,6 +125,10 @@ struct TDetailsView {
     QString LabelEC;
     bool LabelECEnabled = false;
     bool LabelECNameEnabled = false;
+    // The three figures as numbers, beside their label texts.
+    TFigure CelFunc;
+    TFigure Price;
+    TFigure EC;
 
     // Result grid (cells with their units) and its totals row (columns 2..11).
     int DetailsRows = 10;
@@ -288,6 +317,9 @@ public:
     void DistributeTanks();
     // ResultText with units into the result grid; the price and EC labels.
     void FillDetailsGrid();
+    // The solution shown, as the window hands it back on OK: the tank lists and the acid from
+    // the result grid, the figures of the variant panel.
+    TCalcResult Result() const;
 
     // ---- The whole calculation ------------------------------------------------------------------
     // Solve, priorities, variants and the first solution shown. False when refused or stopped.
@@ -312,6 +344,9 @@ private:
     bool QuietUnbounded = false;
     struct QuietUnboundedScope;
 
+    // A figure of the variant panel rounded to `places`, as label text and as number; or "~".
+    static void ShowFigure(QString &label, TFigure &figure, double value, int places);
+    static void ClearFigure(QString &label, TFigure &figure);
     // Message text of a key, the built-in Russian text as default.
     QString Text(const QString &key) const;
     void Message(const QString &key, int kind, const QString &tail = {});

@@ -251,9 +251,9 @@ void TSolver::ShowEmptyGroup()
     View.ButNextVarEnabled = false;
     View.ButPrevVarEnabled = false;
     View.LabelVariant = Dyn(QStringLiteral("NoVariants"));
-    View.LabelCelFunc = QStringLiteral("~");
-    View.LabelPrice = QStringLiteral("~");
-    View.LabelEC = QStringLiteral("~");
+    ClearFigure(View.LabelCelFunc, View.CelFunc);
+    ClearFigure(View.LabelPrice, View.Price);
+    ClearFigure(View.LabelEC, View.EC);
 }
 
 void TSolver::VariantGroupClick(int ItemIndex)

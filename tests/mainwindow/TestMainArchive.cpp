@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -20,6 +22,7 @@
 #include "frame/Langs.h"
 #include "mainwindow/ReportWorkbook.h"
 #include "solver/DetailsForm.h"
+#include "tests/support/Environment.h"
 #include "tests/support/LanguageFolder.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempDatabase.h"
@@ -37,6 +40,8 @@ private slots:
     void editedTankAmountsSaveAsShown_data();
     void editedTankAmountsSaveAsShown();
     void nameIsNoLongerThanTheArchiveKeeps();
+    void cellStillTypedIsSavedAndPrinted_data();
+    void cellStillTypedIsSavedAndPrinted();
     void printShowsThePreview();
     void reportFollowsTheLanguage();
 };
@@ -316,6 +321,115 @@ void TestMainArchive::nameIsNoLongerThanTheArchiveKeeps()
     ChooseInArchive(answers, name);
     MainFrm->OnToolLoad();
     QCOMPARE(MainFrm->gb1_name->text(), name);
+}
+
+void TestMainArchive::cellStillTypedIsSavedAndPrinted_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");  // the cell once its edit is complete
+    QTest::addColumn<int>("sheetRow");   // the report's cell; 0: no result is left to print
+    QTest::addColumn<int>("sheetCol");
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"save", "print"}) {
+        QTest::addRow("tank A amount, %s", command)
+            << "gb4_Grid1" << 2 << 1 << "30 кг" << "30 кг" << 26 << 5 << command;
+        QTest::addRow("tank B amount, %s", command)
+            << "gb4_Grid2" << 2 << 2 << "9 кг" << "9 кг" << 27 << 9 << command;
+        QTest::addRow("tank C amount, %s", command)
+            << "gb4_Grid3" << 1 << 3 << "7" << "7 л" << 41 << 9 << command;
+        // A new NO3 target is a changed input: the result goes, nothing is saved or printed.
+        QTest::addRow("macro target, %s", command)
+            << "gb2_Grid1" << 3 << 1 << "13" << "13" << 0 << 0 << command;
+    }
+}
+
+// The tool bar buttons take no focus, so what the grower is typing is still in its editor when
+// the command starts: the command completes it and stores or prints what the window then shows.
+void TestMainArchive::cellStillTypedIsSavedAndPrinted()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, sheetRow);
+    QFETCH(int, sheetCol);
+    QFETCH(QString, command);
+    TempProgramFolder folder;
+    QDir(folder.path()).mkpath("Reports");
+    QVERIFY(QFile::copy(ProgramDir() + "/Reports/Template.xlsx",
+                        folder.path() + "/Reports/Template.xlsx"));
+    // A spreadsheet program that keeps the filled workbook and gives one page.
+    QTemporaryDir bin;
+    {
+        QPdfWriter writer(bin.filePath("pages.pdf"));
+        QPainter painter(&writer);
+        painter.drawText(100, 100, "Отчет");
+    }
+    const QByteArray dir = QFile::encodeName(bin.path());
+    const QString soffice = bin.filePath(kSpreadsheetProgram);
+    {
+        QFile file(soffice);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nfor last; do :; done\ncp \"$last\" " + dir + "/filled.xlsx\ncp " + dir
+                   + "/pages.pdf \"$(dirname \"$last\")/Report.pdf\"\n");
+        file.close();
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+    }
+    EnvironmentValue path("PATH", dir + ':' + qgetenv("PATH"));
+
+    ModalAnswers answers;
+    Start();
+    ShowCalculation("Правка");
+    auto *cells = MainFrm->findChild<TsGrid *>(grid);
+    QVERIFY(cells->StartEdit(col, row));
+    auto *editor = cells->findChild<QLineEdit *>();
+    editor->selectAll();
+    editor->del();
+    editor->insert(typed);
+    QVERIFY(cells->Editing());
+    answers.shown.clear();
+    if (command == "save")
+        MainFrm->OnToolSave();
+    else
+        MainFrm->OnToolPrint();
+    QVERIFY(!cells->Editing());
+    QCOMPARE(cells->Cell(col, row), shown);
+    const TShownCalc after = MainFrm->ShownCalc();
+
+    if (sheetRow == 0) {
+        QVERIFY(!MainFrm->CalcDone);
+        QCOMPARE(answers.shown.size(), 1);
+        QCOMPARE(answers.shown.at(0).text, "Расчет не проведен.");
+        QVERIFY(!QFileInfo::exists(bin.filePath("filled.xlsx")));
+        ChooseInArchive(answers, "Правка");
+        MainFrm->OnClickMenuArch();
+        QVERIFY(!ArchFrm->ButLoad->isEnabled()); // the archive holds nothing
+        return;
+    }
+    QVERIFY(MainFrm->CalcDone);
+    if (command == "save") {
+        QCOMPARE(answers.shown.size(), 1);
+        QCOMPARE(answers.shown.at(0).text, "Расчет успешно сохранен.");
+        MainFrm->NewCalc(false);
+        ChooseInArchive(answers, "Правка");
+        MainFrm->OnToolLoad();
+        const TShownCalc loaded = MainFrm->ShownCalc();
+        QCOMPARE(loaded.tankA, after.tankA);
+        QCOMPARE(loaded.tankB, after.tankB);
+        QCOMPARE(loaded.acidAmount, after.acidAmount);
+        QCOMPARE(cells->Cell(col, row), shown);
+    } else {
+        QCOMPARE(answers.shown.size(), 2);
+        QCOMPARE(answers.shown.at(1).objectName, "PrintPreviewFrm");
+        QMap<QPair<int, int>, TSheetCell> filled;
+        QString error;
+        QVERIFY2(ReadActiveSheet(bin.filePath("filled.xlsx"), &filled, &error), qPrintable(error));
+        QCOMPARE(filled.value({sheetRow, sheetCol}).text, shown);
+    }
 }
 
 void TestMainArchive::printShowsThePreview()

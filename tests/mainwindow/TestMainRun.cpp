@@ -1,9 +1,12 @@
 #include <QtTest>
 
+#include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "app/Startup.h"
@@ -11,9 +14,15 @@
 #include "frame/Grid.h"
 #include "frame/Statements.h"
 #include "frame/params.h"
+#include "mainwindow/ArchForm.h"
+#include "mainwindow/Archive.h"
+#include "mainwindow/ConversionForm.h"
 #include "mainwindow/MainForm.h"
+#include "platform/NumText.h"
 #include "platform/ProfileFile.h"
+#include "refdata/TablesForm.h"
 #include "solver/DetailsForm.h"
+#include "solver/Solver.h"
 #include "solver/calc.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempProgramFolder.h"
@@ -32,7 +41,10 @@ private slots:
     void confirmedResultIsTakenOver_data();
     void confirmedResultIsTakenOver();
     void cancelKeepsTheEarlierResult();
+    void cancelKeepsAResultNothingChanged_data();
+    void cancelKeepsAResultNothingChanged();
     void resultStaysSavableWhenTheTicksCannotBeStored();
+    void newCalculationTakesNoTypingAlong();
     void tankCAmount_data();
     void tankCAmount();
 };
@@ -58,21 +70,22 @@ void Start()
     MainFrm->show();
 }
 
-// Fills the calculation window as a solve does; `rows` of kResult.
+// Puts a solution into the calculation window as a solve does; `rows` of kResult with the figures
+// as the variant panel shows them ("~": none).
 void FillDetails(int rows, const QString &celFunc, const QString &price, const QString &ec)
 {
-    TsGrid *grid = DetailsFrm->Details_Grid;
-    grid->SetRows(0);
-    grid->SetRows(rows);
+    TDetailsView &view = DetailsFrm->Solver().View;
+    view.DetailsRows = rows;
     for (int r = 1; r <= rows; ++r) {
-        grid->SetCell(1, r, QString::fromUtf8(kResult[r - 1].name));
-        grid->SetCell(9, r, QString::fromUtf8(kResult[r - 1].a));
-        grid->SetCell(10, r, QString::fromUtf8(kResult[r - 1].b));
-        grid->SetCell(11, r, QString::fromUtf8(kResult[r - 1].c));
+        view.DetailsCell[rcName][r] = QString::fromUtf8(kResult[r - 1].name);
+        view.DetailsCell[rcTankA][r] = QString::fromUtf8(kResult[r - 1].a);
+        view.DetailsCell[rcTankB][r] = QString::fromUtf8(kResult[r - 1].b);
+        view.DetailsCell[rcTankC][r] = QString::fromUtf8(kResult[r - 1].c);
     }
-    DetailsFrm->LabelCelFunc->setText(celFunc);
-    DetailsFrm->LabelPrice->setText(price);
-    DetailsFrm->LabelEC->setText(ec);
+    const std::pair<const QString &, TFigure &> figures[] = {
+        {celFunc, view.CelFunc}, {price, view.Price}, {ec, view.EC}};
+    for (const auto &[text, figure] : figures)
+        figure.known = TryStrToFloat(text, figure.value);
 }
 
 // Answers the calculation window with `answer` after `onShow` ran; message boxes with OK.
@@ -99,6 +112,28 @@ QStringList Tank(TsGrid *grid)
     for (int r = 1; r <= grid->Rows(); ++r)
         rows << grid->Cell(1, r) + QLatin1Char('|') + grid->Cell(2, r);
     return rows;
+}
+
+// Shows the tables window and pastes row `row` of its page.
+int PickRow(QDialog &dialog, int row)
+{
+    dialog.show();
+    TsGrid *grid = static_cast<TTablesFrm *>(&dialog)->CurrentPageGrid();
+    grid->SetCurrentRow(row);
+    QTest::keyClick(grid, Qt::Key_Return);
+    return dialog.result();
+}
+
+// Answers the archive window by choosing the row named `name`.
+int ChooseInArchive(QDialog &dialog, const QString &name)
+{
+    TsGrid *grid = ArchFrm->CalcGrid;
+    if (&dialog != ArchFrm)
+        return 1;
+    for (int r = 1; r <= grid->Rows(); ++r)
+        if (grid->Cell(acName + 1, r) == name)
+            grid->SetCurrentRow(r);
+    return 1;
 }
 
 } // namespace
@@ -322,6 +357,105 @@ void TestMainRun::cancelKeepsTheEarlierResult()
     QVERIFY(MainFrm->ToolButton4->isEnabled());
 }
 
+void TestMainRun::cancelKeepsAResultNothingChanged_data()
+{
+    QTest::addColumn<bool>("loaded"); // the result was loaded from the archive, else taken over
+    QTest::addColumn<QString>("done"); // what the grower did since, changing no value
+    for (const bool loaded : {false, true}) {
+        const char *from = loaded ? "loaded" : "run";
+        QTest::addRow("%s, the same NO3 typed again", from) << loaded << "retyped";
+        QTest::addRow("%s, the same level picked again", from) << loaded << "level";
+        QTest::addRow("%s, the same water analysis picked again", from) << loaded << "water";
+        QTest::addRow("%s, extended input confirmed unchanged", from) << loaded << "conversion";
+    }
+}
+
+// After each of these the grower's cursor rests on another cell, P, with no edit open: a run
+// cancelled in the calculation window leaves the result shown, savable and printable.
+void TestMainRun::cancelKeepsAResultNothingChanged()
+{
+    QFETCH(bool, loaded);
+    QFETCH(QString, done);
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    TMainFrm &m = *MainFrm;
+    m.combo_ceh->setCurrentIndex(0);
+    m.OnClickCeh();
+    m.combo_teplic->setCurrentIndex(0);
+    m.OnClickTeplic();
+    m.combo_culture->setCurrentIndex(m.combo_culture->count() - 1);
+    m.gb1_name->setText(QStringLiteral("Без изменений"));
+    Tick({1});
+    answers.respond = [](QDialog &dialog) { return PickRow(dialog, 1); };
+    m.bload_levelClick();
+    m.bload_analysClick();
+    TsGrid *macro = m.gb2_Grid1;
+    QVERIFY(!macro->Cell(3, 1).isEmpty());
+    QVERIFY(!macro->Cell(3, 2).isEmpty());
+    AnswerDetails(answers, 1, [] { FillDetails(4, QStringLiteral("0,5"), QStringLiteral("100"),
+                                               QStringLiteral("1")); });
+    m.OnButRun();
+    QVERIFY(m.CalcDone);
+    if (loaded) {
+        m.OnToolSave();
+        QCOMPARE(answers.shown.last().text, QStringLiteral("Расчет успешно сохранен."));
+        m.NewCalc(false);
+        answers.respond = [](QDialog &dialog) { return ChooseInArchive(dialog, "Без изменений"); };
+        m.OnToolLoad();
+        QVERIFY(m.CalcDone);
+    }
+
+    if (done == QLatin1String("retyped")) {
+        const QString no3 = macro->Cell(3, 1);
+        QVERIFY(macro->StartEdit(3, 1));
+        auto *editor = macro->findChild<QLineEdit *>();
+        editor->selectAll();
+        editor->insert(no3);
+        macro->EndEdit();
+    } else if (done == QLatin1String("conversion")) {
+        answers.respond = [](QDialog &) {
+            ConversionFrm->show();
+            ConversionFrm->ButOK->click();
+            return ConversionFrm->result();
+        };
+        m.bfill_analysClick();
+    } else {
+        answers.respond = [](QDialog &dialog) { return PickRow(dialog, 1); };
+        if (done == QLatin1String("level"))
+            m.bload_levelClick();
+        else
+            m.bload_analysClick();
+    }
+    macro->SetCurrentCell(4, 1);
+    QVERIFY(!macro->Editing());
+    QVERIFY(m.CalcDone);
+    const TShownCalc shown = m.ShownCalc();
+    QCOMPARE(shown.tankA.at(0).name, QStringLiteral("Кальциевая селитра"));
+
+    answers.shown.clear();
+    AnswerDetails(answers, 2, [] { FillDetails(2, QStringLiteral("0,9"), QStringLiteral("999"),
+                                               QStringLiteral("3")); });
+    m.OnButRun();
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown.at(0).objectName, QStringLiteral("DetailsFrm"));
+    QVERIFY(m.CalcDone);
+    const TShownCalc after = m.ShownCalc();
+    QCOMPARE(after.macro, shown.macro);
+    QCOMPARE(after.tankA, shown.tankA);
+    QCOMPARE(after.tankB, shown.tankB);
+    QCOMPARE(after.acidName, shown.acidName);
+    QCOMPARE(after.acidAmount, shown.acidAmount);
+    QCOMPARE(after.price, shown.price);
+    QCOMPARE(after.mistake, shown.mistake);
+    QCOMPARE(after.ec, shown.ec);
+    QCOMPARE(after.resultsCaption, shown.resultsCaption);
+    QVERIFY(m.ToolButton3->isEnabled());
+    QVERIFY(m.ToolButton4->isEnabled());
+    QVERIFY(m.SSave->isEnabled());
+    QVERIFY(m.SPrint->isEnabled());
+}
+
 void TestMainRun::resultStaysSavableWhenTheTicksCannotBeStored()
 {
     TempProgramFolder folder;
@@ -339,6 +473,23 @@ void TestMainRun::resultStaysSavableWhenTheTicksCannotBeStored()
     QVERIFY(MainFrm->ToolButton3->isEnabled());
     QVERIFY(MainFrm->ToolButton4->isEnabled());
     MainFrm->hide();
+}
+
+// "Новый расчет" while a target is still being typed: the new calculation starts empty, also
+// once the grower leaves the cell.
+void TestMainRun::newCalculationTakesNoTypingAlong()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    TsGrid *macro = MainFrm->gb2_Grid1;
+    QVERIFY(macro->StartEdit(3, 1));
+    macro->findChild<QLineEdit *>()->insert(QStringLiteral("13"));
+    MainFrm->OnToolNew();
+    macro->EndEdit();
+    QCOMPARE(macro->Cell(3, 1), QString());
+    QCOMPARE(macro->Cell(3, 3), QStringLiteral("0"));
+    QCOMPARE(MainFrm->gb2_Grid2->Cell(1, 1), QStringLiteral("0"));
 }
 
 void TestMainRun::tankCAmount_data()

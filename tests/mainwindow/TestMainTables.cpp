@@ -22,6 +22,7 @@ private slots:
     void cleanup();
     void pickedRowsFillTheInputGridsAndToAddFollows();
     void storedLevelIsOneNewRowAndItsValuesComeBack();
+    void storedLevelHasTheValueStillTyped();
 };
 
 namespace {
@@ -118,6 +119,43 @@ void TestMainTables::storedLevelIsOneNewRowAndItsValuesComeBack()
     answers.respond = [](QDialog &dialog) { return PickRow(dialog, -1); };
     MainFrm->bload_levelClick();
     QCOMPARE(macro->Cell(3, 1), QStringLiteral("15"));
+}
+
+// The small save button takes no focus: the NO3 target the grower is still typing is what the
+// dialog shows, what is stored and what the macro grid keeps.
+void TestMainTables::storedLevelHasTheValueStillTyped()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    CreateForms();
+    MainFrm->InitProgram();
+    MainFrm->show();
+    TsGrid *macro = MainFrm->gb2_Grid1;
+    MainFrm->WriteInputCell(macro, 3, 1, QStringLiteral("14"));
+    QVERIFY(macro->StartEdit(3, 1));
+    auto *editor = macro->findChild<QLineEdit *>();
+    editor->selectAll();
+    editor->insert(QStringLiteral("16"));
+
+    QString inDialog;
+    answers.respond = [&](QDialog &dialog) {
+        inDialog = SaveLevelFrm->L_Grid->Cell(2, 1);
+        SaveLevelFrm->L_Name->setText(QStringLiteral("Набрано"));
+        SaveLevelFrm->L_Combo->setCurrentIndex(0);
+        SaveLevelFrm->L_SaveClick();
+        return dialog.result();
+    };
+    MainFrm->bsave_levelClick();
+    QCOMPARE(inDialog, QStringLiteral("16"));
+    QVERIFY(!macro->Editing());
+    QCOMPARE(macro->Cell(3, 1), QStringLiteral("16"));
+    TDataSet &ds = MainFrm->ds;
+    ClearDataSetSQL(ds);
+    ds.SelectSQL = QStringList{QStringLiteral("select no3 from t_level where name_level = 'Набрано'")};
+    ds.Open();
+    QCOMPARE(ds.RecordCount(), 1);
+    QCOMPARE(ds.Value(0, 0), QStringLiteral("16"));
+    ds.Close();
 }
 
 QTEST_MAIN(TestMainTables)

@@ -17,6 +17,7 @@ private slots:
     void precisionsAboveFive_data();
     void precisionsAboveFive();
     void dosesByHand();
+    void resultIsWhatTheWindowShows();
     void handSetRowsComeFirst();
     void noEntry();
     void zeroStrengthIsLeftOut_data();
@@ -69,6 +70,27 @@ void Show(Bench &b, const QStringList &specs)
         s.Basis[j] = j;
         s.Tableau[j][s.SolverCols + 1] = doses[j - 1] / 100.0;
     }
+    s.LayoutCalcGrid(1);
+    s.DistributeTanks();
+    s.FillDetailsGrid();
+}
+
+// KNO3 at 202,2 mg/l and 50 mg/l of nitric acid fixed to tank B as the solution shown, distributed.
+void ShowKno3AndAcid(Bench &b)
+{
+    Fill(b.calc, {Fert("KNO3").mmol("101,1").el(NO3, "1").el(K, "1").set(colSiemens, "1,3")
+                      .set(colPrice, "120"),
+                  Fert("HNO3").percent("60").set(colPlotnost, "1,37").el(HCO3, "1,6")
+                      .el(NO3, "22,2").set(colPrice, "60").set(colBak, "2")});
+    b.calc.FullCount = 2;
+    TSolver &s = b.solver;
+    s.SolverCols = 30;
+    for (int i = 1; i <= 14; ++i)
+        s.Basis[i] = 2 + i;
+    s.Basis[2] = 2;
+    s.Tableau[2][31] = 0.5; // acid: 0,5 x 100 mg/l
+    s.Basis[6] = 1;
+    s.Tableau[6][31] = 2.0; // KNO3: 2 x 101,1 mg/l
     s.LayoutCalcGrid(1);
     s.DistributeTanks();
     s.FillDetailsGrid();
@@ -196,22 +218,8 @@ void TestDistribution::precisionsAboveFive()
 void TestDistribution::dosesByHand()
 {
     Bench b;
-    Fill(b.calc, {Fert("KNO3").mmol("101,1").el(NO3, "1").el(K, "1").set(colSiemens, "1,3")
-                      .set(colPrice, "120"),
-                  Fert("HNO3").percent("60").set(colPlotnost, "1,37").el(HCO3, "1,6")
-                      .el(NO3, "22,2").set(colPrice, "60").set(colBak, "2")});
-    b.calc.FullCount = 2;
+    ShowKno3AndAcid(b);
     TSolver &s = b.solver;
-    s.SolverCols = 30;
-    for (int i = 1; i <= 14; ++i)
-        s.Basis[i] = 2 + i;
-    s.Basis[2] = 2;
-    s.Tableau[2][31] = 0.5; // acid: 0,5 x 100 mg/l
-    s.Basis[6] = 1;
-    s.Tableau[6][31] = 2.0; // KNO3: 2 x 101,1 mg/l
-    s.LayoutCalcGrid(1);
-    s.DistributeTanks();
-    s.FillDetailsGrid();
 
     const QStringList kno3{"KNO3", "202,2", "20,22 кг", "-", "20,22 кг", "-", "20,22 кг", "0,263"};
     const QStringList acid{"HNO3", "50", "5 кг", "60", "8,333 кг", "1,37", "6,083 л", "-"};
@@ -233,6 +241,45 @@ void TestDistribution::dosesByHand()
     for (int c = 1; c <= rcCount; ++c)
         QCOMPARE(s.View.DetailsCell[c][3], QStringLiteral("-"));
     QVERIFY(s.View.ButOkEnabled);
+}
+
+// What OK hands back: the tank columns of the result grid as lists in its order, the acid of tank
+// C, and the figures of the variant panel as the numbers their labels show.
+void TestDistribution::resultIsWhatTheWindowShows()
+{
+    Bench b;
+    ShowKno3AndAcid(b);
+    TSolver &s = b.solver;
+    s.Objective = -0.01234;
+    s.ManualExcess = 0.0;
+    s.ShowSolution();
+    QCOMPARE(s.View.LabelCelFunc, QStringLiteral("0,012"));
+
+    TCalcResult r = s.Result();
+    QCOMPARE(r.tankA.size(), 1);
+    QCOMPARE(r.tankA.at(0).name, QStringLiteral("KNO3"));
+    QCOMPARE(r.tankA.at(0).amount, QStringLiteral("12,6 кг"));
+    QCOMPARE(r.tankB.size(), 2);
+    QCOMPARE(r.tankB.at(0).name + '|' + r.tankB.at(0).amount, QStringLiteral("KNO3|7,6 кг"));
+    QCOMPARE(r.tankB.at(1).name + '|' + r.tankB.at(1).amount, QStringLiteral("HNO3|6,1 л"));
+    QCOMPARE(r.acid.name, QStringLiteral("HNO3"));
+    QCOMPARE(r.acid.amount, QStringLiteral("0 л"));
+    QVERIFY(r.error.known);
+    QCOMPARE(r.error.value, 0.012);
+    QVERIFY(r.price.known);
+    QCOMPARE(r.price.value, 2791.36);
+    QVERIFY(r.ec.known);
+    QCOMPARE(r.ec.value, 0.263);
+
+    // A panel showing "~" hands back no figures; an empty result grid no tanks.
+    s.LayoutCalcGrid(3);
+    r = s.Result();
+    QVERIFY(!r.error.known);
+    QVERIFY(!r.price.known);
+    QVERIFY(!r.ec.known);
+    QVERIFY(r.tankA.isEmpty());
+    QVERIFY(r.tankB.isEmpty());
+    QVERIFY(r.acid.name.isEmpty());
 }
 
 // A hand-set fertilizer always has its row, first, whatever its dose; a solution fertilizer whose
