@@ -4,8 +4,9 @@
 // delete takes 100 ms; with 100 000 rows the list opens in 3 s; saving one calculation (lookups,
 // replace and insert) and loading one take 50 ms; once the window is closed the program holds no
 // more than 10 MB more than before it opened, both on its heap and in resident memory. Each step
-// runs several times and its median is checked, printed beside the median the earlier list had on
-// this machine (it read and held every column of every row at each opening, sort and delete).
+// runs several times and its median is checked, printed beside the median an earlier run of this
+// benchmark recorded for the earlier list on this machine (it read and held every column of every
+// row at each opening, sort and delete); those figures are constants here, not measured again.
 // Exits with 1 when a target is missed.
 //
 //   ArchiveBench [rows ...]     (default: 10000 100000; run from the build folder)
@@ -95,7 +96,8 @@ void FillArchive(TempDatabase &t, int rows)
     t.Exec(QStringLiteral("delete from t_arch where name_arch = 'образец'"));
 }
 
-// The earlier list's medians on this machine, measured with this benchmark: {rows, open, sort,
+// The earlier list's medians on this machine, recorded by an earlier run of this benchmark (printed
+// as "earlier run"): {rows, open, sort,
 // delete, load (ms); memory taken by opening, held and resident after closing (MB)}.
 struct Baseline {
     int rows;

@@ -79,28 +79,29 @@ inline QString NumberTable(TempDatabase &t, int count)
         .arg(number.join(QLatin1Char('+')), digits.join(QLatin1Char(',')));
 }
 
-// Report lines, each a figure beside the earlier one and its target; counts the targets missed,
-// which the benchmark's exit code tells.
+// Report lines, each a figure measured now beside the figure an earlier run recorded for the
+// earlier code (a constant of the benchmark, not measured again) and its target; counts the
+// targets missed, which the benchmark's exit code tells.
 class Targets
 {
 public:
     // `width`: of the step's name column.
     explicit Targets(int width) : width_(width) {}
 
-    // One line: the figure, the earlier one (none when before <= 0), the target (none when
-    // target <= 0).
-    void Report(const char *what, double now, double before, double target, const char *unit = "ms")
+    // One line: the figure, the one recorded earlier (none when earlier <= 0), the target (none
+    // when target <= 0).
+    void Report(const char *what, double now, double earlier, double target, const char *unit = "ms")
     {
         char was[32] = "-";
-        if (before > 0)
-            std::snprintf(was, sizeof was, "%.1f %s", before, unit);
+        if (earlier > 0)
+            std::snprintf(was, sizeof was, "%.1f %s", earlier, unit);
         if (target > 0) {
             const bool ok = now <= target;
             missed_ += ok ? 0 : 1;
-            std::printf("  %-*s %9.1f %s   before %12s   target %6.0f %s  %s\n", width_, what, now,
-                        unit, was, target, unit, ok ? "ok" : "MISSED");
+            std::printf("  %-*s %9.1f %s   earlier run %12s   target %6.0f %s  %s\n", width_, what,
+                        now, unit, was, target, unit, ok ? "ok" : "MISSED");
         } else {
-            std::printf("  %-*s %9.1f %s   before %12s\n", width_, what, now, unit, was);
+            std::printf("  %-*s %9.1f %s   earlier run %12s\n", width_, what, now, unit, was);
         }
         std::fflush(stdout);
     }

@@ -1,6 +1,7 @@
 // Calculation window benchmark: opening the window on 71 automatic fertilizers with priorities, up
 // to the first painting of the grids with the result, beside the bare library calculation on the
-// same sets, so that the ratio shows what the window adds. Target: under 100 ms per opening.
+// same sets, so that the ratio shows what the window adds. Target: every opening under 100 ms.
+// Exits 1 when the target is missed or a calculation fails.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -102,5 +103,8 @@ int main(int argc, char **argv)
     std::printf("window / library:                %.2f\n", windowMs / libraryMs);
     if (messages > 0)
         std::printf("messages shown during the runs:  %d\n", messages);
-    return 0;
+    constexpr double kTargetMs = 100.0;
+    const bool met = worstMs < kTargetMs;
+    std::printf("slowest opening under %.0f ms:     %s\n", kTargetMs, met ? "ok" : "MISSED");
+    return met ? 0 : 1;
 }

@@ -4,8 +4,9 @@
 // the section holds, so that the time grows with the farm linearly, not with its square.
 //
 // Targets, for 10 000 fertilizers: reading the ticks under 30 ms; writing them, the file put safely
-// on the disk included (about 10 ms of it here), under 50 ms. The baseline, a scan of the section
-// per key, took 420 ms to read and 440 ms to write on this machine (medians of three runs). The
+// on the disk included (about 10 ms of it here), under 50 ms. The earlier code, a scan of the
+// section per key, took 420 ms to read and 440 ms to write on this machine (medians of three
+// earlier runs; printed as the earlier run's figures, not measured again). The
 // 1000-fertilizer figures are printed to show the growth: ten times the keys should cost about ten
 // times, not a hundred. Each figure is the median of several rounds. Exit code 1 when a target is
 // missed.
@@ -27,8 +28,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 5;
 constexpr double kReadTargetMs = 30.0;
 constexpr double kWriteTargetMs = 50.0;
-constexpr double kReadBaselineMs = 420.0;
-constexpr double kWriteBaselineMs = 440.0;
+constexpr double kReadEarlierRunMs = 420.0;
+constexpr double kWriteEarlierRunMs = 440.0;
 
 double Ms(Clock::time_point from, Clock::time_point to)
 {
@@ -126,15 +127,15 @@ int main(int argc, char **argv)
     bool ok = small.sound && large.sound;
     struct Row {
         const char *what;
-        double ms, target, baseline;
+        double ms, target, earlierRun;
     };
     for (const Row &row : {Row{"10000 fertilizers, ticks read at start", large.read, kReadTargetMs,
-                               kReadBaselineMs},
+                               kReadEarlierRunMs},
                            Row{"10000 fertilizers, ticks written at exit", large.write,
-                               kWriteTargetMs, kWriteBaselineMs}}) {
+                               kWriteTargetMs, kWriteEarlierRunMs}}) {
         const bool met = row.ms < row.target;
-        std::printf("%-44s %8.1f ms  (target < %.0f ms, baseline %.0f ms) %s\n", row.what, row.ms,
-                    row.target, row.baseline, met ? "ok" : "MISSED");
+        std::printf("%-44s %8.1f ms  (target < %.0f ms; earlier run, scanning code: %.0f ms) %s\n",
+                    row.what, row.ms, row.target, row.earlierRun, met ? "ok" : "MISSED");
         ok = ok && met;
     }
     if (!small.sound || !large.sound)

@@ -1,13 +1,17 @@
 // Solver benchmark, beside GLPK solving the same goal programmes in the same process.
 //
 // Random farm sets of 5, 10, 20, 40 and 71 automatic fertilizers (71 is the most the tableau
-// holds). Our side is TSolver::Solve as the calculation window runs it: the tableau built from the
-// fertilizer texts, then pivoted to the optimum. GLPK's side is a problem made from the same
-// coefficients (already numbers), solved by its primal simplex and read back. Each side's time per
-// solve is the median of several runs; targets: at most GLPK's time at 5, 10 and 20 fertilizers,
-// at most twice it at 40 and 71. Then the whole calculation on the largest sets (solve,
-// priorities, every variant replayed, tanks), which must stay under 100 ms so that the calculation
-// window answers at once. Exits 1 when a target is missed or the two solvers disagree.
+// holds). Two comparisons per size, each side's time per solve the median of several runs:
+// - simplex alone: our tableau, built beforehand, pivoted to the optimum; GLPK's glp_simplex on a
+//   problem built beforehand. Building is outside the timing on both sides, so both are timed
+//   for the same work. Targets: at most GLPK's time at 5, 10 and 20 fertilizers, at most twice it
+//   at 40 and 71.
+// - whole solve, as each side is used: TSolver::Solve as the calculation window runs it (the
+//   tableau built from the fertilizer texts, then pivoted); GLPK's problem made from the same
+//   coefficients (already numbers), solved and read back. Shown beside, with the same targets.
+// Then the whole calculation on the largest sets (solve, priorities, every variant replayed,
+// tanks), which must stay under 100 ms so that the calculation window answers at once. Exits 1
+// when a target is missed or the two solvers disagree.
 
 #include <glpk.h>
 
@@ -82,8 +86,8 @@ Instance MakeInstance(int count, unsigned seed)
     return in;
 }
 
-// GLPK's optimum of one instance, from making the problem to reading every value back.
-double SolveWithGlpk(const Instance &in, double *values)
+// GLPK's problem of one instance, ready for its simplex.
+glp_prob *MakeGlpkProblem(const Instance &in)
 {
     glp_prob *lp = glp_create_prob();
     glp_set_obj_dir(lp, GLP_MAX);
@@ -96,11 +100,24 @@ double SolveWithGlpk(const Instance &in, double *values)
         glp_set_obj_coef(lp, j, in.cost[j]);
     }
     glp_load_matrix(lp, static_cast<int>(in.ia.size()) - 1, in.ia.data(), in.ja.data(), in.ar.data());
+    return lp;
+}
+
+// GLPK's primal simplex on a problem made beforehand; true when it reached the optimum.
+bool RunGlpkSimplex(glp_prob *lp)
+{
     glp_smcp parm;
     glp_init_smcp(&parm);
     parm.msg_lev = GLP_MSG_OFF;
+    return glp_simplex(lp, &parm) == 0 && glp_get_status(lp) == GLP_OPT;
+}
+
+// GLPK's optimum of one instance, from making the problem to reading every value back.
+double SolveWithGlpk(const Instance &in, double *values)
+{
+    glp_prob *lp = MakeGlpkProblem(in);
     double objective = std::nan("");
-    if (glp_simplex(lp, &parm) == 0 && glp_get_status(lp) == GLP_OPT) {
+    if (RunGlpkSimplex(lp)) {
         objective = glp_get_obj_val(lp);
         for (int j = 1; j <= in.columns; ++j)
             values[j] = glp_get_col_prim(lp, j);
@@ -109,10 +126,18 @@ double SolveWithGlpk(const Instance &in, double *values)
     return objective;
 }
 
+void SetInstance(TSolver &solver, const Instance &in)
+{
+    solver.CalcData = in.calc.get();
+    for (int e = 1; e <= kElementCount; ++e)
+        solver.Tolerance[e] = in.tolerance[e];
+}
+
 struct SizeResult {
     int count;
-    double ours;  // seconds per solve
-    double glpk;
+    // Seconds per solve: the simplex alone, and the whole solve as each side is used.
+    double oursSimplex, glpkSimplex;
+    double oursWhole, glpkWhole;
     double target; // allowed ratio
     bool agree;
 };
@@ -130,32 +155,59 @@ SizeResult MeasureSize(int count, const TParam &param)
     // The optima must agree, or the two are not solving the same programmes.
     bool agree = true;
     for (const Instance &in : instances) {
-        solver->CalcData = in.calc.get();
-        for (int e = 1; e <= kElementCount; ++e)
-            solver->Tolerance[e] = in.tolerance[e];
+        SetInstance(*solver, in);
         const bool solved = solver->Solve();
         const double theirs = SolveWithGlpk(in, values.data());
         if (!solved || !(std::fabs(theirs - solver->Objective) <= 1e-6 * (1.0 + std::fabs(theirs))))
             agree = false;
     }
 
-    std::vector<double> ours;
-    std::vector<double> glpk;
+    std::vector<double> oursSimplex, glpkSimplex, oursWhole, glpkWhole;
+    std::vector<glp_prob *> problems(instances.size());
+    std::vector<double> objectives(instances.size()); // ours, from the tableau built beforehand
     for (int run = 0; run < runs; ++run) {
+        // The simplex alone: our tableau built, then only its pivoting timed.
+        Clock::duration pivoting{};
+        for (size_t i = 0; i < instances.size(); ++i) {
+            SetInstance(*solver, instances[i]);
+            solver->BuildTableau();
+            solver->SolverStep = 0;
+            const auto start = Clock::now();
+            const bool solved = solver->RunToEnd();
+            pivoting += Clock::now() - start;
+            objectives[i] = solved ? solver->Objective : std::nan("");
+        }
+        oursSimplex.push_back(std::chrono::duration<double>(pivoting).count() / sets);
+
+        // GLPK's problems all made, then only its simplex timed.
+        for (size_t i = 0; i < instances.size(); ++i)
+            problems[i] = MakeGlpkProblem(instances[i]);
+        std::vector<char> optimal(problems.size());
         auto start = Clock::now();
+        for (size_t i = 0; i < problems.size(); ++i)
+            optimal[i] = RunGlpkSimplex(problems[i]);
+        glpkSimplex.push_back(Seconds(start) / sets);
+        for (size_t i = 0; i < problems.size(); ++i) {
+            const double theirs = optimal[i] ? glp_get_obj_val(problems[i]) : std::nan("");
+            if (!(std::fabs(theirs - objectives[i]) <= 1e-6 * (1.0 + std::fabs(theirs))))
+                agree = false;
+            glp_delete_prob(problems[i]);
+        }
+
+        // The whole solve, as each side is used.
+        start = Clock::now();
         for (const Instance &in : instances) {
-            solver->CalcData = in.calc.get();
-            for (int e = 1; e <= kElementCount; ++e)
-                solver->Tolerance[e] = in.tolerance[e];
+            SetInstance(*solver, in);
             solver->Solve();
         }
-        ours.push_back(Seconds(start) / sets);
+        oursWhole.push_back(Seconds(start) / sets);
         start = Clock::now();
         for (const Instance &in : instances)
             SolveWithGlpk(in, values.data());
-        glpk.push_back(Seconds(start) / sets);
+        glpkWhole.push_back(Seconds(start) / sets);
     }
-    return {count, Median(ours), Median(glpk), count <= 20 ? 1.0 : 2.0, agree};
+    return {count,           Median(oursSimplex), Median(glpkSimplex), Median(oursWhole),
+            Median(glpkWhole), count <= 20 ? 1.0 : 2.0, agree};
 }
 
 } // namespace
@@ -165,15 +217,21 @@ int main()
     TParam param = fx::DefaultParam();
     bool ok = true;
 
-    std::printf("solve to the optimum, median of 9 runs over 100 random sets per size\n");
-    std::printf("%13s %12s %12s %7s %7s\n", "fertilizers", "Hortena us", "GLPK us", "ratio", "target");
+    std::printf("solve to the optimum, median of 9 runs over 100 random sets per size (us per solve)\n");
+    std::printf("%11s | %-30s | %-30s | %s\n", "", "simplex alone (built before)",
+                "whole solve (built and solved)", "");
+    std::printf("%11s | %9s %9s %9s | %9s %9s %9s | %s\n", "fertilizers", "Hortena", "GLPK",
+                "ratio", "Hortena", "GLPK", "ratio", "target");
     for (int count : {5, 10, 20, 40, 71}) {
         const SizeResult r = MeasureSize(count, param);
-        const double ratio = r.ours / r.glpk;
-        const bool met = ratio <= r.target && r.agree;
+        const double simplexRatio = r.oursSimplex / r.glpkSimplex;
+        const double wholeRatio = r.oursWhole / r.glpkWhole;
+        const bool met = simplexRatio <= r.target && wholeRatio <= r.target && r.agree;
         ok = ok && met;
-        std::printf("%13d %12.2f %12.2f %7.2f %6.0fx %s%s\n", r.count, 1e6 * r.ours, 1e6 * r.glpk, ratio,
-                    r.target, met ? "ok" : "MISSED", r.agree ? "" : " (optima differ from GLPK's)");
+        std::printf("%11d | %9.2f %9.2f %9.2f | %9.2f %9.2f %9.2f | %.0fx %s%s\n", r.count,
+                    1e6 * r.oursSimplex, 1e6 * r.glpkSimplex, simplexRatio, 1e6 * r.oursWhole,
+                    1e6 * r.glpkWhole, wholeRatio, r.target, met ? "ok" : "MISSED",
+                    r.agree ? "" : " (optima differ from GLPK's)");
     }
 
     // The whole calculation the calculation window runs when it opens, on the largest sets.

@@ -8,7 +8,7 @@
 // once the window is closed, the program holds no more than 10 MB more than before it opened, both
 // on its heap and in resident memory. Opening the window for editing (every page read) is shown
 // without a target. Every step runs several times and its median is checked, printed beside the
-// figure of the earlier window (which scanned the whole change list for every row while
+// figure an earlier run of this benchmark recorded for the earlier window (which scanned the whole change list for every row while
 // committing, read the whole table to learn its column names, read the hidden pages in pick mode
 // and kept its rows after closing). Exits with 1 when a target is missed.
 //
@@ -76,7 +76,8 @@ void Edit(TTablesFrm &form, int col, int row, const QString &text)
     form.CellInGridChanged(form.tl_Grid, col, row);
 }
 
-// The earlier window's medians on this machine, measured with this benchmark: {rows; open the
+// The earlier window's medians on this machine, recorded by an earlier run of this benchmark
+// (printed as "earlier run", not measured again): {rows; open the
 // window for editing, open a page, first edit, commit beyond its reload, pick water (ms); memory
 // taken by opening, held and resident after closing (MB)}.
 struct Baseline {

@@ -235,6 +235,10 @@ void TDatabase::Open()
             || message.contains(QLatin1String("already opened with engine instance"),
                                 Qt::CaseInsensitive))
             throw MessageError(QStringLiteral("DataBaseInUse"), message);
+        // A server that does not accept the password of the setting: not a missing installation.
+        if (message.contains(QLatin1String("user name and password are not defined"),
+                             Qt::CaseInsensitive))
+            throw MessageError(QStringLiteral("LoginRefused"), message);
         throw AppError(message);
     }
 }

@@ -67,7 +67,8 @@ public:
     // MessageError "NoServerPassword" is raised before anything is sent. A name that is neither,
     // and any failure of the engine or the server, raise AppError (with the engine's message) and
     // leave the connection closed; a local file that another process holds open (another copy of
-    // the program) raises MessageError "DataBaseInUse".
+    // the program) raises MessageError "DataBaseInUse", a server that refuses the password
+    // MessageError "LoginRefused".
     void Open();
     // Closes the connection and every dataset on it.
     void Close();

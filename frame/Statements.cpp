@@ -836,8 +836,10 @@ void CheckSchema(TDataSet &ds)
             columns << QLatin1String(column.name);
         tables.append({QLatin1String(table->name), columns});
     }
+    // "first 0" asks for no row, and the engine then reads none; a condition that is never true
+    // ("where 1=0") would still be tried on every row of the table, at every connection.
     for (const auto &[table, columns] : std::as_const(tables)) {
-        SetSelect(ds, {QStringLiteral("select %1 from %2 where 1=0")
+        SetSelect(ds, {QStringLiteral("select first 0 %1 from %2")
                            .arg(columns.join(QLatin1Char(',')), table)});
         try {
             ds.Open();

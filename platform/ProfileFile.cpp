@@ -423,6 +423,10 @@ void ProfileFile::UpdateFile()
     if (!written || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        throw AppError(QStringLiteral("Unable to write to %1: %2").arg(fileName_, reason));
+        // The grower is told in the program's own words, which name the file; the system's
+        // reason stays with the technical cause.
+        throw MessageError(QStringLiteral("FileNotWritten"),
+                           QStringLiteral("Unable to write to %1: %2").arg(fileName_, reason),
+                           QLatin1Char(' ') + fileName_);
     }
 }

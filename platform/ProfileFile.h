@@ -57,7 +57,8 @@ public:
 
     // Writes pending changes: the whole file is written beside the old one and put in its place
     // only when every byte reached the disk, so a full disk or any other failure leaves the old
-    // file as it was, byte for byte. A failure throws AppError naming the file.
+    // file as it was, byte for byte. A failure (a full disk, a folder that cannot be written)
+    // throws MessageError "FileNotWritten" naming the file.
     void UpdateFile();
 
 private:

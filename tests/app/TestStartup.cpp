@@ -14,6 +14,7 @@
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
+#include "frame/SharedUtils.h"
 #include "frame/params.h"
 #include "mainwindow/MainForm.h"
 #include "platform/FlashPlayer.h"
@@ -36,6 +37,7 @@ private slots:
     void closingWritesTheSettings();
     void exitCommand_data();
     void exitCommand();
+    void closesEvenWhenTheSettingsCannotBeWritten_data();
     void closesEvenWhenTheSettingsCannotBeWritten();
     void endOnSignalClosesWithoutAsking_data();
     void endOnSignalClosesWithoutAsking();
@@ -261,18 +263,37 @@ void TestStartup::exitCommand()
     QCOMPARE(QFile::exists(folder.configFile()), closed);
 }
 
+void TestStartup::closesEvenWhenTheSettingsCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("language"); // the chosen file; empty: the built-in texts
+    QTest::addColumn<QString>("told");     // how the message begins
+    QTest::newRow("built-in texts") << QString() << "Изменения не сохранены";
+    QTest::newRow("English file") << "English.lng" << "The changes were not saved";
+}
+
+// The grower is told in the program's language, and which file it is.
 void TestStartup::closesEvenWhenTheSettingsCannotBeWritten()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, told);
     TempProgramFolder folder;
+    if (!language.isEmpty())
+        InstallShippedLanguages(folder.path(), language);
     ModalAnswers answers;
-    Start();
+    CreateForms();
+    if (!language.isEmpty())
+        QVERIFY(LoadLanguage());
+    MainFrm->InitProgram();
     MainFrm->ConfigFile = folder.path() + QStringLiteral("/no-such-folder/config.ini");
+    const QString text = LinesForDisplay(GetMessageText(QStringLiteral("FileNotWritten"))
+                                         + QLatin1Char(' ') + MainFrm->ConfigFile);
     MainFrm->show();
     QVERIFY(MainFrm->close());
     QVERIFY(!MainFrm->isVisible());
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown[0].title, QStringLiteral("Hortena"));
-    QVERIFY(answers.shown[0].text.contains(MainFrm->ConfigFile));
+    QVERIFY2(answers.shown[0].text.startsWith(told), qPrintable(answers.shown[0].text));
+    QCOMPARE(answers.shown[0].text, text);
 }
 
 void TestStartup::endOnSignalClosesWithoutAsking_data()

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "frame/Database.h"
+#include "frame/ProgramDatabase.h"
 #include "frame/Statements.h"
 #include "platform/AppError.h"
 #include "tests/support/Environment.h"
@@ -33,6 +34,8 @@ private slots:
     void valuesReadAsProgramTexts();
     void columnNamesComeFromTheStatementAlone();
     void probeClosesAConnectionThatNoLongerAnswers();
+    void openingReadsNoRowOfAnyTable_data();
+    void openingReadsNoRowOfAnyTable();
     void lockFolderIsChosenWhenTheEnvironmentHasNone();
     void passwordIsASetting();
     void varToSqlFloat_data();
@@ -398,6 +401,86 @@ void TestDatabase::probeClosesAConnectionThatNoLongerAnswers()
     QVERIFY(!t.ds.Active());
     t.db.Open(); // and it connects again
     QVERIFY(t.db.Probe());
+}
+
+namespace {
+
+// The pages the engine has fetched for this connection since it opened. Every page looked at
+// counts, whether it came from the disk or from the engine's cache, so the figure tells the work
+// done and not what the cache happened to hold.
+qint64 PageFetches(TDatabase &db)
+{
+    const QList<QStringList> rows = SelectRows(
+        db, QStringLiteral("select io.mon$page_fetches from mon$attachments a "
+                           "join mon$io_stats io on io.mon$stat_id = a.mon$stat_id "
+                           "where a.mon$attachment_id = current_connection"));
+    return rows.size() == 1 ? rows.at(0).at(0).toLongLong() : -1;
+}
+
+// The pages fetched by connecting the program to `file`, as the start and the connection dialog
+// connect it (the check that it is the program's database included).
+qint64 FetchesOfConnecting(const QString &file)
+{
+    TProgramDatabase program;
+    program.LumoDB.SetDBName(file);
+    program.OpenDatabase();
+    return PageFetches(program.LumoDB);
+}
+
+// The pages fetched by connecting the program to a fresh database with a department, a
+// greenhouse, a culture and `rows` rows `values` in `table`, written in one transaction.
+qint64 FetchesOfConnectingWith(const QString &table, const QString &values, int rows)
+{
+    TempDatabase t;
+    t.Exec("insert into t_ceh (id_ceh,name_ceh) values (1,'Цех 1')");
+    t.Exec("insert into t_teplic (id_teplic,id_ceh,name_teplic) values (1,1,'Теплица 1')");
+    t.Exec("insert into t_culture (id_culture,name_culture) values (1,'Томат')");
+    t.Exec(QStringLiteral("execute block as declare i integer = 0; begin "
+                          "while (i < %1) do begin insert into %2 values (%3); i = i + 1; end "
+                          "end")
+               .arg(rows)
+               .arg(table, values));
+    if (t.Count(table.section(QLatin1Char(' '), 0, 0)) != rows)
+        return -1;
+    FetchesOfConnecting(t.path()); // the engine learns the tables' descriptions once
+    return FetchesOfConnecting(t.path());
+}
+
+} // namespace
+
+void TestDatabase::openingReadsNoRowOfAnyTable_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("values"); // of one row
+    QTest::newRow("saved calculations")
+        << "t_arch (name_arch,id_ceh,id_teplic,id_culture,date_arch,slevel,swater,smicro,bak_a,bak_b)"
+        << "'Расчет ' || uuid_to_char(gen_uuid()), 1, 1, 1, current_date, "
+           "'0,5;12,5;1,5;2;;8;5;2', '0,4;;0,1;0,3', '15;10;5;30;0,75;0,5', "
+           "'Удобрение А;1,5 кг;Удобрение Б;2,5 кг', 'Удобрение В;3,5 кг;Удобрение Г;4,5 кг'";
+    QTest::newRow("levels") << "t_level (id_culture,name_level,HCO3,NO3,P,S,NH4,K,CA,MG)"
+                            << "1, 'Уровень весна', 0.5, 16, 1.5, 1.5, 1.2, 9, 4.5, 2";
+    QTest::newRow("fertilizers") << "t_fert (name_fert,info,massa,bak,edin,no3,k)"
+                                 << "'Селитра', 'Калийная селитра', 101.1, 1, 1, 1, 1";
+}
+
+// Connecting checks that every table has the program's columns; that work must not grow with the
+// rows a farm stores over the years. The engine's count of pages fetched tells it whatever its
+// cache holds (the pages read from the disk would not: the rows just written are in the cache).
+void TestDatabase::openingReadsNoRowOfAnyTable()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, values);
+    const qint64 empty = FetchesOfConnectingWith(table, values, 0);
+    const qint64 full = FetchesOfConnectingWith(table, values, 10000);
+    QVERIFY(empty > 0 && full > 0);
+    // Preparing a statement, the engine estimates the table's size from its list of pages and its
+    // first data page: a page more once the table has rows, however many (reading the rows took
+    // more than 10 000).
+    constexpr qint64 kSizeEstimate = 2;
+    QVERIFY2(full <= empty + kSizeEstimate, qPrintable(QStringLiteral("%1 pages fetched when connecting with no "
+                                                      "row, %2 with 10 000 rows")
+                                           .arg(empty)
+                                           .arg(full)));
 }
 
 void TestDatabase::lockFolderIsChosenWhenTheEnvironmentHasNone()

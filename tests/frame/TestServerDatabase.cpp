@@ -19,6 +19,7 @@
 #include "frame/Statements.h"
 #include "mainwindow/MainForm.h"
 #include "platform/AppError.h"
+#include "platform/ProfileFile.h"
 #include "tests/support/Environment.h"
 #include "tests/support/FirebirdServer.h"
 #include "tests/support/ModalAnswers.h"
@@ -35,6 +36,8 @@ private slots:
     void connectsThroughTheServerWithThePasswordSetting();
     void refusedWithoutTheRightPassword_data();
     void refusedWithoutTheRightPassword();
+    void growerIsToldWhyTheServerRefused_data();
+    void growerIsToldWhyTheServerRefused();
     void twoProgramsSeeEachOthersCommittedRows();
     void sameArchiveNameFromTwoProgramsEndsInAMessage();
     void archiveNameSavedWhileAnotherProgramSavesIt();
@@ -180,9 +183,9 @@ void TestServerDatabase::connectsThroughTheServerWithThePasswordSetting()
 void TestServerDatabase::refusedWithoutTheRightPassword_data()
 {
     QTest::addColumn<QByteArray>("setting");
-    QTest::addColumn<QString>("messageKey"); // empty: the server's own refusal
+    QTest::addColumn<QString>("messageKey");
     QTest::newRow("no setting") << QByteArray() << "NoServerPassword";
-    QTest::newRow("wrong password") << QByteArray("plumbtoad") << "";
+    QTest::newRow("wrong password") << QByteArray("plumbtoad") << "LoginRefused";
 }
 
 void TestServerDatabase::refusedWithoutTheRightPassword()
@@ -199,11 +202,73 @@ void TestServerDatabase::refusedWithoutTheRightPassword()
     } catch (const MessageError &e) {
         QCOMPARE(e.key(), messageKey);
     } catch (const AppError &e) {
-        QVERIFY2(messageKey.isEmpty(), qPrintable(e.message()));
-        QVERIFY2(e.message().contains(QLatin1String("password")), qPrintable(e.message()));
+        QFAIL(qPrintable(QStringLiteral("refused in the engine's words only: ") + e.message()));
     }
     QVERIFY(!db.Connected());
     QCOMPARE(db.DBName(), name);
+}
+
+void TestServerDatabase::growerIsToldWhyTheServerRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<QString>("message");
+    for (const bool atStart : {true, false}) {
+        const char *when = atStart ? "at start" : "in the dialog";
+        const QString general = atStart ? QStringLiteral("NoConnection") : QStringLiteral("CanNotConnect");
+        QTest::addRow("wrong password, %s", when) << "wrong password" << atStart << "LoginRefused";
+        QTest::addRow("missing file, %s", when) << "missing file" << atStart << general;
+        QTest::addRow("not a database, %s", when) << "not a database" << atStart << general;
+        QTest::addRow("server stopped, %s", when) << "server stopped" << atStart << general;
+    }
+}
+
+// A server that refuses the password is told as such: the grower is not sent to reinstall the
+// program. Every other failure keeps the general message.
+void TestServerDatabase::growerIsToldWhyTheServerRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, atStart);
+    QFETCH(QString, message);
+    EnvironmentValue password("HORTENA_DB_PASSWORD",
+                              kind == QLatin1String("wrong password") ? QByteArray("plumbtoad")
+                                                                       : kPassword);
+    QString name = ServedDatabase();
+    if (kind == QLatin1String("missing file")) {
+        name = server_->NameOf(server_->DataFolder() + QStringLiteral("/missing.fdb"));
+    } else if (kind == QLatin1String("not a database")) {
+        const QString file = server_->DataFolder() + QStringLiteral("/notes.fdb");
+        QFile notes(file);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write(QByteArray(32768, 'x'));
+        notes.close();
+        name = server_->NameOf(file);
+    } else if (kind == QLatin1String("server stopped")) {
+        server_->Stop(); // started again by cleanup()
+    }
+    TempProgramFolder folder;
+    if (atStart) {
+        ProfileFile ini(folder.configFile());
+        ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"), name);
+        ini.UpdateFile();
+    }
+    ModalAnswers answers;
+    CreateForms();
+    MainFrm->InitProgram();
+    if (!atStart) {
+        QVERIFY(answers.shown.isEmpty());
+        DBConnectionFrm->OnActivateFormDB();
+        DBConnectionFrm->db_disconnect->click();
+        DBConnectionFrm->db_edit->setText(name);
+        DBConnectionFrm->db_connect->click();
+    }
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].title, QStringLiteral("Ошибка"));
+    QCOMPARE(answers.shown[0].text, LinesForDisplay(GetMessageText(message)));
+    QCOMPARE(answers.shown[0].text.contains(QStringLiteral("переустанов")),
+             message != QLatin1String("LoginRefused"));
+    QVERIFY(!MainFrm->LumoDB.Connected());
+    QCOMPARE(MainFrm->LumoDB.DBName(), name);
 }
 
 void TestServerDatabase::twoProgramsSeeEachOthersCommittedRows()

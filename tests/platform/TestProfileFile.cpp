@@ -393,15 +393,25 @@ void TestProfileFile::fullDiskKeepsTheOldFile()
     ini.WriteString(QStringLiteral("Params"), QStringLiteral("Hoz_Name"),
                     QString(valueLength, QLatin1Char('x')));
     QString message;
+    QString key;
+    QString detail;
     {
         const FileSizeLimit limit(512);
         try {
             ini.UpdateFile();
+        } catch (const MessageError &e) {
+            message = e.message();
+            key = e.key();
+            detail = e.detail();
         } catch (const AppError &e) {
             message = e.message();
         }
     }
     QVERIFY2(message.contains(Path()), qPrintable(message));
+    // The grower is told in one of the program's messages, in the program's language, and the
+    // file is named after it.
+    QCOMPARE(key, QStringLiteral("FileNotWritten"));
+    QCOMPARE(detail, QLatin1Char(' ') + Path());
     QCOMPARE(Bytes(), old);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("test.ini")});
 }
