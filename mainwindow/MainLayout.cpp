@@ -167,10 +167,12 @@ void TMainFrm::SetKeyboardOrder()
                                  gb4_ButRun, gb4_Grid1, gb4_Grid2, gb4_Grid3, gb4_combo_diagram};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    // Inside a grid the arrows move; Tab goes on to the next control.
-    for (TsGrid *grid : {gb2_Grid1, gb2_Grid2, gb2_Grid3, gb2_Grid4, gb3_Grid, gb4_Grid1, gb4_Grid2,
-                         gb4_Grid3})
-        grid->SetTabLeavesGrid(true);
+    // The grower types a row of values with Tab or Enter between them: Tab walks the cells that
+    // take a value and then goes on to the next control, Enter stays in the grid. In the list of
+    // fertilizers, whose ticks the arrows and Space reach, Tab goes on at once.
+    for (TsGrid *grid : {gb2_Grid1, gb2_Grid2, gb2_Grid3, gb2_Grid4, gb4_Grid1, gb4_Grid2, gb4_Grid3})
+        grid->SetTabKeys(tkEditableCells);
+    gb3_Grid->SetTabKeys(tkLeaveGrid);
 }
 
 void TMainFrm::CreateSelectionPanel()
