@@ -1,9 +1,10 @@
 // The program by keyboard: Tab through the main window's panel in reading order and through the
-// cells of the grids that take values, the arrows inside a grid, and the lists that open with the
-// keyboard on them so that Enter takes the current row.
+// cells of the grids that take values, the arrows inside a grid, the calendar of the date, and the
+// lists that open with the keyboard on them so that Enter takes the current row.
 #include <QtTest>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -30,6 +31,8 @@ private slots:
     void typingWalksTheCellsThatTakeValues_data();
     void typingWalksTheCellsThatTakeValues();
     void arrowsMoveInsideAGrid();
+    void dateOpensItsCalendarFromTheKeyboard_data();
+    void dateOpensItsCalendarFromTheKeyboard();
     void fertilizerListLetsTabGo();
     void pickListTakesEnterAtOnce();
     void archiveListTakesEnterAtOnce();
@@ -280,6 +283,34 @@ void TestKeyboard::arrowsMoveInsideAGrid()
     QCOMPARE(macro->Cell(4, 2), QStringLiteral("3"));
     QCOMPARE(macro->CurrentRow(), 1);
     QCOMPARE(Focused(), QStringLiteral("gb2_Grid1"));
+}
+
+void TestKeyboard::dateOpensItsCalendarFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+}
+
+// The calendar opens from the keyboard, its arrows move the day and Enter takes it.
+void TestKeyboard::dateOpensItsCalendarFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QDateEdit *date = MainFrm->gb1_date;
+    date->setDate(QDate(2026, 3, 2));
+    MainFrm->gb1_name->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Tab);
+    QCOMPARE(Focused(), QStringLiteral("gb1_date"));
+    QWidget *calendar = date->calendarWidget();
+    QVERIFY(!calendar->isVisible());
+    Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(calendar->isVisible());
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Return);
+    QTRY_VERIFY(!calendar->isVisible());
+    QCOMPARE(date->date(), QDate(2026, 3, 3));
 }
 
 void TestKeyboard::fertilizerListLetsTabGo()
