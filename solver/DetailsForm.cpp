@@ -654,6 +654,8 @@ void TDetailsFrm::LayoutCalcGrid(int Mode)
         }
         for (int j = 1; j <= calc.Count; ++j)
             g->SetCell(1, s.RowFertFirst + j - 1, calc.FertFields[colName][j]);
+        // The keyboard finds the table at its first tolerance, the first cell it changes.
+        g->SetCurrentCell(2, s.RowTolerance);
     }
     // The tolerances are the table's only cells the grower changes: each drops its list on a
     // click or from the keyboard, and shows its value as plain text otherwise.

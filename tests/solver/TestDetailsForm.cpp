@@ -274,15 +274,16 @@ void TestDetailsForm::keyboardWalksTheTolerancesThenTheControls_data()
     QTest::newRow("Shift+Tab") << true;
 }
 
-// From OK the keyboard goes to Cancel, then through the fourteen tolerances of the table, then to
-// the run, the variants and back to OK; Shift+Tab the other way round. The window itself and the
-// tanks' tables are no stops.
+// The window opens with the keyboard on the first tolerance. From OK the keyboard goes to Cancel,
+// then through the fourteen tolerances of the table, then to the run, the variants and back to OK;
+// Shift+Tab the other way round. The window itself and the tanks' tables are no stops.
 void TestDetailsForm::keyboardWalksTheTolerancesThenTheControls()
 {
     QFETCH(bool, backwards);
     ModalAnswers answers;
     OpenDetailsWindow(SmallSet(), param_);
     QVERIFY(ActivateDetails());
+    QCOMPARE(Focused(), QStringLiteral("Calc_Grid 2,2"));
     // The approximate variants are shown at their first: "previous" is disabled.
     QVERIFY(DetailsFrm->VariantApprox->isChecked());
     QVERIFY(!DetailsFrm->ButPrevVar->isEnabled());
