@@ -89,6 +89,9 @@ public:
 
     void showPopup() override
     {
+        // Opened by a key that the combo takes as well (Space): the list is down already.
+        if (view()->isVisible())
+            return;
         if (m_grid->OnComboDropDown) {
             TsComboList list = m_list;
             if (!RunReported([&] { m_grid->OnComboDropDown(m_col, m_row, list); }))
@@ -148,6 +151,8 @@ public:
             return nullptr;
         case ctCombo: {
             auto *combo = new TsGridCombo(m_grid, col, row, parent);
+            combo->setFont(m_grid->CellFont(col, row));
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             TsComboList list;
             if (m_grid->OnComboInit
                 && !RunReported([&] { m_grid->OnComboInit(col, row, list); })) {
@@ -197,6 +202,27 @@ public:
         Q_UNUSED(option);
         m_grid->EditorCreated(editor, col, row);
         return editor;
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        // A drop-down list shows its line whole even where the column is narrower: it stands
+        // out over the next cells while it is open, inside the grid's visible part.
+        if (auto *combo = dynamic_cast<TsGridCombo *>(editor)) {
+            QRect place = editor->geometry();
+            const int need = combo->sizeHint().width();
+            if (need > place.width()) {
+                place.setWidth(need);
+                const int room = m_grid->viewport()->width();
+                if (place.right() >= room)
+                    place.moveRight(room - 1);
+                if (place.left() < 0)
+                    place.moveLeft(0);
+                editor->setGeometry(place);
+            }
+        }
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -250,8 +276,11 @@ public:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress && m_grid->FilterKey(static_cast<QKeyEvent *>(event)))
-            return true;
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (m_grid->FilterKey(key) || m_grid->EditorEnter(qobject_cast<QWidget *>(object), key))
+                return true;
+        }
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
@@ -1357,7 +1386,7 @@ void TsGrid::FinishEdit(QWidget *editor, QAbstractItemDelegate::EndEditHint hint
     }
     if (combo && OnComboCloseUp)
         OnComboCloseUp(col, row);
-    if (move && m_tabLeaves) {
+    if (move && m_tabKeys != tkCells) {
         focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
     } else if (move) {
         const QModelIndex next = moveCursor(
@@ -1367,37 +1396,136 @@ void TsGrid::FinishEdit(QWidget *editor, QAbstractItemDelegate::EndEditHint hint
     }
 }
 
-void TsGrid::SetTabLeavesGrid(bool leaves)
+void TsGrid::SetTabKeys(TsTabKeys keys)
 {
-    m_tabLeaves = leaves;
-    setTabKeyNavigation(!leaves);
+    m_tabKeys = keys;
+    setTabKeyNavigation(keys == tkCells);
+}
+
+bool TsGrid::TakesEdits(int col, int row) const
+{
+    return InRange(col, row) && m_mode == gmEdit && !m_readOnly && ColVisible(col) && RowVisible(row)
+           && !CellReadOnly(col, row);
+}
+
+QPoint TsGrid::EditableCellAfter(int col, int row, bool forward) const
+{
+    const int cols = Cols();
+    const int cells = Rows() * cols;
+    // Cells counted in reading order from 0; no current cell stands before the first one (or,
+    // going back, after the last one).
+    int at = InRange(col, row) ? (row - 1) * cols + col - 1 : (forward ? -1 : cells);
+    for (at += forward ? 1 : -1; at >= 0 && at < cells; at += forward ? 1 : -1) {
+        const int c = at % cols + 1;
+        const int r = at / cols + 1;
+        if (TakesEdits(c, r))
+            return QPoint(c, r);
+    }
+    return QPoint();
+}
+
+bool TsGrid::StepToEditableCell(bool forward)
+{
+    const QPoint to = EditableCellAfter(CurrentCol(), CurrentRow(), forward);
+    if (to.isNull())
+        return false;
+    SetCurrentCell(to.x(), to.y());
+    return true;
+}
+
+bool TsGrid::focusNextPrevChild(bool next)
+{
+    switch (m_tabKeys) {
+    case tkCells:
+        break;
+    case tkEditableCells:
+        // Qt asks a grid that is being hidden or disabled to give the keyboard away: it goes.
+        if (isVisible() && isEnabled() && StepToEditableCell(next))
+            return true;
+        return QWidget::focusNextPrevChild(next);
+    case tkLeaveGrid:
+        return QWidget::focusNextPrevChild(next);
+    }
+    return QTableWidget::focusNextPrevChild(next);
 }
 
 void TsGrid::focusInEvent(QFocusEvent *event)
 {
     QTableWidget::focusInEvent(event);
     const bool forward = event->reason() == Qt::TabFocusReason;
-    if (!m_tabLeaves || (!forward && event->reason() != Qt::BacktabFocusReason))
+    if (m_tabKeys == tkCells || (!forward && event->reason() != Qt::BacktabFocusReason))
         return;
-    // Entered from the keyboard: the grower types at once, into a cell that takes it.
-    const int current = CurrentCol();
-    if (InRange(current, CurrentRow()) && ColVisible(current) && RowVisible(CurrentRow())
-        && !CellReadOnly(current, CurrentRow()))
+    // Entered from the keyboard: the grower types at once, into a cell that takes it. A grid
+    // walked cell by cell is walked from its first cell (or, backwards, from its last).
+    if (m_tabKeys == tkLeaveGrid && TakesEdits(CurrentCol(), CurrentRow()))
         return;
-    for (int i = 0; i < Rows() * Cols(); ++i) {
-        const int at = forward ? i : Rows() * Cols() - 1 - i;
-        const int col = at % Cols() + 1;
-        const int row = at / Cols() + 1;
-        if (ColVisible(col) && RowVisible(row) && !CellReadOnly(col, row)) {
-            SetCurrentCell(col, row);
-            return;
-        }
-    }
+    const QPoint to = EditableCellAfter(0, 0, forward);
+    if (!to.isNull())
+        SetCurrentCell(to.x(), to.y());
+}
+
+bool TsGrid::EditorEnter(QWidget *editor, QKeyEvent *event)
+{
+    if (m_tabKeys != tkEditableCells || editor != m_editor
+        || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
+        return false;
+    // A text that the column's mask does not take yet is left to the editor, as Tab leaves it.
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line || !line->hasAcceptableInput())
+        return false;
+    RunReported([&] {
+        EndEdit();
+        StepToEditableCell(true);
+    });
+    return true;
+}
+
+bool TsGrid::OpenDropDown()
+{
+    const int col = CurrentCol();
+    const int row = CurrentRow();
+    if (m_editor || CellControlType(col, row) != ctCombo || !TakesEdits(col, row))
+        return false;
+    edit(currentIndex(), AllEditTriggers, nullptr);
+    return true;
+}
+
+bool TsGrid::RequestContextMenu()
+{
+    if (contextMenuPolicy() != Qt::CustomContextMenu)
+        return false;
+    // Under the current cell, where the mouse would have been.
+    const QRect cell = visualRect(currentIndex());
+    const QPoint at = cell.isValid() ? QPoint(cell.left() + cell.width() / 2, cell.bottom())
+                                     : QPoint(0, 0);
+    emit customContextMenuRequested(at);
+    return true;
 }
 
 void TsGrid::keyPressEvent(QKeyEvent *event)
 {
     if (FilterKey(event)) {
+        event->accept();
+        return;
+    }
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    bool taken = false;
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        taken = RequestContextMenu();
+    } else if (key == Qt::Key_F4 || (key == Qt::Key_Down && modifiers == Qt::AltModifier)) {
+        // The keys that open a drop-down list everywhere.
+        taken = OpenDropDown();
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_tabKeys == tkEditableCells
+               && modifiers == Qt::NoModifier) {
+        RunReported([&] {
+            if (!OpenDropDown())
+                StepToEditableCell(true);
+        });
+        taken = true;
+    }
+    if (taken) {
         event->accept();
         return;
     }

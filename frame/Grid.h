@@ -37,6 +37,17 @@ enum TsControlType {
 // How the grid is used: cells edited one by one, or a list whose whole rows are picked.
 enum TsGridMode { gmEdit, gmListBox, gmBrowse };
 
+// Where Tab and Shift+Tab take the keyboard from a grid (an open edit is completed first).
+enum TsTabKeys {
+    tkCells,     // to the next or previous cell, round the grid: Tab never leaves it
+    tkLeaveGrid, // on to the window's next or previous control at once; the arrows move inside
+    // To the next or previous cell that can be edited, in reading order, and past the last or
+    // first of them on to the window's next or previous control: a grower types a row of values
+    // with Tab between them. Enter completes an edit and moves on to the next such cell without
+    // leaving the grid (at the last one it stays); on a drop-down cell it opens the list.
+    tkEditableCells,
+};
+
 // The list a combo cell drops down: each line shows `Items[i]` and puts `Values[i]` into the cell
 // (the shown text when Values is empty).
 struct TsComboList {
@@ -195,11 +206,11 @@ public:
     void SetGridMode(TsGridMode mode);
     TsGridMode GridMode() const { return m_mode; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    // Tab and Shift+Tab leave the grid for the window's next or previous control (an open edit is
-    // completed first) instead of moving between cells; the arrows still move inside. A grid
-    // entered by Tab starts at its first cell that can be edited (by Shift+Tab, its last).
-    void SetTabLeavesGrid(bool leaves);
-    bool TabLeavesGrid() const { return m_tabLeaves; }
+    // What Tab and Shift+Tab do (tkCells unless set). A grid that Tab leaves, entered by Tab,
+    // starts at its first cell that can be edited (by Shift+Tab, its last); with tkLeaveGrid a
+    // current cell that can be edited is kept.
+    void SetTabKeys(TsTabKeys keys);
+    TsTabKeys TabKeys() const { return m_tabKeys; }
     void SetDefaultAlignment(Qt::Alignment alignment) { m_alignment = alignment; viewport()->update(); }
     // The colour of the selected row in list-box mode and of the current cell.
     void SetSelectionColors(const QColor &background, const QColor &text);
@@ -250,6 +261,7 @@ public:
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -285,6 +297,19 @@ private:
     void EditorDestroyed(QWidget *editor);
     void EditorTextChanged(const QString &text);
     bool FilterKey(QKeyEvent *event);
+    // Enter in an open editor, where it moves on (tkEditableCells); true when it was taken.
+    bool EditorEnter(QWidget *editor, QKeyEvent *event);
+    // The next (or previous) cell after the current one that can be edited, in reading order;
+    // (0, 0) when there is none.
+    QPoint EditableCellAfter(int col, int row, bool forward) const;
+    bool TakesEdits(int col, int row) const;
+    // Moves the current cell to the next (or previous) cell that can be edited; false when
+    // there is none.
+    bool StepToEditableCell(bool forward);
+    // A drop-down cell opens its list as a click does.
+    bool OpenDropDown();
+    // The window's pop-up menu of the grid, at the current cell.
+    bool RequestContextMenu();
     void FireRollUp(int col, int row);
     void OnItemChanged(QTableWidgetItem *item);
 
@@ -296,7 +321,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignCenter;
     TsGridMode m_mode = gmEdit;
     bool m_readOnly = false;
-    bool m_tabLeaves = false;
+    TsTabKeys m_tabKeys = tkCells;
     int m_updating = 0; // writes from code: no callbacks
     int m_mostRows = 0; // the most rows held since they were last freed
     QWidget *m_editor = nullptr;

@@ -15,10 +15,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedBarSeries>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QValueAxis>
@@ -118,6 +120,35 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override { return QAbstractSpinBox::focusNextPrevChild(next); }
+
+    // F4 and Alt+Down open the calendar, as they open a drop-down list.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if (calendarPopup()
+            && (event->key() == Qt::Key_F4
+                || (event->key() == Qt::Key_Down && modifiers == Qt::AltModifier))) {
+            event->accept();
+            OpenCalendar();
+            return;
+        }
+        QDateEdit::keyPressEvent(event);
+    }
+
+private:
+    // As a click on the field's arrow opens it.
+    void OpenCalendar()
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(this);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        const QPoint arrow =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).center();
+        QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QDateEdit::mousePressEvent(&press);
+    }
 };
 
 } // namespace
@@ -167,10 +198,12 @@ void TMainFrm::SetKeyboardOrder()
                                  gb4_ButRun, gb4_Grid1, gb4_Grid2, gb4_Grid3, gb4_combo_diagram};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    // Inside a grid the arrows move; Tab goes on to the next control.
-    for (TsGrid *grid : {gb2_Grid1, gb2_Grid2, gb2_Grid3, gb2_Grid4, gb3_Grid, gb4_Grid1, gb4_Grid2,
-                         gb4_Grid3})
-        grid->SetTabLeavesGrid(true);
+    // The grower types a row of values with Tab or Enter between them: Tab walks the cells that
+    // take a value and then goes on to the next control, Enter stays in the grid. In the list of
+    // fertilizers, whose ticks the arrows and Space reach, Tab goes on at once.
+    for (TsGrid *grid : {gb2_Grid1, gb2_Grid2, gb2_Grid3, gb2_Grid4, gb4_Grid1, gb4_Grid2, gb4_Grid3})
+        grid->SetTabKeys(tkEditableCells);
+    gb3_Grid->SetTabKeys(tkLeaveGrid);
 }
 
 void TMainFrm::CreateSelectionPanel()

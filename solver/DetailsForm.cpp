@@ -115,6 +115,8 @@ TDetailsFrm::TDetailsFrm() : TDialogForm(QStringLiteral("DetailsFrm")), solver_(
     // A screen smaller than the window shows it with scroll bars (the main window sizes it).
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The scrolling is the mouse's and the scroll bars'; Tab passes the frame by.
+    scroll->setFocusPolicy(Qt::NoFocus);
     page_ = new QWidget;
     page_->setFixedSize(kClientWidth, kClientHeight);
     scroll->setWidget(page_);
@@ -179,8 +181,10 @@ void TDetailsFrm::BuildCalcGrid()
     Calc_Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Figures at a precision finer than the width holds scroll sideways instead of being cut.
     Calc_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Nothing is typed here: clicks act, and no cell stands out as the current one.
-    Calc_Grid->setFocusPolicy(Qt::NoFocus);
+    // Clicks act here, so no cell stands out as the current one under the mouse; the keyboard
+    // reaches the tolerances with Tab, which goes on to the window's controls after the last.
+    Calc_Grid->setFocusPolicy(Qt::TabFocus);
+    Calc_Grid->SetTabKeys(tkEditableCells);
     Calc_Grid->SetColColor(1, ColorFromWin(kInfoBk));
     Calc_Grid->SetColFont(1, PixelFont("Arial", 11));
     for (int c = 1; c <= kCalcCols; ++c) {
@@ -193,12 +197,14 @@ void TDetailsFrm::BuildCalcGrid()
         Calc_Grid->SetHeadingTextColor(c, ColorFromWin(kElements[e].headingColor));
     }
     Calc_Grid->OnClickCell = [this](int col, int row) { Calc_GridClickCell(col, row); };
+    Calc_Grid->OnStartCellEdit = [this](int col, int row, bool &cancel) {
+        Calc_GridStartCellEdit(col, row, cancel);
+    };
     Calc_Grid->OnComboInit = [this](int col, int row, TsComboList &list) {
         Calc_GridComboInit(col, row, list);
     };
     Calc_Grid->OnComboDropDown = Calc_Grid->OnComboInit;
     Calc_Grid->OnComboRollUp = [this](int col, int row) { Calc_GridComboRollUp(col, row); };
-    Calc_Grid->OnComboCloseUp = [this](int col, int row) { Calc_GridComboCloseUp(col, row); };
 
     CalcGridPopUp = new QMenu(this);
     CalcGridPopUp->setObjectName(QStringLiteral("CalcGridPopUp"));
@@ -305,6 +311,13 @@ void TDetailsFrm::BuildVariantPanel()
                              QStringLiteral(":/pictures/cancel.svg"), QRect(), commandLook);
     connect(ButOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ButCancel, &QPushButton::clicked, this, [this] { reject(); });
+
+    // Tab walks the window in reading order: the tolerances of the table, then the run, the
+    // variants and the two buttons; the tanks' tables below only show.
+    const QList<QWidget *> order{Calc_Grid, ButRun,  VariantExact, VariantApprox,
+                                 ButPrevVar, ButNextVar, ButOk,   ButCancel};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TDetailsFrm::LayoutPanel()
@@ -646,11 +659,14 @@ void TDetailsFrm::LayoutCalcGrid(int Mode)
         }
         for (int j = 1; j <= calc.Count; ++j)
             g->SetCell(1, s.RowFertFirst + j - 1, calc.FertFields[colName][j]);
+        // The keyboard finds the table at its first tolerance, the first cell it changes.
+        g->SetCurrentCell(2, s.RowTolerance);
     }
-    // The tolerance cells are plain read-only cells until one is clicked.
+    // The tolerances are the table's only cells the grower changes: each drops its list on a
+    // click or from the keyboard, and shows its value as plain text otherwise.
     for (int c = 2; c <= kCalcCols; ++c) {
-        g->SetCellControlType(c, s.RowTolerance, ctText);
-        g->SetCellReadOnly(c, s.RowTolerance, true);
+        g->SetCellControlType(c, s.RowTolerance, ctCombo);
+        g->SetCellReadOnly(c, s.RowTolerance, false);
     }
     if (Mode >= 3)
         ResetVariantPanel();
@@ -715,7 +731,11 @@ void TDetailsFrm::ShowVariantPanel()
     const TDetailsView &v = solver_->View;
     gb_Variant_Sol->setEnabled(v.VariantPanelEnabled);
     VariantGroup->setEnabled(v.VariantGroupEnabled);
-    (v.VariantGroupIndex == 1 ? VariantApprox : VariantExact)->setChecked(true);
+    QRadioButton *group = v.VariantGroupIndex == 1 ? VariantApprox : VariantExact;
+    group->setChecked(true);
+    // Tab comes to the variants at the group shown; the arrows go over to the other one.
+    for (QRadioButton *item : {VariantExact, VariantApprox})
+        item->setFocusPolicy(item == group ? Qt::StrongFocus : Qt::ClickFocus);
     ButPrevVar->setEnabled(v.ButPrevVarEnabled);
     ButNextVar->setEnabled(v.ButNextVarEnabled);
     LabelVariant->setText(v.LabelVariant);
@@ -746,27 +766,33 @@ void TDetailsFrm::ShowDetails()
     ButOk->setEnabled(v.ButOkEnabled);
 }
 
-void TDetailsFrm::Calc_GridClickCell(int col, int row)
+void TDetailsFrm::Calc_GridClickCell(int, int row)
 {
     if (!CalcData || solving_)
         return;
     const TSolver &s = *solver_;
+    // A tolerance cell opens its list by itself (Calc_GridStartCellEdit).
     if (row >= s.RowFertFirst) {
         solver_->ForceFertilizer(row - s.RowFertFirst + 1);
         ShowView();
-    } else if (row == s.RowTolerance && col > 1 && Calc_Grid->CellReadOnly(col, row)) {
-        // The cell opens as a drop-down list; the grid drops it at once.
-        Calc_Grid->SetCellReadOnly(col, row, false);
-        Calc_Grid->SetCellControlType(col, row, ctCombo);
-        SavedTolerance = Calc_Grid->Cell(col, row);
     }
+}
+
+void TDetailsFrm::Calc_GridStartCellEdit(int col, int row, bool &cancel)
+{
+    if (!CalcData || solving_ || row != solver_->RowTolerance || col < 2) {
+        cancel = true;
+        return;
+    }
+    SavedTolerance = Calc_Grid->Cell(col, row);
 }
 
 void TDetailsFrm::Calc_GridComboInit(int, int, TsComboList &list)
 {
     list.Clear();
-    list.Add(QStringLiteral("=    ") + GetDynText(QStringLiteral("Equal")), QStringLiteral("="));
-    list.Add(QStringLiteral("<=  ") + GetDynText(QStringLiteral("Minimum")), QStringLiteral("<="));
+    // The lines name the choice; the cell takes its sign.
+    list.Add(GetDynText(QStringLiteral("Equal")), QStringLiteral("="));
+    list.Add(GetDynText(QStringLiteral("Minimum")), QStringLiteral("<="));
     list.Background = ColorFromWin(kComboBack);
     list.SelectionBackground = ColorFromWin(kComboSelection);
     list.SelectionText = Qt::white;
@@ -777,7 +803,6 @@ void TDetailsFrm::Calc_GridComboInit(int, int, TsComboList &list)
 
 void TDetailsFrm::Calc_GridComboRollUp(int col, int row)
 {
-    Calc_GridComboCloseUp(col, row);
     const QString value = Calc_Grid->Cell(col, row);
     solver_->Tolerance[col - 1] = value;
     // Only a changed tolerance of a completed solve is solved anew.
@@ -785,12 +810,6 @@ void TDetailsFrm::Calc_GridComboRollUp(int col, int row)
         LayoutCalcGrid(1);
         ButRunClick();
     }
-}
-
-void TDetailsFrm::Calc_GridComboCloseUp(int col, int row)
-{
-    Calc_Grid->SetCellControlType(col, row, ctText);
-    Calc_Grid->SetCellReadOnly(col, row, true);
 }
 
 void TDetailsFrm::VariantGroupClick(int ItemIndex)

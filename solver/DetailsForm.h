@@ -78,6 +78,8 @@ public:
     void ShowSolution();
     void SnapshotInput();
     void Calc_GridClickCell(int col, int row);
+    // Only a tolerance opens, and not while a solve runs; its value is kept to compare.
+    void Calc_GridStartCellEdit(int col, int row, bool &cancel);
     void Calc_GridComboInit(int col, int row, TsComboList &list);
     void Calc_GridComboRollUp(int col, int row);
     void VariantGroupClick(int ItemIndex);
@@ -110,8 +112,6 @@ private:
     // The settings the figures are sized for: those solved with, else the defaults.
     const TParam &SizingParam() const;
     void OnSolverProgress(int bar, int percent, int colour);
-    // The cell's combo closed: picked or dismissed, the tolerance cell is a plain cell again.
-    void Calc_GridComboCloseUp(int col, int row);
 
     QWidget *page_; // the window's client area, scrolled when the window is smaller
     std::unique_ptr<TSolver> solver_;

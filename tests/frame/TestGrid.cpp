@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QTextLayout>
 
 #include "platform/AppError.h"
@@ -70,6 +71,8 @@ private slots:
     void failedHandlerOfAGrowersActionIsToldAndTheGridGoesOn();
     void failedHandlerOfACodeDrivenEditIsLeftToTheCode();
     void tabEndsBeforeNextStarts();
+    void tabWalksTheCellsThatTakeValues_data();
+    void tabWalksTheCellsThatTakeValues();
     void ticksReportGrowerChangesOnly();
     void comboPutsValueThenRollsUpThenEnds();
     void comboClosesUpWithOrWithoutPick();
@@ -385,6 +388,83 @@ void TestGrid::tabEndsBeforeNextStarts()
     f.grid.EndEdit();
     QCOMPARE(f.events, QStringList({"start 1,1", "edit 1,1 3", "end 1,1 3", "start 2,1",
                                     "edit 2,1 4", "end 2,1 4"}));
+}
+
+void TestGrid::tabWalksTheCellsThatTakeValues_data()
+{
+    QTest::addColumn<bool>("entersBackwards"); // the grid is entered by Shift+Tab
+    QTest::addColumn<QString>("keys");         // "T" Tab, "S" Shift+Tab, "E" Enter, digits typed
+    QTest::addColumn<QString>("visits");       // the current cell after each key, or the control
+    QTest::addColumn<QStringList>("cells");    // what the cells that take values hold at the end
+    // Column 1 is read-only, row 2 hidden, cell (4,3) read-only: the cells that take values are
+    // (2,1) (3,1) (4,1) (2,3) (3,3), in that order.
+    QTest::newRow("Tab to the last cell and on")
+        << false << "TTTTT" << "3,1 4,1 2,3 3,3 after" << QStringList{"", "", "", "", ""};
+    QTest::newRow("Shift+Tab from the first cell goes back")
+        << false << "S" << "before" << QStringList{"", "", "", "", ""};
+    QTest::newRow("entered backwards at the last cell")
+        << true << "SSSSS" << "2,3 4,1 3,1 2,1 before" << QStringList{"", "", "", "", ""};
+    QTest::newRow("values with Tab and Enter between them")
+        << false << "1T2E3T4E" << "2,1 3,1 3,1 4,1 4,1 2,3 2,3 3,3"
+        << QStringList{"1", "2", "3", "4", ""};
+    QTest::newRow("Enter stays at the last cell")
+        << true << "5E6E" << "3,3 3,3 3,3 3,3" << QStringList{"", "", "", "", "6"};
+}
+
+// A grid that Tab walks cell by cell between two fields: only the cells that take a value are
+// stops, Tab and Shift+Tab leave the grid past its last and first, Enter never does.
+void TestGrid::tabWalksTheCellsThatTakeValues()
+{
+    QFETCH(bool, entersBackwards);
+    QFETCH(QString, keys);
+    QFETCH(QString, visits);
+    QFETCH(QStringList, cells);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    before->setObjectName(QStringLiteral("before"));
+    auto *grid = new TsGrid(&window);
+    auto *after = new QLineEdit(&window);
+    after->setObjectName(QStringLiteral("after"));
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    grid->SetCols(4);
+    grid->SetRows(3);
+    grid->SetColReadOnly(1, true);
+    grid->SetRowVisible(2, false);
+    grid->SetCellReadOnly(4, 3, true);
+    grid->SetTabKeys(tkEditableCells);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    (entersBackwards ? after : before)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), entersBackwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                    entersBackwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QCOMPARE(QPoint(grid->CurrentCol(), grid->CurrentRow()),
+             entersBackwards ? QPoint(3, 3) : QPoint(2, 1));
+    QStringList seen;
+    for (const QChar key : keys) {
+        QWidget *to = QApplication::focusWidget();
+        if (key == QLatin1Char('T'))
+            QTest::keyClick(to, Qt::Key_Tab);
+        else if (key == QLatin1Char('S'))
+            QTest::keyClick(to, Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (key == QLatin1Char('E'))
+            QTest::keyClick(to, Qt::Key_Return);
+        else
+            QTest::keyClick(to, key.toLatin1());
+        QWidget *now = QApplication::focusWidget();
+        seen << (now == grid || grid->isAncestorOf(now)
+                     ? QStringLiteral("%1,%2").arg(grid->CurrentCol()).arg(grid->CurrentRow())
+                     : now->objectName());
+    }
+    QCOMPARE(seen.join(QLatin1Char(' ')), visits);
+    QVERIFY(!grid->Editing());
+    QCOMPARE(QStringList({grid->Cell(2, 1), grid->Cell(3, 1), grid->Cell(4, 1), grid->Cell(2, 3),
+                          grid->Cell(3, 3)}),
+             cells);
 }
 
 void TestGrid::ticksReportGrowerChangesOnly()

@@ -1,10 +1,14 @@
 #include <QtTest>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 #include "frame/Grid.h"
@@ -29,6 +33,14 @@ private slots:
     void activationSolvesAndShows();
     void toleranceChangeSolvesAgain();
     void sameToleranceDoesNotSolve();
+    void toleranceListShowsItsTextsWhole();
+    void keyboardWalksTheTolerancesThenTheControls_data();
+    void keyboardWalksTheTolerancesThenTheControls();
+    void arrowsSwitchTheVariantGroup();
+    void toleranceOpensFromTheKeyboard_data();
+    void toleranceOpensFromTheKeyboard();
+    void popUpMenuOpensFromTheKeyboard_data();
+    void popUpMenuOpensFromTheKeyboard();
     void variantPanel();
     void clickOnFertilizerRowForcesItIn();
     void manualDialogRefusals_data();
@@ -90,6 +102,34 @@ void PickTolerance(int e, int line)
     combo->setCurrentIndex(line);
     emit combo->activated(line);
     QVERIFY(!g->Editing());
+}
+
+// The window with the keyboard in it, as the grower has it after the window opened.
+bool ActivateDetails()
+{
+    DetailsFrm->activateWindow();
+    return QTest::qWaitForWindowActive(DetailsFrm);
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// What has the keyboard: a control by name, a cell of the calculation table as "Calc_Grid c,r".
+QString Focused()
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w)
+        return QString();
+    TsGrid *g = DetailsFrm->Calc_Grid;
+    if (w == g || g->isAncestorOf(w))
+        return QStringLiteral("Calc_Grid %1,%2").arg(g->CurrentCol()).arg(g->CurrentRow());
+    if (w == DetailsFrm->VariantExact)
+        return QStringLiteral("VariantExact");
+    if (w == DetailsFrm->VariantApprox)
+        return QStringLiteral("VariantApprox");
+    return w->objectName();
 }
 
 } // namespace
@@ -163,7 +203,9 @@ void TestDetailsForm::toleranceChangeSolvesAgain()
     TsGrid *g = DetailsFrm->Calc_Grid;
     PickTolerance(Mg, 1);
     QCOMPARE(g->Cell(Mg + 1, 2), QStringLiteral("<="));
-    QVERIFY(g->CellReadOnly(Mg + 1, 2));
+    // The list is gone: the cell shows its value as a plain cell again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!g->findChild<QComboBox *>());
     QCOMPARE(DetailsFrm->Solver().Tolerance[Mg], QStringLiteral("<="));
     QCOMPARE(g->Cell(Mg + 1, 3), QStringLiteral("-0,5"));
     QCOMPARE(g->CellTextColor(Mg + 1, 3), kTeal);
@@ -187,7 +229,173 @@ void TestDetailsForm::sameToleranceDoesNotSolve()
     QVERIFY(shown.startsWith(QStringLiteral("Вариант 2 из ")));
     PickTolerance(NO3, 0);
     QCOMPARE(DetailsFrm->LabelVariant->text(), shown);
-    QVERIFY(DetailsFrm->Calc_Grid->CellReadOnly(NO3 + 1, 2));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!DetailsFrm->Calc_Grid->findChild<QComboBox *>());
+}
+
+// The list names the choices ("строго", "минимум") and the cell takes the sign; the open list is as
+// wide as its lines, though the column is narrower.
+void TestDetailsForm::toleranceListShowsItsTextsWhole()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    TsGrid *g = DetailsFrm->Calc_Grid;
+    for (int e : {HCO3, Mo}) { // the first column and the last, at the table's right edge
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ClickGridCell(*g, e + 1, DetailsFrm->Solver().RowTolerance);
+        auto *combo = g->findChild<QComboBox *>();
+        QVERIFY(combo);
+        QCOMPARE(combo->itemText(0), QStringLiteral("строго"));
+        QCOMPARE(combo->itemText(1), QStringLiteral("минимум"));
+        QCOMPARE(combo->itemData(0).toString(), QStringLiteral("="));
+        QCOMPARE(combo->itemData(1).toString(), QStringLiteral("<="));
+        for (int line = 0; line < 2; ++line) {
+            combo->setCurrentIndex(line);
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.currentText = combo->currentText();
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo);
+            QVERIFY2(field.width() >= combo->fontMetrics().horizontalAdvance(combo->currentText()),
+                     qPrintable(combo->currentText()));
+        }
+        QVERIFY(combo->geometry().left() >= 0);
+        QVERIFY(combo->geometry().right() < g->viewport()->width());
+        combo->hidePopup();
+        QTRY_VERIFY(!g->Editing());
+    }
+    QCOMPARE(g->Cell(HCO3 + 1, 2), QStringLiteral("="));
+}
+
+void TestDetailsForm::keyboardWalksTheTolerancesThenTheControls_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("Tab") << false;
+    QTest::newRow("Shift+Tab") << true;
+}
+
+// The window opens with the keyboard on the first tolerance. From OK the keyboard goes to Cancel,
+// then through the fourteen tolerances of the table, then to the run, the variants and back to OK;
+// Shift+Tab the other way round. The window itself and the tanks' tables are no stops.
+void TestDetailsForm::keyboardWalksTheTolerancesThenTheControls()
+{
+    QFETCH(bool, backwards);
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    QVERIFY(ActivateDetails());
+    QCOMPARE(Focused(), QStringLiteral("Calc_Grid 2,2"));
+    // The approximate variants are shown at their first: "previous" is disabled.
+    QVERIFY(DetailsFrm->VariantApprox->isChecked());
+    QVERIFY(!DetailsFrm->ButPrevVar->isEnabled());
+    QStringList order{"ButCancel"};
+    for (int c = 2; c <= 15; ++c)
+        order << QStringLiteral("Calc_Grid %1,2").arg(c);
+    order << "ButRun" << "VariantApprox" << "ButNextVar" << "ButOk";
+    DetailsFrm->ButOk->setFocus(Qt::TabFocusReason);
+    QStringList seen;
+    for (int i = 0; i < order.size(); ++i) {
+        Press(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+              backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        seen << Focused();
+    }
+    if (backwards) {
+        order.removeLast();
+        std::reverse(order.begin(), order.end());
+        order << "ButOk";
+    }
+    QCOMPARE(seen, order);
+    QVERIFY(answers.shown.isEmpty());
+}
+
+// Tab reaches the variants at the group shown; an arrow shows the other group, which then is the
+// one Tab reaches.
+void TestDetailsForm::arrowsSwitchTheVariantGroup()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    QVERIFY(ActivateDetails());
+    DetailsFrm->ButRun->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Tab);
+    QCOMPARE(Focused(), QStringLiteral("VariantApprox"));
+    Press(Qt::Key_Left);
+    QCOMPARE(Focused(), QStringLiteral("VariantExact"));
+    QVERIFY(DetailsFrm->VariantExact->isChecked());
+    QCOMPARE(DetailsFrm->LabelVariant->text(), QStringLiteral("Вариантов нет"));
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    Press(Qt::Key_Tab);
+    QCOMPARE(Focused(), QStringLiteral("VariantExact"));
+}
+
+void TestDetailsForm::toleranceOpensFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+}
+
+// Mg's tolerance reached by Tab, its list dropped by a key, "минимум" picked with the arrow and
+// Enter: solved again as by the mouse, and the keyboard stays on the cell.
+void TestDetailsForm::toleranceOpensFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    QVERIFY(ActivateDetails());
+    DetailsFrm->ButCancel->setFocus(Qt::TabFocusReason);
+    for (int c = 2; c <= Mg + 1; ++c)
+        Press(Qt::Key_Tab);
+    QCOMPARE(Focused(), QStringLiteral("Calc_Grid %1,2").arg(Mg + 1));
+    TsGrid *g = DetailsFrm->Calc_Grid;
+    Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    auto *combo = g->findChild<QComboBox *>();
+    QVERIFY(combo);
+    QTRY_VERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QTRY_VERIFY(!g->Editing());
+    QCOMPARE(g->Cell(Mg + 1, 2), QStringLiteral("<="));
+    QCOMPARE(DetailsFrm->Solver().Tolerance[Mg], QStringLiteral("<="));
+    QCOMPARE(DetailsFrm->LabelCelFunc->text(), QStringLiteral("0,5"));
+    QTRY_COMPARE(Focused(), QStringLiteral("Calc_Grid %1,2").arg(Mg + 1));
+    QVERIFY(answers.shown.isEmpty());
+}
+
+void TestDetailsForm::popUpMenuOpensFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+// The hand-set doses are reached from the table by the keyboard: the pop-up menu opens under the
+// current cell and its item opens the dialog.
+void TestDetailsForm::popUpMenuOpensFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ModalAnswers answers;
+    answers.respond = [](QDialog &) { return 2; };
+    OpenDetailsWindow(SmallSet(), param_);
+    QVERIFY(ActivateDetails());
+    DetailsFrm->ButCancel->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Tab);
+    QCOMPARE(Focused(), QStringLiteral("Calc_Grid 2,2"));
+    Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QMenu *menu = DetailsFrm->CalcGridPopUp;
+    QTRY_VERIFY(menu->isVisible());
+    const QRect cell = DetailsFrm->Calc_Grid->visualRect(DetailsFrm->Calc_Grid->currentIndex());
+    QVERIFY(menu->geometry().contains(
+        DetailsFrm->Calc_Grid->viewport()->mapToGlobal(cell.bottomLeft()) + QPoint(cell.width() / 2, 2)));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown[0].objectName, QStringLiteral("ManualCalcFrm"));
 }
 
 void TestDetailsForm::variantPanel()
