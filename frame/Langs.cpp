@@ -115,11 +115,15 @@ void ApplyPlatformLanguage(QLocale::Language language)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     // Calendars name months and days by the locale; the windows exist already, so theirs is set
     // here, the drop-down calendars (windows of their own) included. Every number the program
-    // shows is written by its own rules, never by the locale.
+    // shows is written by its own rules, never by the locale. A calendar also takes the first day
+    // of the week from its locale; the program's calendars start their weeks on Monday in every
+    // language.
     QLocale::setDefault(locale);
     for (QWidget *form : ApplicationForms()) {
         form->setLocale(locale);
-        for (QCalendarWidget *calendar : form->findChildren<QCalendarWidget *>())
+        for (QCalendarWidget *calendar : form->findChildren<QCalendarWidget *>()) {
             calendar->setLocale(locale);
+            calendar->setFirstDayOfWeek(Qt::Monday);
+        }
     }
 }

@@ -290,6 +290,8 @@ void TestLanguageFiles::platformSpeaksTheLanguageTheWindowsShow()
 
     QCOMPARE(int(QLocale().language()), language);
     QCOMPARE(int(MainFrm->gb1_date->calendarWidget()->locale().language()), language);
+    // The week starts on Monday whatever the language (an English locale would start it on Sunday).
+    QCOMPARE(MainFrm->gb1_date->calendarWidget()->firstDayOfWeek(), Qt::Monday);
     const QString undo = QCoreApplication::translate("QLineEdit", "&Undo");
     QVERIFY2((undo == QLatin1String("&Undo")) == (language == QLocale::English), qPrintable(undo));
     // The main window shows that language too.
