@@ -4,6 +4,7 @@
 
 #include <QBarCategoryAxis>
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QChart>
 #include <QCalendarWidget>
@@ -300,6 +301,8 @@ void TMainFrm::CreateSelectionPanel()
     gb3_RadioAll = DesignWidget<QRadioButton>(gb3_RadioGroup, "gb3_RadioAll", QRect(8, 8, 170, 22));
     gb3_RadioAll->setText(QStringLiteral("Все доступные"));
     gb3_RadioAll->setChecked(true);
+    // A lone radio button would let a second click take its choice away; in a group it stays.
+    (new QButtonGroup(gb3_RadioGroup))->addButton(gb3_RadioAll);
 
     gb3_Grid = DesignWidget<TsGrid>(GroupBox_3, "gb3_Grid", QRect(8, 62, 214, 426));
     fertLayout->addWidget(gb3_Grid, 1);

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStackedBarSeries>
 #include <QToolButton>
 
@@ -38,6 +39,7 @@ private slots:
     void choiceAndTicksSurviveARestart();
     void closedConnectionLeavesEmptyLists();
     void dateIsPickedNotTyped();
+    void allFertilizersStaysChosen();
     void typedValuesAreChecked_data();
     void typedValuesAreChecked();
     void writerCompletesTheGrowersOpenEdit();
@@ -322,6 +324,20 @@ void TestMainInput::dateIsPickedNotTyped()
     QTest::keyClicks(text, QStringLiteral("15"));
     QCOMPARE(date->date(), picked);
     QCOMPARE(date->calendarWidget()->firstDayOfWeek(), Qt::Monday);
+}
+
+// The fertilizer panel's one choice, "Все доступные", cannot be taken away by clicking it again.
+void TestMainInput::allFertilizersStaysChosen()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start(folder);
+    QRadioButton *all = MainFrm->gb3_RadioAll;
+    QVERIFY(all->isChecked());
+    for (int click = 1; click <= 2; ++click) {
+        QTest::mouseClick(all, Qt::LeftButton, Qt::NoModifier, QPoint(8, all->height() / 2));
+        QVERIFY2(all->isChecked(), qPrintable(QStringLiteral("click %1").arg(click)));
+    }
 }
 
 void TestMainInput::typedValuesAreChecked_data()
