@@ -310,8 +310,11 @@ void TMainFrm::CreateSelectionPanel()
     gb3_Grid->SetCols(3);
     gb3_Grid->SetHeadingOn(false);
     gb3_Grid->setShowGrid(false);
+    // Rows parted by a line; the row the keyboard is on is marked as the input grids mark their
+    // current cell, so that a grower ticking by keyboard sees which fertilizer Space ticks.
     gb3_Grid->setStyleSheet(QStringLiteral(
-        "QTableWidget::item { border-bottom: 1px solid #d8d8d8; }"));
+        "QTableWidget::item { border-bottom: 1px solid #d8d8d8; }"
+        "QTableWidget::item:focus { background-color: #e7f2f9; border: 1px solid #b1c8d6; }"));
     gb3_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gb3_Grid->SetDefaultRowHeight(20);
     gb3_Grid->SetColControlType(1, ctCheckBox);

@@ -34,6 +34,7 @@ private slots:
     void dateOpensItsCalendarFromTheKeyboard_data();
     void dateOpensItsCalendarFromTheKeyboard();
     void fertilizerListLetsTabGo();
+    void fertilizerListMarksWhereTheKeyboardIs();
     void pickListTakesEnterAtOnce();
     void archiveListTakesEnterAtOnce();
 
@@ -330,6 +331,29 @@ void TestKeyboard::fertilizerListLetsTabGo()
     QCOMPARE(Focused(), QStringLiteral("gb3_Grid"));
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(Focused(), QStringLiteral("gb2_Grid4"));
+}
+
+// A grower ticking fertilizers by keyboard sees which one Space would tick: the current cell is
+// drawn apart from the others while the list has the keyboard, and like them when it has not.
+void TestKeyboard::fertilizerListMarksWhereTheKeyboardIs()
+{
+    TsGrid *list = MainFrm->gb3_Grid;
+    QVERIFY(list->Rows() > 3);
+    MainFrm->gb2_Grid4->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Tab);
+    QCOMPARE(Focused(), QStringLiteral("gb3_Grid"));
+    Press(Qt::Key_Down);
+    QCOMPARE(list->CurrentRow(), 2);
+    // A corner of each tick cell, away from the tick box in its middle.
+    const auto corner = [list](int row) {
+        const QRect cell = list->visualRect(list->model()->index(row - 1, 0));
+        return cell.topLeft() + QPoint(3, cell.height() / 2);
+    };
+    const QImage marked = list->viewport()->grab().toImage();
+    QVERIFY(marked.pixelColor(corner(2)) != marked.pixelColor(corner(3)));
+    MainFrm->gb4_ButRun->setFocus(Qt::TabFocusReason);
+    const QImage unmarked = list->viewport()->grab().toImage();
+    QCOMPARE(unmarked.pixelColor(corner(2)), unmarked.pixelColor(corner(3)));
 }
 
 void TestKeyboard::pickListTakesEnterAtOnce()
