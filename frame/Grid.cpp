@@ -602,7 +602,30 @@ void TsGrid::SetHeadingOn(bool on)
 
 void TsGrid::SetHeadingHeight(int height)
 {
+    m_headingHeight = height;
     horizontalHeader()->setFixedHeight(height);
+}
+
+void TsGrid::FitHeadingHeight()
+{
+    QHeaderView *header = horizontalHeader();
+    // The style draws a heading inside its section less a margin at every side.
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int height = m_headingHeight > 0 ? m_headingHeight : header->sizeHint().height();
+    for (int c = 1; c <= Cols(); ++c) {
+        const QTableWidgetItem *item = horizontalHeaderItem(c - 1);
+        const int width = isColumnHidden(c - 1) ? m_cols[c - 1].width : columnWidth(c - 1);
+        if (!item || item->text().isEmpty() || width <= 2 * margin)
+            continue;
+        const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : header->font();
+        const QVariant own = item->data(Qt::TextAlignmentRole);
+        const Qt::Alignment alignment = own.isValid() ? Qt::Alignment(own.toInt()) : header->defaultAlignment();
+        const QRectF text = QFontMetricsF(font).boundingRect(
+            QRectF(0, 0, width - 2 * margin, QWIDGETSIZE_MAX),
+            int(Qt::AlignLeft | Qt::AlignTop | (alignment & Qt::TextWordWrap)), item->text());
+        height = std::max(height, int(std::ceil(text.height())) + 2 * margin);
+    }
+    header->setFixedHeight(height);
 }
 
 void TsGrid::SetHeading(int col, const QString &text)
@@ -703,6 +726,8 @@ void TsGrid::SetColWidth(int col, int width)
     QHeaderView *header = horizontalHeader();
     if (width >= 0 && width < header->minimumSectionSize())
         header->setMinimumSectionSize(width);
+    if (col >= 1 && col <= m_cols.size())
+        m_cols[col - 1].width = width;
     setColumnWidth(col - 1, width);
 }
 
@@ -767,9 +792,9 @@ int TsGrid::ColWidthForHeading(int col) const
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     int lines = 1;
     if (alignment & Qt::TextWordWrap) {
-        // The heading row's height as set, also before the grid is first laid out.
-        const int height = header->maximumHeight() < QWIDGETSIZE_MAX ? header->maximumHeight()
-                                                                      : header->sizeHint().height();
+        // The heading row's height as designed (a row grown for a narrower column's heading does
+        // not let this one break into more lines), also before the grid is first laid out.
+        const int height = m_headingHeight > 0 ? m_headingHeight : header->sizeHint().height();
         lines = std::max(1, (height - 2 * margin) / QFontMetrics(font).lineSpacing());
     }
     return WrappedTextWidth(font, item->text(), lines) + 2 * margin;

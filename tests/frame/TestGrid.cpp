@@ -90,6 +90,8 @@ private slots:
     void columnSizedForItsTextsShowsThemWhole();
     void headingSizedForItsLinesShowsWhole_data();
     void headingSizedForItsLinesShowsWhole();
+    void headingRowGrowsForWhatItsFontNeeds_data();
+    void headingRowGrowsForWhatItsFontNeeds();
 };
 
 void TestGrid::windowsColours_data()
@@ -819,6 +821,60 @@ void TestGrid::headingSizedForItsLinesShowsWhole()
     }
     layout.endLayout();
     QCOMPARE(count, lines);
+}
+
+void TestGrid::headingRowGrowsForWhatItsFontNeeds_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("pixels"); // the heading's font size
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("grows");
+    const QString mass = QStringLiteral("Mass of 1 mmol of fertilizer in mg (if the composition is in mmol)");
+    QTest::newRow("two lines in the designed row") << "Priority (1-10 points)" << 13 << 140 << false << false;
+    QTest::newRow("a third line at its width") << mass << 13 << 160 << false << true;
+    QTest::newRow("a hidden column's heading") << mass << 13 << 160 << true << true;
+    QTest::newRow("one line of a taller font") << "EC" << 40 << 140 << false << true;
+}
+
+// The heading row holds every heading whole at its column's width, in the font it is drawn in,
+// and keeps its designed height where that is enough; the lines other headings are fitted into
+// stay those of the designed row.
+void TestGrid::headingRowGrowsForWhatItsFontNeeds()
+{
+    QFETCH(QString, heading);
+    QFETCH(int, pixels);
+    QFETCH(int, width);
+    QFETCH(bool, hidden);
+    QFETCH(bool, grows);
+    GridFixture f;
+    TsGrid &g = f.grid;
+    constexpr int kDesigned = 41;
+    g.SetHeadingHeight(kDesigned);
+    g.horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    const QFont font = PixelFont(QStringLiteral("Arial"), pixels, true, true);
+    g.SetHeading(1, QStringLiteral("Concentration (1 - 100%)"));
+    g.SetHeadingFont(1, PixelFont(QStringLiteral("Arial"), 13, true, true));
+    const int fitted = g.ColWidthForHeading(1);
+    g.SetHeading(2, heading);
+    g.SetHeadingFont(2, font);
+    g.SetColWidth(2, width);
+    g.SetColVisible(2, !hidden);
+    g.FitHeadingHeight();
+
+    const QHeaderView *header = g.horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QRectF need = QFontMetricsF(font).boundingRect(QRectF(0, 0, width - 2 * margin, 100000),
+                                                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, heading);
+    QVERIFY2(need.width() <= width - 2 * margin && need.height() <= header->height() - 2 * margin,
+             qPrintable(QStringLiteral("needs %1x%2, has %3").arg(need.width()).arg(need.height())
+                            .arg(header->height())));
+    QCOMPARE(header->height() > kDesigned, grows);
+    QCOMPARE(g.ColWidthForHeading(1), fitted);
+    // Shown again, the column has the row it had.
+    g.SetColVisible(2, true);
+    g.FitHeadingHeight();
+    QCOMPARE(header->height() > kDesigned, grows);
 }
 
 QTEST_MAIN(TestGrid)
