@@ -489,14 +489,9 @@ void THozFrm::fert_commitClick()
 void THozFrm::ButHelpClick()
 {
     // The guide lies 10 pixels inside every edge of this window (its frame is this window's
-    // kind of frame), its text centred against its outer size.
-    const QSize frame = frameGeometry().size() - geometry().size();
+    // kind of frame), its text centred against its outer size, wrapped to it where it is narrow.
     HintFrm->setGeometry(geometry().adjusted(10, 10, -10, -10));
-    const int width = HintFrm->width() + frame.width();
-    const int height = HintFrm->height() + frame.height();
-    QLabel *text = HintFrm->HintText;
-    text->resize(text->width(), text->heightForWidth(text->width()));
-    text->move((width - text->width()) / 2, (height - text->height()) / 2);
+    HintFrm->PlaceText(frameGeometry().size() - geometry().size());
     Modal::Exec(*HintFrm);
 }
 
