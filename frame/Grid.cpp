@@ -8,11 +8,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -285,6 +287,34 @@ TsGrid::TsGrid(QWidget *parent) : QTableWidget(parent), m_delegate(new TsGridDel
 }
 
 TsGrid::~TsGrid() = default;
+
+bool TsGrid::event(QEvent *event)
+{
+    const bool handled = QTableWidget::event(event);
+    if (event->type() == QEvent::Paint && frameShape() != QFrame::NoFrame)
+        PaintFrameOnWholePixels();
+    return handled;
+}
+
+void TsGrid::PaintFrameOnWholePixels()
+{
+    // On a screen scaled by a fraction (150 %) a grid may begin between two device pixels. The
+    // style draws the frame's left and top lines on the pixel the grid's edge falls in, which
+    // belongs to what lies beside the grid and is not painted with it: those lines would be
+    // missing. They are drawn again, moved onto the grid's first whole pixels.
+    QPainter painter(this);
+    const QTransform device = painter.deviceTransform();
+    const qreal dx = std::ceil(device.dx() - 0.001) - device.dx();
+    const qreal dy = std::ceil(device.dy() - 0.001) - device.dy();
+    if ((dx < 0.001 && dy < 0.001) || device.m11() <= 0 || device.m22() <= 0)
+        return;
+    const int line = frameWidth();
+    painter.setClipRegion(QRegion(0, 0, line, height()) + QRegion(0, 0, width(), line));
+    painter.translate(dx / device.m11(), dy / device.m22());
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
+}
 
 // ---- size ---------------------------------------------------------------------------------
 

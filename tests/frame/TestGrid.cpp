@@ -92,6 +92,8 @@ private slots:
     void headingSizedForItsLinesShowsWhole();
     void headingRowGrowsForWhatItsFontNeeds_data();
     void headingRowGrowsForWhatItsFontNeeds();
+    void frameShowsAtEveryScale_data();
+    void frameShowsAtEveryScale();
 };
 
 void TestGrid::windowsColours_data()
@@ -875,6 +877,51 @@ void TestGrid::headingRowGrowsForWhatItsFontNeeds()
     g.SetColVisible(2, true);
     g.FitHeadingHeight();
     QCOMPARE(header->height() > kDesigned, grows);
+}
+
+void TestGrid::frameShowsAtEveryScale_data()
+{
+    QTest::addColumn<int>("left"); // the grid's place in its window
+    QTest::addColumn<qreal>("scale");
+    for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0})
+        for (const int left : {22, 23})
+            QTest::addRow("at %d, %g", left, scale) << left << scale;
+}
+
+// The grid's frame shows on all four sides whatever the scale of the screen: a grid between two
+// device pixels keeps its left line.
+void TestGrid::frameShowsAtEveryScale()
+{
+    QFETCH(int, left);
+    QFETCH(qreal, scale);
+    QWidget window;
+    window.resize(200, 120);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    window.setPalette(palette);
+    TsGrid grid(&window);
+    grid.SetCols(3);
+    grid.SetRows(3);
+    grid.setGeometry(left, 11, 120, 80);
+    window.show();
+    QImage image(QSize(200, 120) * scale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    window.render(&image);
+    // The darkest pixel of a line across the grid's left edge, and of one across its top edge
+    // (the grid stands at an odd place both ways: between two device pixels at 150 %).
+    auto darkest = [&image](QPoint from, QPoint step, int count) {
+        int least = 255;
+        for (int i = 0; i < count; ++i, from += step)
+            least = std::min(least, qGray(image.pixel(from)));
+        return least;
+    };
+    const int x = int(left * scale);
+    const int y = int(50 * scale);
+    const int leftLine = darkest(QPoint(x - 2, y), QPoint(1, 0), 5);
+    const int topLine = darkest(QPoint(int((left + 60) * scale), int(11 * scale) - 2), QPoint(0, 1), 5);
+    QVERIFY2(leftLine < 230 && topLine < 230,
+             qPrintable(QStringLiteral("left line %1, top line %2").arg(leftLine).arg(topLine)));
 }
 
 QTEST_MAIN(TestGrid)
