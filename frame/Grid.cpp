@@ -261,6 +261,54 @@ private:
     TsGrid *m_grid;
 };
 
+namespace {
+
+// On a screen scaled by a fraction (150 %) a grid may begin between two device pixels. The style
+// draws the frame's left and top lines on the pixel the grid's edge falls in, which belongs to
+// what lies beside the grid and is not painted with it: those lines would be missing. This draws
+// them again, moved onto the grid's first whole pixels, each time the grid paints its frame.
+class TsGridFrameLines : public QObject
+{
+public:
+    explicit TsGridFrameLines(QFrame *grid) : QObject(grid), m_grid(grid) {}
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object == m_grid && event->type() == QEvent::Paint && m_grid->frameShape() != QFrame::NoFrame)
+            Paint();
+        return false;
+    }
+
+private:
+    void Paint()
+    {
+        QPainter painter(m_grid);
+        const QTransform device = painter.deviceTransform();
+        const qreal dx = std::ceil(device.dx() - 0.001) - device.dx();
+        const qreal dy = std::ceil(device.dy() - 0.001) - device.dy();
+        if ((dx < 0.001 && dy < 0.001) || device.m11() <= 0 || device.m22() <= 0)
+            return;
+        const int line = m_grid->frameWidth();
+        painter.setClipRegion(QRegion(0, 0, line, m_grid->height()) + QRegion(0, 0, m_grid->width(), line));
+        painter.translate(dx / device.m11(), dy / device.m22());
+        QStyleOptionFrame option;
+        option.initFrom(m_grid);
+        option.rect = m_grid->frameRect();
+        option.frameShape = m_grid->frameShape();
+        option.lineWidth = m_grid->lineWidth();
+        option.midLineWidth = m_grid->midLineWidth();
+        if (m_grid->frameShadow() == QFrame::Sunken)
+            option.state |= QStyle::State_Sunken;
+        else if (m_grid->frameShadow() == QFrame::Raised)
+            option.state |= QStyle::State_Raised;
+        m_grid->style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, m_grid);
+    }
+
+    QFrame *m_grid;
+};
+
+} // namespace
+
 TsGrid::TsGrid(QWidget *parent) : QTableWidget(parent), m_delegate(new TsGridDelegate(this))
 {
     setItemDelegate(m_delegate);
@@ -275,6 +323,7 @@ TsGrid::TsGrid(QWidget *parent) : QTableWidget(parent), m_delegate(new TsGridDel
     verticalHeader()->setSectionsMovable(false);
     verticalHeader()->setMinimumSectionSize(8);
     verticalHeader()->setVisible(false);
+    installEventFilter(new TsGridFrameLines(this));
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     SetGridMode(gmEdit);
@@ -287,34 +336,6 @@ TsGrid::TsGrid(QWidget *parent) : QTableWidget(parent), m_delegate(new TsGridDel
 }
 
 TsGrid::~TsGrid() = default;
-
-bool TsGrid::event(QEvent *event)
-{
-    const bool handled = QTableWidget::event(event);
-    if (event->type() == QEvent::Paint && frameShape() != QFrame::NoFrame)
-        PaintFrameOnWholePixels();
-    return handled;
-}
-
-void TsGrid::PaintFrameOnWholePixels()
-{
-    // On a screen scaled by a fraction (150 %) a grid may begin between two device pixels. The
-    // style draws the frame's left and top lines on the pixel the grid's edge falls in, which
-    // belongs to what lies beside the grid and is not painted with it: those lines would be
-    // missing. They are drawn again, moved onto the grid's first whole pixels.
-    QPainter painter(this);
-    const QTransform device = painter.deviceTransform();
-    const qreal dx = std::ceil(device.dx() - 0.001) - device.dx();
-    const qreal dy = std::ceil(device.dy() - 0.001) - device.dy();
-    if ((dx < 0.001 && dy < 0.001) || device.m11() <= 0 || device.m22() <= 0)
-        return;
-    const int line = frameWidth();
-    painter.setClipRegion(QRegion(0, 0, line, height()) + QRegion(0, 0, width(), line));
-    painter.translate(dx / device.m11(), dy / device.m22());
-    QStyleOptionFrame option;
-    initStyleOption(&option);
-    style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
-}
 
 // ---- size ---------------------------------------------------------------------------------
 

@@ -264,7 +264,6 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void focusInEvent(QFocusEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     friend class TsGridDelegate;
@@ -296,8 +295,6 @@ private:
     bool FilterKey(QKeyEvent *event);
     void FireRollUp(int col, int row);
     void OnItemChanged(QTableWidgetItem *item);
-    // The frame's left and top lines again, on the grid's first whole device pixels (see event).
-    void PaintFrameOnWholePixels();
 
     TsGridDelegate *m_delegate;
     QList<ColumnLook> m_cols;
