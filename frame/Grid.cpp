@@ -8,11 +8,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -288,6 +290,54 @@ private:
     TsGrid *m_grid;
 };
 
+namespace {
+
+// On a screen scaled by a fraction (150 %) a grid may begin between two device pixels. The style
+// draws the frame's left and top lines on the pixel the grid's edge falls in, which belongs to
+// what lies beside the grid and is not painted with it: those lines would be missing. This draws
+// them again, moved onto the grid's first whole pixels, each time the grid paints its frame.
+class TsGridFrameLines : public QObject
+{
+public:
+    explicit TsGridFrameLines(QFrame *grid) : QObject(grid), m_grid(grid) {}
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object == m_grid && event->type() == QEvent::Paint && m_grid->frameShape() != QFrame::NoFrame)
+            Paint();
+        return false;
+    }
+
+private:
+    void Paint()
+    {
+        QPainter painter(m_grid);
+        const QTransform device = painter.deviceTransform();
+        const qreal dx = std::ceil(device.dx() - 0.001) - device.dx();
+        const qreal dy = std::ceil(device.dy() - 0.001) - device.dy();
+        if ((dx < 0.001 && dy < 0.001) || device.m11() <= 0 || device.m22() <= 0)
+            return;
+        const int line = m_grid->frameWidth();
+        painter.setClipRegion(QRegion(0, 0, line, m_grid->height()) + QRegion(0, 0, m_grid->width(), line));
+        painter.translate(dx / device.m11(), dy / device.m22());
+        QStyleOptionFrame option;
+        option.initFrom(m_grid);
+        option.rect = m_grid->frameRect();
+        option.frameShape = m_grid->frameShape();
+        option.lineWidth = m_grid->lineWidth();
+        option.midLineWidth = m_grid->midLineWidth();
+        if (m_grid->frameShadow() == QFrame::Sunken)
+            option.state |= QStyle::State_Sunken;
+        else if (m_grid->frameShadow() == QFrame::Raised)
+            option.state |= QStyle::State_Raised;
+        m_grid->style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, m_grid);
+    }
+
+    QFrame *m_grid;
+};
+
+} // namespace
+
 TsGrid::TsGrid(QWidget *parent) : QTableWidget(parent), m_delegate(new TsGridDelegate(this))
 {
     setItemDelegate(m_delegate);
@@ -302,6 +352,7 @@ TsGrid::TsGrid(QWidget *parent) : QTableWidget(parent), m_delegate(new TsGridDel
     verticalHeader()->setSectionsMovable(false);
     verticalHeader()->setMinimumSectionSize(8);
     verticalHeader()->setVisible(false);
+    installEventFilter(new TsGridFrameLines(this));
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     SetGridMode(gmEdit);
@@ -631,7 +682,30 @@ void TsGrid::SetHeadingOn(bool on)
 
 void TsGrid::SetHeadingHeight(int height)
 {
+    m_headingHeight = height;
     horizontalHeader()->setFixedHeight(height);
+}
+
+void TsGrid::FitHeadingHeight()
+{
+    QHeaderView *header = horizontalHeader();
+    // The style draws a heading inside its section less a margin at every side.
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int height = m_headingHeight > 0 ? m_headingHeight : header->sizeHint().height();
+    for (int c = 1; c <= Cols(); ++c) {
+        const QTableWidgetItem *item = horizontalHeaderItem(c - 1);
+        const int width = isColumnHidden(c - 1) ? m_cols[c - 1].width : columnWidth(c - 1);
+        if (!item || item->text().isEmpty() || width <= 2 * margin)
+            continue;
+        const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : header->font();
+        const QVariant own = item->data(Qt::TextAlignmentRole);
+        const Qt::Alignment alignment = own.isValid() ? Qt::Alignment(own.toInt()) : header->defaultAlignment();
+        const QRectF text = QFontMetricsF(font).boundingRect(
+            QRectF(0, 0, width - 2 * margin, QWIDGETSIZE_MAX),
+            int(Qt::AlignLeft | Qt::AlignTop | (alignment & Qt::TextWordWrap)), item->text());
+        height = std::max(height, int(std::ceil(text.height())) + 2 * margin);
+    }
+    header->setFixedHeight(height);
 }
 
 void TsGrid::SetHeading(int col, const QString &text)
@@ -732,6 +806,8 @@ void TsGrid::SetColWidth(int col, int width)
     QHeaderView *header = horizontalHeader();
     if (width >= 0 && width < header->minimumSectionSize())
         header->setMinimumSectionSize(width);
+    if (col >= 1 && col <= m_cols.size())
+        m_cols[col - 1].width = width;
     setColumnWidth(col - 1, width);
 }
 
@@ -796,9 +872,9 @@ int TsGrid::ColWidthForHeading(int col) const
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     int lines = 1;
     if (alignment & Qt::TextWordWrap) {
-        // The heading row's height as set, also before the grid is first laid out.
-        const int height = header->maximumHeight() < QWIDGETSIZE_MAX ? header->maximumHeight()
-                                                                      : header->sizeHint().height();
+        // The heading row's height as designed (a row grown for a narrower column's heading does
+        // not let this one break into more lines), also before the grid is first laid out.
+        const int height = m_headingHeight > 0 ? m_headingHeight : header->sizeHint().height();
         lines = std::max(1, (height - 2 * margin) / QFontMetrics(font).lineSpacing());
     }
     return WrappedTextWidth(font, item->text(), lines) + 2 * margin;

@@ -114,7 +114,14 @@ public:
 
     // ---- headings -------------------------------------------------------------------------
     void SetHeadingOn(bool on);
+    // The heading row's height as designed: the height it has, at least, and from which the lines
+    // a heading that breaks between words is fitted into are counted (ColWidthForHeading).
     void SetHeadingHeight(int height);
+    // The heading row as high as its tallest heading needs at its column's width (broken between
+    // words where the heading wraps), measured in the font it is drawn in; at least the height
+    // set. A hidden column counts at the width it was given, so that the row keeps its height
+    // while pages of columns are shown in turn.
+    void FitHeadingHeight();
     void SetHeading(int col, const QString &text);
     QString Heading(int col) const;
     void SetHeadingFont(int col, const QFont &font);
@@ -281,6 +288,7 @@ private:
         int alignment = 0; // 0 not set
     };
     struct ColumnLook : Look {
+        int width = 0; // as set, also while the column is hidden (it then shows none)
         int maxLength = 0;
         QString mask;
         TsControlType control = ctText;
@@ -319,6 +327,7 @@ private:
     QColor m_selectionColor;
     QColor m_selectionTextColor;
     Qt::Alignment m_alignment = Qt::AlignCenter;
+    int m_headingHeight = 0; // as designed; 0 until set
     TsGridMode m_mode = gmEdit;
     bool m_readOnly = false;
     TsTabKeys m_tabKeys = tkCells;

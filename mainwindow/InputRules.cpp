@@ -139,6 +139,16 @@ QString TankCAmountText(const QString &typed, const QString &unit)
     return QString();
 }
 
+QStringList ChartLabels(int kind)
+{
+    const int first = kind == 1 ? kFirstMicro : 1;
+    const int count = kind == 1 ? kMicroCount : kMacroCount;
+    QStringList labels;
+    for (int i = 0; i < count; ++i)
+        labels << QLatin1String(kElements[first + i].symbol);
+    return labels;
+}
+
 QVector<TChartBar> ChartBars(int kind, const QStringList &values)
 {
     const int first = kind == 1 ? kFirstMicro : 1;

@@ -73,6 +73,9 @@ struct TChartBar {
     double value;       // 0 when the cell is no number above 0
 };
 
+// The element names along the chart's axis for chart kind 0 (macro: HCO3 .. Mg) or 1 (micro:
+// Fe .. Mo), whether or not any bar has a value.
+QStringList ChartLabels(int kind);
 // The bars of chart kind 0 (macro) from the eight values HCO3 (to add), NO3 .. Mg (targets), or
 // kind 1 (micro) from the six micro targets. No bars at all when none has a value above 0.
 QVector<TChartBar> ChartBars(int kind, const QStringList &values);

@@ -220,10 +220,8 @@ void TMainFrm::DrawChart()
     const QVector<TChartBar> bars = ChartBars(kind, values);
     chartMarkTexts_ = InputRules::ChartMarks(bars);
 
-    QStringList labels;
     double top = 0.0;
     for (int i = 0; i < bars.size(); ++i) {
-        labels << bars[i].label;
         top = std::max(top, bars[i].value);
         auto *set = new QBarSet(bars[i].label);
         const QColor color = ColorFromWin(bars[i].color);
@@ -240,7 +238,10 @@ void TMainFrm::DrawChart()
             *set << (j == i ? bars[i].value : 0.0);
         Series1->append(set);
     }
+    // The axis names the elements of the chosen kind, with bars or without.
+    const QStringList labels = ChartLabels(kind);
     chartAxisX_->setCategories(labels);
+    chartAxisX_->setRange(labels.first(), labels.last());
     // Room above the highest bar for its mark.
     chartAxisY_->setRange(0.0, top > 0.0 ? top * 1.2 : 1.0);
     PlaceChartMarks();

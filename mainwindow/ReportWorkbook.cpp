@@ -1,6 +1,12 @@
 #include "mainwindow/ReportWorkbook.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QFont>
+#include <QFontMetricsF>
 #include <QLocale>
+#include <QTextLayout>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -301,10 +307,170 @@ bool TReportWorkbook::Open(const QString &templatePath, QString *error)
         *error = QStringLiteral("the sheet is larger than %1 bytes").arg(kMaxSheetBytes);
         return false;
     }
+    ReadLayout();
     // Written once without values: whatever keeps the sheet from being filled shows here, as a
     // template that cannot be read, before anything is written.
     QByteArray unchanged;
     return WriteSheet(&unchanged, error);
+}
+
+namespace {
+
+bool IsTrue(QStringView value)
+{
+    return value.isEmpty() || value == QLatin1String("1") || value == QLatin1String("true");
+}
+
+// A cell's merged range as written: "B5:D5".
+bool ParseRange(const QString &ref, int *firstRow, int *firstColumn, int *lastRow, int *lastColumn)
+{
+    const QStringList ends = ref.split(QLatin1Char(':'));
+    if (ends.size() != 2)
+        return false;
+    *firstRow = RowOf(ends[0]);
+    *firstColumn = ColumnOf(ends[0]);
+    *lastRow = RowOf(ends[1]);
+    *lastColumn = ColumnOf(ends[1]);
+    return *firstRow > 0 && *firstColumn > 0 && *lastRow >= *firstRow && *lastColumn >= *firstColumn;
+}
+
+} // namespace
+
+void TReportWorkbook::ReadLayout()
+{
+    looks_.clear();
+    columns_.clear();
+    merges_.clear();
+    defaultColumnWidth_ = 8.43;
+    defaultRowHeight_ = 15.0;
+
+    // The fonts, then the cell styles that name them.
+    QList<TextLook> fonts;
+    enum { Other, Fonts, CellStyles } section = Other;
+    QXmlStreamReader styles(Entry(entries_, QStringLiteral("xl/styles.xml")));
+    int depth = 0;
+    while (!styles.atEnd()) {
+        styles.readNext();
+        if (!FollowDepth(styles, &depth))
+            break;
+        if (styles.isEndElement()
+            && (styles.name() == QLatin1String("fonts") || styles.name() == QLatin1String("cellXfs")))
+            section = Other;
+        if (!styles.isStartElement())
+            continue;
+        const QStringView name = styles.name();
+        const QXmlStreamAttributes attributes = styles.attributes();
+        const QStringView val = attributes.value(QStringLiteral("val"));
+        if (name == QLatin1String("fonts")) {
+            section = Fonts;
+        } else if (name == QLatin1String("cellXfs")) {
+            section = CellStyles;
+        } else if (section == Fonts && name == QLatin1String("font")) {
+            fonts.append(TextLook());
+        } else if (section == Fonts && !fonts.isEmpty()) {
+            if (name == QLatin1String("name"))
+                fonts.last().font = val.toString();
+            else if (name == QLatin1String("sz") && val.toDouble() > 0)
+                fonts.last().points = val.toDouble();
+            else if (name == QLatin1String("b"))
+                fonts.last().bold = IsTrue(val);
+            else if (name == QLatin1String("i"))
+                fonts.last().italic = IsTrue(val);
+        } else if (section == CellStyles && name == QLatin1String("xf")) {
+            looks_.append(fonts.value(attributes.value(QStringLiteral("fontId")).toInt()));
+        } else if (section == CellStyles && name == QLatin1String("alignment") && !looks_.isEmpty()) {
+            const QStringView wrap = attributes.value(QStringLiteral("wrapText"));
+            looks_.last().wraps = !wrap.isEmpty() && IsTrue(wrap);
+        }
+    }
+
+    // The sheet's columns, merged cells and default row height.
+    QXmlStreamReader sheet(Entry(entries_, sheetPath_));
+    depth = 0;
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (!FollowDepth(sheet, &depth))
+            break;
+        if (!sheet.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = sheet.attributes();
+        auto number = [&attributes](const char *attribute, double fallback) {
+            bool ok = false;
+            const double value = attributes.value(QLatin1String(attribute)).toDouble(&ok);
+            return ok && value > 0 ? value : fallback;
+        };
+        if (sheet.name() == QLatin1String("sheetFormatPr")) {
+            defaultColumnWidth_ = number("defaultColWidth", number("baseColWidth", 8) + 0.43);
+            defaultRowHeight_ = number("defaultRowHeight", defaultRowHeight_);
+        } else if (sheet.name() == QLatin1String("col")) {
+            ColumnSpan span;
+            span.first = int(number("min", 0));
+            span.last = int(number("max", span.first));
+            span.width = number("width", defaultColumnWidth_);
+            if (span.first > 0)
+                columns_.append(span);
+        } else if (sheet.name() == QLatin1String("mergeCell")) {
+            Merge merge;
+            if (ParseRange(attributes.value(QStringLiteral("ref")).toString(), &merge.firstRow,
+                           &merge.firstColumn, &merge.lastRow, &merge.lastColumn))
+                merges_.append(merge);
+        }
+    }
+}
+
+double TReportWorkbook::ColumnPoints(int column) const
+{
+    double width = defaultColumnWidth_;
+    for (const ColumnSpan &span : columns_)
+        if (column >= span.first && column <= span.last)
+            width = span.width;
+    // A width counts characters of the workbook's digit width, 7 pixels of 0,75 points.
+    constexpr double kDigitPixels = 7.0;
+    return std::trunc((256.0 * width + std::trunc(128.0 / kDigitPixels)) / 256.0 * kDigitPixels) * 0.75;
+}
+
+double TReportWorkbook::WrappedHeight(int row, int column, int style, const QString &text) const
+{
+    const TextLook look = looks_.value(style);
+    if (!look.wraps || text.isEmpty())
+        return 0.0;
+    int lastColumn = column;
+    for (const Merge &merge : merges_) {
+        if (merge.firstRow == row && merge.firstColumn == column) {
+            if (merge.lastRow != row)
+                return 0.0; // its height is that of several rows
+            lastColumn = merge.lastColumn;
+        }
+    }
+    double width = 0.0;
+    for (int c = column; c <= lastColumn; ++c)
+        width += ColumnPoints(c);
+    // The text is drawn a little inside the cell; and a spreadsheet program may break its lines a
+    // little earlier than measured here.
+    constexpr double kCellMargin = 2.0;
+    width = (width - 2 * kCellMargin) * 0.95;
+    // Measured in a large size of the cell's font, scaled to its points.
+    constexpr int kProbe = 100;
+    QFont font(look.font.isEmpty() ? QStringLiteral("Calibri") : look.font);
+    font.setPixelSize(kProbe);
+    font.setBold(look.bold);
+    font.setItalic(look.italic);
+    const double scale = look.points / kProbe;
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(shown, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1.0, width / scale));
+        ++lines;
+    }
+    layout.endLayout();
+    constexpr double kRowPadding = 3.0; // above and below the lines
+    return lines * QFontMetricsF(font).lineSpacing() * scale + kRowPadding;
 }
 
 void TReportWorkbook::SetText(int row, int column, const QString &text)
@@ -387,6 +553,16 @@ bool TReportWorkbook::WriteSheet(QByteArray *sheet, QString *error) const
                     value.text = QString::number(v.number, 'g', QLocale::FloatingPointShortest);
                     cell.children.append(value);
                 } else if (!v.text.isEmpty()) {
+                    // A wrapped text's row grows to its lines; it never becomes lower.
+                    Node &rowNode = rows[rowNumber];
+                    const QString set = rowNode.Attribute(QStringLiteral("ht"));
+                    const double has = set.isEmpty() ? defaultRowHeight_ : set.toDouble();
+                    const double needs = WrappedHeight(rowNumber, column,
+                                                       cell.Attribute(QStringLiteral("s")).toInt(), v.text);
+                    if (needs > has) {
+                        rowNode.SetAttribute(QStringLiteral("ht"), QString::number(std::ceil(needs * 4) / 4));
+                        rowNode.SetAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
+                    }
                     cell.SetAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
                     Node t;
                     t.name = QStringLiteral("t");

@@ -2,7 +2,10 @@
 // A spreadsheet workbook (.xlsx) made from a template: the template's parts are copied unchanged
 // but for the sheet it opens on (its active sheet), whose cells receive values and keep their
 // looks (style index, the template's frames and formats). Texts are written as inline strings,
-// numbers as numbers. Also reads a workbook's active sheet back, cell by cell.
+// numbers as numbers. A text written into a cell whose style wraps its text makes the cell's row
+// as high as the text's lines need, as a spreadsheet program fits a row to a text typed into it
+// (a program that only opens the workbook does not). Also reads a workbook's active sheet back,
+// cell by cell.
 
 #include <QByteArray>
 #include <QList>
@@ -31,12 +34,40 @@ private:
         QString text;
         double number = 0.0;
     };
+    // What a cell style says of the text's lines: whether it wraps, and in which font.
+    struct TextLook {
+        bool wraps = false;
+        QString font;
+        double points = 11.0;
+        bool bold = false;
+        bool italic = false;
+    };
+    // The cell styles, the column widths, the merged cells and the default row height of the
+    // sheet, as far as the lines of a wrapped text need them.
+    void ReadLayout();
+    // The height in points that `text` needs in the cell at (row, column) styled `style`; 0 when
+    // its style does not wrap or the cell heads cells merged over more than one row.
+    double WrappedHeight(int row, int column, int style, const QString &text) const;
+    double ColumnPoints(int column) const;
     // The active sheet with the values in place of its cells.
     bool WriteSheet(QByteArray *sheet, QString *error) const;
 
     QList<QPair<QString, QByteArray>> entries_; // the template's parts, in order
     QString sheetPath_;                         // the active sheet's part
     QMap<QPair<int, int>, Value> values_;
+    struct ColumnSpan {
+        int first = 0;
+        int last = 0;
+        double width = 0.0; // in characters
+    };
+    struct Merge {
+        int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+    };
+    QList<TextLook> looks_; // by cell style index
+    QList<ColumnSpan> columns_;
+    double defaultColumnWidth_ = 8.43;
+    double defaultRowHeight_ = 15.0; // points
+    QList<Merge> merges_;
 };
 
 // A cell read back from a workbook's active sheet.

@@ -1,13 +1,20 @@
 #include "refdata/HintForm.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "frame/Grid.h"
 
 THintFrm *HintFrm = nullptr;
 
 namespace {
+
+constexpr int kTextWidth = 943; // the text's design width
 
 const char *const kGuideLines[] = {
     "*** Удобрения ***",
@@ -64,7 +71,30 @@ THintFrm::THintFrm() : TDialogForm(QStringLiteral("HintFrm"))
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("QDialog#HintFrm { background-color: %1; }").arg(blue.name()));
 
-    HintText = new QLabel(this);
+    // The text lies on a panel that scrolls when the guide is lower than the text; a click on
+    // it closes the guide as a click on the window does, the wheel scrolls it, every key
+    // reaches the window.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("HintScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->setWidgetResizable(false);
+    scroll_->viewport()->setPalette(p);
+    scroll_->viewport()->setAutoFillBackground(true);
+    panel_ = new QWidget;
+    panel_->setObjectName(QStringLiteral("HintPanel"));
+    panel_->setPalette(p);
+    panel_->setAutoFillBackground(true);
+    scroll_->setWidget(panel_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    scroll_->viewport()->installEventFilter(this);
+    panel_->installEventFilter(this);
+
+    HintText = new QLabel(panel_);
     HintText->setObjectName(QStringLiteral("HintText"));
     HintText->setText(BuiltinGuide());
     HintText->setTextFormat(Qt::PlainText);
@@ -80,13 +110,34 @@ THintFrm::THintFrm() : TDialogForm(QStringLiteral("HintFrm"))
     lp.setColor(QPalette::Window, blue);
     HintText->setPalette(lp);
     HintText->setAutoFillBackground(true);
-    HintText->setGeometry(0, 0, 943, 640);
+    HintText->setGeometry(0, 0, kTextWidth, 640);
     HintText->installEventFilter(this);
     FormCreate();
 }
 
 void THintFrm::FormCreate()
 {
+}
+
+void THintFrm::PlaceText(const QSize &frame)
+{
+    const QSize view = size(); // the scrolled view fills the guide, without a frame of its own
+    int width = std::min(kTextWidth, view.width());
+    int height = HintText->heightForWidth(width);
+    const bool scrolls = height > view.height();
+    if (scrolls) {
+        // The scroll bar takes its room from the text's.
+        width = std::min(kTextWidth, view.width() - scroll_->verticalScrollBar()->sizeHint().width());
+        height = HintText->heightForWidth(width);
+    }
+    const int room = scrolls ? view.width() - scroll_->verticalScrollBar()->sizeHint().width() : view.width();
+    HintText->resize(width, height);
+    // Centred against the guide's outer size, as far as the guide lets it be.
+    const int left = std::clamp((view.width() + frame.width() - width) / 2, 0, room - width);
+    const int top = scrolls ? 0 : std::clamp((view.height() + frame.height() - height) / 2, 0, view.height() - height);
+    HintText->move(left, top);
+    panel_->resize(room, std::max(view.height(), height));
+    scroll_->verticalScrollBar()->setValue(0);
 }
 
 void THintFrm::OnAnyClick()
@@ -109,7 +160,8 @@ void THintFrm::mousePressEvent(QMouseEvent *event)
 
 bool THintFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == HintText && event->type() == QEvent::MouseButtonPress) {
+    if ((watched == HintText || watched == panel_ || watched == scroll_->viewport())
+        && event->type() == QEvent::MouseButtonPress) {
         OnAnyClick();
         return true;
     }

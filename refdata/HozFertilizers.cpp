@@ -30,6 +30,15 @@
 
 using namespace Hoz;
 
+namespace {
+// The designed widths of the composition page's columns: the unit, the elements.
+constexpr int kEdinColWidth = 60;
+int ElementColWidth(int col)
+{
+    return col == colHco3 ? 44 : 43;
+}
+} // namespace
+
 void THozFrm::BuildFertilizerGroup()
 {
     using namespace Fert;
@@ -132,7 +141,7 @@ void THozFrm::BuildFertilizerGroup()
         {"     Концентрация       (1 - 100%)", 140}, {"       Плотность             (кг / 1 л)", 140},
         {"              ЕС                   (мСм / см)", 140},
         {"      Приоритет      (1-10 баллов)", 140}, {"           Цена             (руб за 1 кг/л)", 140},
-        {"    Распределять      в Бак    ", 140}, {" Ед. изм-ия", 60}};
+        {"    Распределять      в Бак    ", 140}, {" Ед. изм-ия", kEdinColWidth}};
     const QColor navy(0, 0, 128);
     QFont times(QStringLiteral("Times New Roman"));
     times.setPixelSize(16);
@@ -150,7 +159,7 @@ void THozFrm::BuildFertilizerGroup()
             const bool blank = e == kFirstMicro || e == kFirstMicro + 1;
             fert_Grid->SetHeading(c, QLatin1String(blank ? " " : "")
                                          + QLatin1String(kElements[e].symbol));
-            fert_Grid->SetColWidth(c, c == colHco3 ? 44 : 43);
+            fert_Grid->SetColWidth(c, ElementColWidth(c));
             QFont font = times;
             if (c == colHco3)
                 font.setPixelSize(13);
@@ -278,6 +287,14 @@ void THozFrm::FitFertColumns()
     fert_Grid->SetColWidth(colInfo, std::max({fert_Grid->CellsRoom() - others,
                                               fert_Grid->ColWidthForHeading(colInfo),
                                               fert_Grid->ColWidthForContent(colInfo)}));
+    // The composition page's columns as designed, wider where the font drawn needs it for a
+    // heading (an element's symbol is one word).
+    for (int c = colEdin; c <= colLastMicro; ++c)
+        fert_Grid->SetColWidth(c, std::max(c == colEdin ? kEdinColWidth : ElementColWidth(c),
+                                           fert_Grid->ColWidthForHeading(c)));
+    // The characteristics keep their widths; a heading that needs more lines there than the
+    // heading row was designed for makes the row taller.
+    fert_Grid->FitHeadingHeight();
 }
 
 void THozFrm::ShowFertPage(int Page)
@@ -472,14 +489,9 @@ void THozFrm::fert_commitClick()
 void THozFrm::ButHelpClick()
 {
     // The guide lies 10 pixels inside every edge of this window (its frame is this window's
-    // kind of frame), its text centred against its outer size.
-    const QSize frame = frameGeometry().size() - geometry().size();
+    // kind of frame), its text centred against its outer size, wrapped to it where it is narrow.
     HintFrm->setGeometry(geometry().adjusted(10, 10, -10, -10));
-    const int width = HintFrm->width() + frame.width();
-    const int height = HintFrm->height() + frame.height();
-    QLabel *text = HintFrm->HintText;
-    text->resize(text->width(), text->heightForWidth(text->width()));
-    text->move((width - text->width()) / 2, (height - text->height()) / 2);
+    HintFrm->PlaceText(frameGeometry().size() - geometry().size());
     Modal::Exec(*HintFrm);
 }
 

@@ -127,8 +127,10 @@ void THozFrm::FillHozForm(int What)
         LoadFertSet();
         ShowFertPage(1);
     }
-    // The names loaded may need wider columns than the window was shown with.
-    FitToTexts();
+    // Laid out for the names it shows when it is shown; a reload after a commit or "Отменить все"
+    // keeps that layout (a wider name elides rather than move the groups under the grower's hand).
+    if (What == 0)
+        FitToTexts();
 }
 
 namespace {

@@ -35,11 +35,10 @@ const unsigned int kCultureListColor = 15663086;    // red EE, green FF, blue EE
 constexpr int kStatusTime = 3000;                   // ms a status message stays
 constexpr int kRowsInView = 9;
 // The design of a page: the grid at its left, the buttons' column beside it.
-constexpr int kPageMargin = 5;
-constexpr int kPageHeight = 263;
-constexpr int kWindowHeight = 304;
+constexpr int kPageMargin = 5; // around the page control, and under a page's status line
 constexpr int kGridLeft = 16;
 constexpr int kGridHeight = 197;
+constexpr int kStatusHeight = 21; // at least
 constexpr int kGap = 6;
 constexpr int kButtonWidth = 133; // at least
 
@@ -230,15 +229,29 @@ int TTablesFrm::PageWidthFor(int gridWidth) const
 
 void TTablesFrm::FitToWidth(int available)
 {
-    setFixedSize(std::min(available, DesignWidth()), kWindowHeight);
+    // A page holds its grid with the status line under it, as high as the line's font needs;
+    // the page control is as high as its tabs and such a page, the window as the page control.
+    const int status = std::max(kStatusHeight, QFontMetrics(t_blabel->font()).height());
+    const int pageHeight = kGridLeft + kGridHeight - 2 + status + kPageMargin;
+    for (QWidget *page : {TabLevels, TabAnalys, TabMicro})
+        page->setMinimumHeight(pageHeight);
+    const int control = PageControl->minimumSizeHint().height();
+    // The name columns as wide as a name, before the design width is taken from the columns.
+    for (TsGrid *g : {tl_Grid, ta_Grid, tm_Grid})
+        g->SetColWidthForName(3, Sql::kLongNameWidth);
+    setFixedSize(std::min(available, DesignWidth()), control + 2 * kPageMargin);
     const int page = width() - 2 * kPageMargin;
-    PageControl->resize(page, kPageHeight);
+    PageControl->resize(page, control);
     // The grids give up what the window lacks and scroll sideways; the buttons stay in view.
     const int grid = page - PageWidthFor(0);
     for (TTablePage p : {tpLevels, tpWater, tpMicro}) {
         TsGrid *g = PageGrid(p);
         g->setGeometry(kGridLeft, kGridLeft, grid, kGridHeight);
-        StatusLabel(p)->setGeometry(kGridLeft, kGridLeft + kGridHeight - 2, grid, 21);
+        // A grid whose columns take less than its width widens its name column to fill it, so
+        // that no heading band runs on past the last column.
+        const int name = g->columnWidth(2);
+        g->SetColWidth(3, std::max(name, g->CellsRoom() - (g->ColsWidth() - name)));
+        StatusLabel(p)->setGeometry(kGridLeft, kGridLeft + kGridHeight - 2, grid, status);
         const int x = kGridLeft + grid + kGap;
         const PageButtons b = Buttons(p);
         for (QPushButton *button : {b.New, b.Del, b.Commit, b.Cancel, b.CancelAll, b.Paste, b.Close})

@@ -128,6 +128,8 @@ lxw_format *MakeStyle(lxw_workbook *book, const QStringList &props)
             format_set_align(f, LXW_ALIGN_RIGHT);
         else if (p == QLatin1String("vcenter"))
             format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        else if (p == QLatin1String("top"))
+            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
         else if (p == QLatin1String("indent"))
             format_set_indent(f, uint8_t(Number(props.value(++i))));
         else if (p == QLatin1String("wrap"))

@@ -23,6 +23,7 @@
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
 #include "mainwindow/MainForm.h"
+#include "refdata/HozForm.h"
 #include "refdata/TablesForm.h"
 #include "solver/DetailsForm.h"
 #include "tests/support/LanguageFolder.h"
@@ -33,7 +34,8 @@
 // there by scrolling, whole, with its caption whole; every text a window shows (captions, group
 // titles, buttons, lists, grid headings and cells) is drawn whole in its place. Run once per work
 // area and scale (ctest starts it on a screen of 1024 x 738, a 1024 x 768 display less its panel,
-// of 853 x 683, a 1280 x 1024 display at 150 %, and on that display scaled by 1,5).
+// of 853 x 683, a 1280 x 1024 display at 150 %, and on that display scaled by 1,5), each in the
+// system's fonts and in the wider DejaVu fonts standing in for Arial and Times New Roman.
 class TestWindowsFit : public QObject
 {
     Q_OBJECT
@@ -128,22 +130,35 @@ QStringList Problems(QWidget *window)
     return problems;
 }
 
-// Each page of a tab widget in turn, for the buttons each page holds.
-QStringList PageProblems(QWidget *window)
+// What `check` finds on each page of the window in turn: the pages of a tab widget, or the
+// fertilizer table's pages of the organisation window, as the grower turns to them.
+QStringList EveryPage(QWidget *window, const std::function<QStringList(QWidget *)> &check)
 {
     QStringList problems;
-    auto *tabs = window->findChild<QTabWidget *>();
-    if (!tabs)
-        return Problems(window);
-    const int shown = tabs->currentIndex();
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (!tabs->isTabVisible(i))
-            continue;
-        tabs->setCurrentIndex(i);
-        problems << Problems(window);
+    if (auto *tabs = window->findChild<QTabWidget *>()) {
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            problems << check(window);
+        }
+        tabs->setCurrentIndex(shown);
+    } else if (auto *hoz = qobject_cast<THozFrm *>(window)) {
+        for (QToolButton *page : {hoz->fert_page2, hoz->fert_page3, hoz->fert_page1}) {
+            page->click();
+            problems << check(window);
+        }
+    } else {
+        problems << check(window);
     }
-    tabs->setCurrentIndex(shown);
+    problems.removeDuplicates();
     return problems;
+}
+
+QStringList PageProblems(QWidget *window)
+{
+    return EveryPage(window, Problems);
 }
 
 void Tick(int rows)
@@ -158,8 +173,11 @@ void Tick(int rows)
 
 void TestWindowsFit::initTestCase()
 {
-    qInfo("work area %dx%d", QGuiApplication::primaryScreen()->availableGeometry().width(),
-          QGuiApplication::primaryScreen()->availableGeometry().height());
+    qInfo("work area %dx%d, Arial drawn in %s, Times New Roman in %s",
+          QGuiApplication::primaryScreen()->availableGeometry().width(),
+          QGuiApplication::primaryScreen()->availableGeometry().height(),
+          qPrintable(QFontInfo(QFont(QStringLiteral("Arial"))).family()),
+          qPrintable(QFontInfo(QFont(QStringLiteral("Times New Roman"))).family()));
 }
 
 void TestWindowsFit::cleanup()
@@ -368,20 +386,7 @@ QStringList CutTexts(QWidget *window)
 // The same, page by page.
 QStringList PageCutTexts(QWidget *window)
 {
-    auto *tabs = window->findChild<QTabWidget *>();
-    if (!tabs)
-        return CutTexts(window);
-    QStringList cut;
-    const int shown = tabs->currentIndex();
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (!tabs->isTabVisible(i))
-            continue;
-        tabs->setCurrentIndex(i);
-        cut << CutTexts(window);
-    }
-    tabs->setCurrentIndex(shown);
-    cut.removeDuplicates();
-    return cut;
+    return EveryPage(window, CutTexts);
 }
 
 } // namespace

@@ -93,6 +93,10 @@ private slots:
     void columnSizedForItsTextsShowsThemWhole();
     void headingSizedForItsLinesShowsWhole_data();
     void headingSizedForItsLinesShowsWhole();
+    void headingRowGrowsForWhatItsFontNeeds_data();
+    void headingRowGrowsForWhatItsFontNeeds();
+    void frameShowsAtEveryScale_data();
+    void frameShowsAtEveryScale();
 };
 
 void TestGrid::windowsColours_data()
@@ -899,6 +903,105 @@ void TestGrid::headingSizedForItsLinesShowsWhole()
     }
     layout.endLayout();
     QCOMPARE(count, lines);
+}
+
+void TestGrid::headingRowGrowsForWhatItsFontNeeds_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("pixels"); // the heading's font size
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("grows");
+    const QString mass = QStringLiteral("Mass of 1 mmol of fertilizer in mg (if the composition is in mmol)");
+    QTest::newRow("two lines in the designed row") << "Priority (1-10 points)" << 13 << 140 << false << false;
+    QTest::newRow("a third line at its width") << mass << 13 << 160 << false << true;
+    QTest::newRow("a hidden column's heading") << mass << 13 << 160 << true << true;
+    QTest::newRow("one line of a taller font") << "EC" << 40 << 140 << false << true;
+}
+
+// The heading row holds every heading whole at its column's width, in the font it is drawn in,
+// and keeps its designed height where that is enough; the lines other headings are fitted into
+// stay those of the designed row.
+void TestGrid::headingRowGrowsForWhatItsFontNeeds()
+{
+    QFETCH(QString, heading);
+    QFETCH(int, pixels);
+    QFETCH(int, width);
+    QFETCH(bool, hidden);
+    QFETCH(bool, grows);
+    GridFixture f;
+    TsGrid &g = f.grid;
+    constexpr int kDesigned = 41;
+    g.SetHeadingHeight(kDesigned);
+    g.horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    const QFont font = PixelFont(QStringLiteral("Arial"), pixels, true, true);
+    g.SetHeading(1, QStringLiteral("Concentration (1 - 100%)"));
+    g.SetHeadingFont(1, PixelFont(QStringLiteral("Arial"), 13, true, true));
+    const int fitted = g.ColWidthForHeading(1);
+    g.SetHeading(2, heading);
+    g.SetHeadingFont(2, font);
+    g.SetColWidth(2, width);
+    g.SetColVisible(2, !hidden);
+    g.FitHeadingHeight();
+
+    const QHeaderView *header = g.horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QRectF need = QFontMetricsF(font).boundingRect(QRectF(0, 0, width - 2 * margin, 100000),
+                                                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, heading);
+    QVERIFY2(need.width() <= width - 2 * margin && need.height() <= header->height() - 2 * margin,
+             qPrintable(QStringLiteral("needs %1x%2, has %3").arg(need.width()).arg(need.height())
+                            .arg(header->height())));
+    QCOMPARE(header->height() > kDesigned, grows);
+    QCOMPARE(g.ColWidthForHeading(1), fitted);
+    // Shown again, the column has the row it had.
+    g.SetColVisible(2, true);
+    g.FitHeadingHeight();
+    QCOMPARE(header->height() > kDesigned, grows);
+}
+
+void TestGrid::frameShowsAtEveryScale_data()
+{
+    QTest::addColumn<int>("left"); // the grid's place in its window
+    QTest::addColumn<qreal>("scale");
+    for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0})
+        for (const int left : {22, 23})
+            QTest::addRow("at %d, %g", left, scale) << left << scale;
+}
+
+// The grid's frame shows on all four sides whatever the scale of the screen: a grid between two
+// device pixels keeps its left line.
+void TestGrid::frameShowsAtEveryScale()
+{
+    QFETCH(int, left);
+    QFETCH(qreal, scale);
+    QWidget window;
+    window.resize(200, 120);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    window.setPalette(palette);
+    TsGrid grid(&window);
+    grid.SetCols(3);
+    grid.SetRows(3);
+    grid.setGeometry(left, 11, 120, 80);
+    window.show();
+    QImage image(QSize(200, 120) * scale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    window.render(&image);
+    // The darkest pixel of a line across the grid's left edge, and of one across its top edge
+    // (the grid stands at an odd place both ways: between two device pixels at 150 %).
+    auto darkest = [&image](QPoint from, QPoint step, int count) {
+        int least = 255;
+        for (int i = 0; i < count; ++i, from += step)
+            least = std::min(least, qGray(image.pixel(from)));
+        return least;
+    };
+    const int x = int(left * scale);
+    const int y = int(50 * scale);
+    const int leftLine = darkest(QPoint(x - 2, y), QPoint(1, 0), 5);
+    const int topLine = darkest(QPoint(int((left + 60) * scale), int(11 * scale) - 2), QPoint(0, 1), 5);
+    QVERIFY2(leftLine < 230 && topLine < 230,
+             qPrintable(QStringLiteral("left line %1, top line %2").arg(leftLine).arg(topLine)));
 }
 
 QTEST_MAIN(TestGrid)

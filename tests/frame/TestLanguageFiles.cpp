@@ -28,6 +28,7 @@ private slots:
     void filesFitEveryWindow_data();
     void filesFitEveryWindow();
     void russianFileKeepsTheBuiltInWindowTexts();
+    void englishFileLeavesNoRussianText();
     void tanksHaveOneNameEverywhere_data();
     void tanksHaveOneNameEverywhere();
     void buildCopiesTheFilesAsTheyAre_data();
@@ -177,6 +178,29 @@ void TestLanguageFiles::russianFileKeepsTheBuiltInWindowTexts()
     CreateForms();
     QVERIFY(LoadLanguage());
     QCOMPARE(WindowTexts(), builtIn);
+}
+
+// What the English file translates, every text of every window, shows no Russian word when the
+// windows first show (a label a calculation rewrites later shows its translated caption until then).
+void TestLanguageFiles::englishFileLeavesNoRussianText()
+{
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    InstallShippedLanguageFile(folder.path(), QStringLiteral("English.lng"));
+    CreateForms();
+    QVERIFY(LoadLanguage());
+    QStringList texts = WindowTexts();
+    for (QWidget *form : ApplicationForms())
+        for (const TsGrid *grid : form->findChildren<TsGrid *>())
+            for (int c = 1; c <= grid->Cols(); ++c)
+                texts << form->objectName() + QLatin1Char(' ') + grid->objectName()
+                             + QStringLiteral(" heading ") + grid->Heading(c);
+    QStringList russian;
+    for (const QString &text : texts)
+        if (std::any_of(text.begin(), text.end(),
+                        [](QChar c) { return c.unicode() >= 0x400 && c.unicode() <= 0x4FF; }))
+            russian << text;
+    QVERIFY2(russian.isEmpty(), qPrintable(russian.join(QLatin1Char('\n'))));
 }
 
 void TestLanguageFiles::tanksHaveOneNameEverywhere_data()

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QCalendarWidget>
 #include <QChart>
@@ -52,6 +53,8 @@ private slots:
     void newCalculationKeepsTheChoiceMadeNow_data();
     void newCalculationKeepsTheChoiceMadeNow();
     void chartShowsTheChosenLevels();
+    void emptyChartNamesTheChosenElements_data();
+    void emptyChartNamesTheChosenElements();
 };
 
 namespace {
@@ -668,6 +671,71 @@ void TestMainInput::chartShowsTheChosenLevels()
     QCOMPARE(ProfileFile(folder.configFile())
                  .ReadInteger(QStringLiteral("Diagram"), QStringLiteral("Type"), -5),
              1);
+}
+
+void TestMainInput::emptyChartNamesTheChosenElements_data()
+{
+    // What the grower did since the start, step by step: "macro" / "micro" chooses the chart,
+    // "NO3 12" or "Fe 2" types a target, "new" starts a new calculation, "disconnect" closes the
+    // database and starts anew; every target is empty again at the end.
+    QTest::addColumn<int>("storedKind");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("axis");
+    const QStringList macro{"HCO3", "NO3", "P", "S", "NH4", "K", "Ca", "Mg"};
+    const QStringList micro{"Fe", "Mn", "Zn", "B", "Cu", "Mo"};
+    QTest::newRow("first start, macro") << 0 << QStringList() << macro;
+    QTest::newRow("first start, micro") << 1 << QStringList() << micro;
+    QTest::newRow("micro chosen after macro values")
+        << 0 << QStringList{"NO3 12", "NO3 ", "micro"} << micro;
+    QTest::newRow("macro chosen after micro values")
+        << 1 << QStringList{"Fe 2", "Fe ", "macro"} << macro;
+    QTest::newRow("new calculation, macro") << 0 << QStringList{"NO3 12", "new"} << macro;
+    QTest::newRow("new calculation, micro")
+        << 0 << QStringList{"NO3 12", "micro", "Fe 2", "new"} << micro;
+    QTest::newRow("disconnected, macro") << 0 << QStringList{"micro", "macro", "disconnect"} << macro;
+    QTest::newRow("disconnected, micro") << 1 << QStringList{"Fe 2", "disconnect"} << micro;
+}
+
+// The empty chart (no target above 0) shows no bars, and its axis names the elements of the
+// chosen kind, whatever the chart showed before.
+void TestMainInput::emptyChartNamesTheChosenElements()
+{
+    QFETCH(int, storedKind);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, axis);
+    TempProgramFolder folder;
+    ProfileFile ini(folder.configFile());
+    ini.WriteInteger(QStringLiteral("Diagram"), QStringLiteral("Type"), storedKind);
+    ini.UpdateFile();
+    ModalAnswers answers;
+    Start(folder);
+    const QStringList targets{"HCO3", "NO3", "P", "S", "NH4", "K", "Ca", "Mg"};
+    for (const QString &step : steps) {
+        if (step == QLatin1String("macro") || step == QLatin1String("micro")) {
+            MainFrm->gb4_combo_diagram->setCurrentIndex(step == QLatin1String("micro") ? 1 : 0);
+            MainFrm->OnClickDiagramCombo();
+        } else if (step == QLatin1String("new")) {
+            MainFrm->NewCalc(false);
+        } else if (step == QLatin1String("disconnect")) {
+            MainFrm->LumoDB.Close();
+            MainFrm->NewCalc(false);
+        } else if (step.startsWith(QLatin1String("Fe"))) {
+            Type(MainFrm->gb2_Grid3, 2, 1, step.section(QLatin1Char(' '), 1));
+        } else {
+            Type(MainFrm->gb2_Grid1, targets.indexOf(step.section(QLatin1Char(' '), 0, 0)) + 2, 1,
+                 step.section(QLatin1Char(' '), 1));
+        }
+    }
+    QCOMPARE(MainFrm->Series1->count(), 0);
+    const QList<QAbstractAxis *> axes = MainFrm->gb4_chart->chart()->axes(Qt::Horizontal);
+    QCOMPARE(axes.size(), 1);
+    auto *categories = qobject_cast<QBarCategoryAxis *>(axes.first());
+    QVERIFY(categories);
+    QCOMPARE(categories->categories(), axis);
+    // The axis shows them all, from the first to the last.
+    QCOMPARE(categories->min(), axis.first());
+    QCOMPARE(categories->max(), axis.last());
+    QVERIFY(categories->isVisible() && categories->labelsVisible());
 }
 
 QTEST_MAIN(TestMainInput)

@@ -163,6 +163,10 @@ private slots:
     void printStops_data();
     void printStops();
     void reportBecomesPagesInThePreview();
+    void wrappedTextGrowsItsRow_data();
+    void wrappedTextGrowsItsRow();
+    void longNamePrintsWhole_data();
+    void longNamePrintsWhole();
     void templateSavedBySpreadsheetProgramStillFills();
     void printThatFailsIsTold_data();
     void printThatFailsIsTold();
@@ -467,6 +471,97 @@ void TestReport::reportBecomesPagesInThePreview()
     // Nothing of the report is left on disk.
     QVERIFY(!pdf.isEmpty());
     QVERIFY(!QFileInfo::exists(QFileInfo(pdf).absolutePath()));
+}
+
+void TestReport::wrappedTextGrowsItsRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines"); // at least, 0: the row keeps the template's height
+    const QString longName = QString(QStringLiteral("Томат весенний оборот, ")).repeated(11).left(250);
+    QTest::newRow("a short name") << 5 << "Томат, весна" << 0;
+    QTest::newRow("a name of 250 characters") << 5 << longName << 5;
+    QTest::newRow("a long text where the cell does not wrap") << 6 << longName << 0;
+}
+
+// A text written into a cell whose style wraps makes the row as high as its lines; another cell's
+// text leaves the row as the template has it.
+void TestReport::wrappedTextGrowsItsRow()
+{
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    TReportWorkbook book;
+    QString error;
+    QVERIFY2(book.Open(TemplateFile(), &error), qPrintable(error));
+    book.SetText(row, 2, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Report.xlsx");
+    QVERIFY2(book.Save(path, &error), qPrintable(error));
+    double height = 0;
+    for (const auto &part : ReadParts(path)) {
+        if (!part.first.startsWith("xl/worksheets/"))
+            continue;
+        QXmlStreamReader sheet(part.second);
+        while (!sheet.atEnd())
+            if (sheet.readNext() == QXmlStreamReader::StartElement && sheet.name() == QLatin1String("row")
+                && sheet.attributes().value("r").toInt() == row)
+                height = sheet.attributes().value("ht").toDouble();
+    }
+    if (lines == 0)
+        QCOMPARE(height, 0.0);
+    else
+        QVERIFY2(height >= lines * 11.0, qPrintable(QString::number(height)));
+    QCOMPARE(ReadBack(path).value({row, 2}).text, text);
+}
+
+void TestReport::longNamePrintsWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    // As long as the name field takes (250 characters), in either alphabet.
+    auto longName = [](const QString &part) {
+        QString name;
+        for (int i = 1; name.size() < 250; ++i)
+            name += part.arg(i, 2, 10, QLatin1Char('0')) + QLatin1Char(' ');
+        return name.left(250);
+    };
+    QTest::newRow("Russian") << longName(QStringLiteral("Томат весенний оборот %1,"));
+    QTest::newRow("English") << longName(QStringLiteral("Tomato spring cycle %1,"));
+}
+
+// The calculation's name prints whole, over as many lines as it needs, and the page stays one.
+void TestReport::longNamePrintsWhole()
+{
+    QFETCH(QString, name);
+    QCOMPARE(name.size(), 250);
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (TReport::FindProgram(kSpreadsheetProgram).isEmpty() || pdftotext.isEmpty())
+        QSKIP("LibreOffice and poppler-utils are installed by tools/install-deps.sh");
+    TShownCalc calc = FullCalc();
+    calc.name = name;
+    ModalAnswers answers;
+    TReport report;
+    report.ProgramPath = ProgramDir();
+    QString text;
+    int pages = 0;
+    report.Preview = [&](const QString &path) {
+        QProcess run;
+        run.start(pdftotext, {path, "-"}); // in reading order
+        run.waitForFinished(30000);
+        text = QString::fromUtf8(run.readAllStandardOutput());
+        QPdfDocument pdf;
+        pdf.load(path);
+        pages = pdf.pageCount();
+        return true;
+    };
+    QVERIFY(report.Print(calc, true));
+    QCOMPARE(pages, 1);
+    const QString printed = text.simplified();
+    QVERIFY2(printed.contains(name.simplified()), qPrintable(text));
+    // The row below comes after the name's last line, not over it.
+    QVERIFY2(printed.indexOf(QStringLiteral("Дата:")) > printed.indexOf(name.simplified()),
+             qPrintable(text));
+    QVERIFY2(printed.contains(QStringLiteral("15.03.2024")), qPrintable(text));
 }
 
 void TestReport::templateSavedBySpreadsheetProgramStillFills()

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "refdata/FertSet.h"
@@ -25,6 +27,7 @@ private slots:
     void deletingAFertilizerReloadsTheMainList();
     void enteredFertilizersSolveAsTheSolverTests();
     void enteredFertilizersRunOnTheMainWindow();
+    void guideOpensFromButHelpAndClosesOnAnyKey_data();
     void guideOpensFromButHelpAndClosesOnAnyKey();
 };
 
@@ -498,24 +501,47 @@ void TestFertEditor::enteredFertilizersRunOnTheMainWindow()
     QVERIFY(MainFrm->CalcDone);
 }
 
+void TestFertEditor::guideOpensFromButHelpAndClosesOnAnyKey_data()
+{
+    QTest::addColumn<QSize>("window"); // the organisation window's size
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("as designed") << QSize(1024, 740) << false;
+    QTest::newRow("narrower than the text") << QSize(760, 740) << false;
+    QTest::newRow("narrow and low") << QSize(600, 400) << true;
+}
+
 void TestFertEditor::guideOpensFromButHelpAndClosesOnAnyKey()
 {
+    QFETCH(QSize, window);
+    QFETCH(bool, scrolls);
     HozFixture h;
-    h.f().setGeometry(40, 30, 1024, 740);
+    h.f().setGeometry(QRect(QPoint(40, 30), window));
     h.f().show();
     int shown = 0;
     QRect guide, label;
-    int afterKey = 0, afterClick = 0;
+    QSize view;
+    bool scrollBar = false;
+    int scrollRange = 0;
+    int afterKey = 0, afterClick = 0, afterBackground = 0;
     h.modal.respond = [&](QDialog &dialog) {
         if (&dialog != HintFrm)
             return 1;
         ++shown;
         guide = dialog.geometry();
-        label = HintFrm->HintText->geometry();
         dialog.show();
+        QApplication::processEvents();
+        label = HintFrm->HintText->geometry();
+        QScrollArea *scroll = HintFrm->TextScroll();
+        view = scroll->viewport()->size();
+        scrollBar = scroll->verticalScrollBar()->isVisible();
+        scrollRange = scroll->verticalScrollBar()->maximum();
         dialog.setResult(0);
         QTest::keyClick(&dialog, Qt::Key_Shift); // a shift key alone closes it too
         afterKey = dialog.result();
+        dialog.show();
+        dialog.setResult(0);
+        QTest::mouseClick(scroll->viewport(), Qt::LeftButton, {}, QPoint(2, 2)); // the blue ground
+        afterBackground = dialog.result();
         dialog.show();
         dialog.setResult(0);
         QTest::mouseClick(HintFrm->HintText, Qt::LeftButton);
@@ -524,13 +550,29 @@ void TestFertEditor::guideOpensFromButHelpAndClosesOnAnyKey()
     };
     h.f().ButHelp->click();
     QCOMPARE(shown, 1);
-    // 10 pixels inside every edge of the organisation window, the text centred in it.
+    // 10 pixels inside every edge of the organisation window.
     QCOMPARE(guide, h.f().geometry().adjusted(10, 10, -10, -10));
+    // The text wrapped at its width, or at the guide's where that is narrower: nothing cut at
+    // either side.
+    QCOMPARE(label.width(), std::min(943, view.width()));
+    QVERIFY2(label.left() >= 0 && label.right() < view.width(),
+             qPrintable(QStringLiteral("%1..%2 in %3").arg(label.left()).arg(label.right()).arg(view.width())));
+    QCOMPARE(scrollBar, scrolls);
     const QSize frame = h.f().frameGeometry().size() - h.f().geometry().size();
-    QCOMPARE(label.x(), (guide.width() + frame.width() - label.width()) / 2);
-    QCOMPARE(label.y(), (guide.height() + frame.height() - label.height()) / 2);
+    if (scrolls) {
+        // From its top, the whole of it reached by scrolling.
+        QCOMPARE(label.top(), 0);
+        QCOMPARE(scrollRange, label.height() - view.height());
+    } else {
+        // Centred against the guide's outer size, as far as the guide lets it be.
+        QCOMPARE(label.x(), std::min((guide.width() + frame.width() - label.width()) / 2,
+                                     view.width() - label.width()));
+        QCOMPARE(label.y(), std::min((guide.height() + frame.height() - label.height()) / 2,
+                                     view.height() - label.height()));
+    }
     QVERIFY(label.height() > 300);
     QCOMPARE(afterKey, 1);
+    QCOMPARE(afterBackground, 1);
     QCOMPARE(afterClick, 1);
     QVERIFY(!HintFrm->isVisible());
     QVERIFY(HintFrm->HintText->text().startsWith(QStringLiteral("*** Удобрения ***\nВнимательно прочтите")));

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -47,6 +48,8 @@ private slots:
     void changesMadeElsewhereAreNotOverwritten();
     void mainListsReloadOnceAfterACommit();
     void mainListsKeepTheChoiceAfterClosing();
+    void columnsKeepTheirWidthAfterAReload_data();
+    void columnsKeepTheirWidthAfterAReload();
 };
 
 void TestHozForm::loadsDepartmentsOnly()
@@ -1355,6 +1358,54 @@ void TestHozForm::mainListsKeepTheChoiceAfterClosing()
     QCOMPARE(m.combo_teplic->currentIndex(), -1);
     QCOMPARE(m.combo_culture->count(), 0);
     QCOMPARE(m.combo_culture->currentIndex(), -1);
+}
+
+void TestHozForm::columnsKeepTheirWidthAfterAReload_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("commit"); // else "Отменить все"
+    QTest::newRow("department committed") << 1 << true;
+    QTest::newRow("greenhouse committed") << 2 << true;
+    QTest::newRow("department cancelled") << 1 << false;
+}
+
+// A name wider than its column, added and committed (or cancelled), leaves the window as it was
+// laid out when it was shown: no column widens, no group moves.
+void TestHozForm::columnsKeepTheirWidthAfterAReload()
+{
+    QFETCH(int, col);
+    QFETCH(bool, commit);
+    HozFixture h;
+    THozFrm &f = h.f();
+    f.resize(1024, 740);
+    f.show();
+    const QString wide = QStringLiteral("ЖШЩМЮ ЖШЩМЮ ЖШЩМЮ ЖШ"); // the longest a name may be
+    QVERIFY(QFontMetricsF(h.grid().CellFont(col, 1)).horizontalAdvance(wide) > h.grid().ColTextRoom(col));
+    h.Click(1, QStringLiteral("Овощной цех"));
+    if (col == 2)
+        f.OnCellClicked(2, 1);
+    f.ActiveHozCol = col;
+    const int width = h.grid().columnWidth(col - 1);
+    const QRect grid = h.grid().geometry();
+    const QRect cultures = f.gb2_cult->geometry();
+    const int panel = f.HozPanel->minimumWidth();
+    h.inputs << wide;
+    f.OnClickAddHoz();
+    if (commit) {
+        f.OnClickCommitHoz();
+        QVERIFY(f.HozCommitted);
+        QVERIFY(h.Rows(QStringLiteral("select name_ceh from t_ceh union select name_teplic from t_teplic"))
+                    .contains(QStringList{wide}));
+    } else {
+        f.OnClickCancelAllHoz();
+    }
+    if (col == 2)
+        h.Click(1, QStringLiteral("Овощной цех")); // the greenhouses shown again
+    QCOMPARE(h.grid().columnWidth(col - 1), width);
+    QCOMPARE(h.grid().geometry(), grid);
+    QCOMPARE(f.gb2_cult->geometry(), cultures);
+    QCOMPARE(f.HozPanel->minimumWidth(), panel);
+    f.hide();
 }
 
 QTEST_MAIN(TestHozForm)

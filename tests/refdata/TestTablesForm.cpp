@@ -51,6 +51,8 @@ private slots:
     void deleteActsOnlyOnAShownRow();
     void rowChangedElsewhereIsNotOverwritten();
     void cultureGoneIsNoLongerOffered();
+    void pagesFillTheWindow_data();
+    void pagesFillTheWindow();
 
 private:
     TempDatabase *t = nullptr;
@@ -728,6 +730,39 @@ void TestTablesForm::cultureGoneIsNoLongerOffered()
     form->tl_ButCommit->click();
     QCOMPARE(answers->shown.size(), 1);
     QCOMPARE(t->Rows("select id_culture from t_level where id_level = 1").at(0).at(0), QStringLiteral("2"));
+}
+
+void TestTablesForm::pagesFillTheWindow_data()
+{
+    QTest::addColumn<int>("narrower"); // than the design width
+    QTest::newRow("as designed") << 0;
+    QTest::newRow("on a narrow screen") << 200;
+}
+
+// The window ends a margin under its page control, the page control holds each page's grid,
+// buttons and status line, and a grid's columns take its whole width (no heading band past the
+// last column) or, in a window narrower than designed, more than it, to scroll.
+void TestTablesForm::pagesFillTheWindow()
+{
+    QFETCH(int, narrower);
+    form->hide();
+    form->FitToWidth(form->DesignWidth() - narrower);
+    form->show();
+    QApplication::processEvents();
+    QCOMPARE(form->height() - form->PageControl->geometry().bottom() - 1, 5);
+    for (int i = 0; i < 3; ++i) {
+        form->PageControl->setCurrentIndex(i);
+        QApplication::processEvents();
+        QWidget *page = form->PageControl->currentWidget();
+        for (QWidget *w : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(page))
+                QVERIFY2(page->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        auto *grid = page->findChild<TsGrid *>();
+        if (narrower == 0)
+            QCOMPARE(grid->ColsWidth(), grid->CellsRoom());
+        else
+            QVERIFY(grid->ColsWidth() > grid->CellsRoom());
+    }
 }
 
 QTEST_MAIN(TestTablesForm)
