@@ -1593,6 +1593,11 @@ void TsGrid::keyPressEvent(QKeyEvent *event)
     } else if (key == Qt::Key_F4 || (key == Qt::Key_Down && modifiers == Qt::AltModifier)) {
         // The keys that open a drop-down list everywhere.
         taken = OpenDropDown();
+    } else if (key == Qt::Key_Space && modifiers == Qt::NoModifier && OnClickCell && !m_editor
+               && m_mode == gmEdit && InRange(CurrentCol(), CurrentRow())
+               && CellControlType(CurrentCol(), CurrentRow()) != ctCheckBox) {
+        ClickCell(CurrentCol(), CurrentRow());
+        taken = true;
     } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_tabKeys == tkEditableCells
                && modifiers == Qt::NoModifier) {
         RunReported([&] {
@@ -1616,14 +1621,17 @@ void TsGrid::mousePressEvent(QMouseEvent *event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid())
         return;
-    const int col = index.column() + 1;
-    const int row = index.row() + 1;
+    ClickCell(index.column() + 1, index.row() + 1);
+}
+
+void TsGrid::ClickCell(int col, int row)
+{
     if (OnClickCell && !RunReported([&] { OnClickCell(col, row); }))
         return;
     // A click into an editable cell starts typing there, as growers expect of a table.
-    if (m_mode == gmEdit && CellControlType(col, row) != ctCheckBox && !CellReadOnly(col, row)
-        && !(m_editor && m_editCol == col && m_editRow == row) && index.row() < rowCount())
-        edit(index, AllEditTriggers, nullptr);
+    if (m_mode == gmEdit && InRange(col, row) && CellControlType(col, row) != ctCheckBox
+        && !CellReadOnly(col, row) && !(m_editor && m_editCol == col && m_editRow == row))
+        edit(model()->index(row - 1, col - 1), AllEditTriggers, nullptr);
 }
 
 void TsGrid::mouseDoubleClickEvent(QMouseEvent *event)

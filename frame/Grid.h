@@ -243,6 +243,8 @@ public:
     void CancelEdit();
 
     // ---- what the grower does -------------------------------------------------------------
+    // A click on a cell; also Space on the current cell of a grid that hears of clicks, so that
+    // what a click chooses can be chosen by keyboard (a tick's cell keeps Space for its tick).
     std::function<void(int col, int row)> OnClickCell;
     std::function<void(int col, int row)> OnDblClickCell;
     std::function<void(int col)> OnHeadingClick;
@@ -318,6 +320,9 @@ private:
     bool OpenDropDown();
     // The window's pop-up menu of the grid, at the current cell.
     bool RequestContextMenu();
+    // What a click on the cell does: the window hears of it, then an editable cell starts its
+    // edit (a drop-down cell its list).
+    void ClickCell(int col, int row);
     void FireRollUp(int col, int row);
     void OnItemChanged(QTableWidgetItem *item);
 

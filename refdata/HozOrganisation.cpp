@@ -104,6 +104,11 @@ void THozFrm::BuildOrganisationGroup()
     hoz_Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     hoz_Grid->SetSelectionColors(SelectedColor(), Qt::black);
     hoz_Grid->OnClickCell = [this](int c, int r) { OnCellClicked(c, r); };
+    // In the culture column "Удалить" acts on the current cell, which the arrows move too.
+    hoz_Grid->OnRowChanged = [this](int, int) {
+        if (ActiveHozCol == 3)
+            hoz_del->setEnabled(HozDeleteRow() != 0);
+    };
     hoz_Grid->OnComboInit = [this](int c, int r, TsComboList &l) { OnComboCultureInit(c, r, l); };
     hoz_Grid->OnComboDropDown = [this](int c, int r, TsComboList &l) {
         OnComboCultureDropDown(c, r, l);

@@ -17,6 +17,7 @@ class TestHozForm : public QObject
 private slots:
     void loadsDepartmentsOnly();
     void selectionCascade();
+    void keyboardChoosesAsAClickDoes();
     void guardsKeepUnsavedColumns();
     void editsMoveCellsAndButtons_data();
     void editsMoveCellsAndButtons();
@@ -111,6 +112,45 @@ void TestHozForm::selectionCascade()
     h.f().OnCellClicked(2, 3);
     QCOMPARE(h.f().SelectedHozRow(2), 0);
     QVERIFY(!h.f().hoz_del->isEnabled() && !h.f().hoz_rename->isEnabled());
+}
+
+// A grower without a mouse: the arrows move, Space chooses as a click does, and "Удалить" in the
+// culture column follows the cell the arrows reached.
+void TestHozForm::keyboardChoosesAsAClickDoes()
+{
+    HozFixture h;
+    TsGrid &grid = h.grid();
+    grid.setFocus();
+    grid.SetCurrentCell(1, 1);
+    const auto press = [&grid](Qt::Key key) { QTest::keyClick(&grid, key); };
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    QCOMPARE(h.f().SelectedHozRow(1), h.RowOf(1, QStringLiteral("Рассадный цех")));
+    QCOMPARE(h.Column(2), QStringList{"Рассадная 1"});
+    QVERIFY(h.f().hoz_del->isEnabled() && h.f().hoz_rename->isEnabled());
+
+    press(Qt::Key_Up);
+    press(Qt::Key_Space);
+    QCOMPARE(h.Column(2), (QStringList{"Теплица 1", "Теплица 2", "Теплица 3"}));
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    QCOMPARE(h.f().SelectedHozRow(2), 3);
+    QCOMPARE(h.Column(3), (QStringList{"Баклажан", "Перец сладкий"}));
+
+    // The empty cell under the cultures: chosen as a click chooses it, nothing there to delete.
+    press(Qt::Key_Right);
+    press(Qt::Key_Space);
+    QCOMPARE(h.f().ActiveHozCol, 3);
+    grid.CancelEdit(); // the list a new culture is picked from, opened as by a click
+    QVERIFY(!h.f().hoz_del->isEnabled());
+    press(Qt::Key_Up);
+    QCOMPARE(grid.Cell(3, grid.CurrentRow()), QStringLiteral("Перец сладкий"));
+    QVERIFY(h.f().hoz_del->isEnabled());
+    press(Qt::Key_Down);
+    QVERIFY(!h.f().hoz_del->isEnabled());
+    QVERIFY(h.messages.isEmpty());
 }
 
 void TestHozForm::guardsKeepUnsavedColumns()
