@@ -1462,14 +1462,8 @@ void TsGrid::FinishEdit(QWidget *editor, QAbstractItemDelegate::EndEditHint hint
     }
     if (combo && OnComboCloseUp)
         OnComboCloseUp(col, row);
-    if (move && m_tabKeys != tkCells) {
+    if (move)
         focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
-    } else if (move) {
-        const QModelIndex next = moveCursor(
-            hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
-        if (next.isValid())
-            setCurrentIndex(next);
-    }
 }
 
 void TsGrid::SetTabKeys(TsTabKeys keys)
@@ -1511,9 +1505,22 @@ bool TsGrid::StepToEditableCell(bool forward)
 
 bool TsGrid::focusNextPrevChild(bool next)
 {
+    // A list whose rows are picked is not walked cell by cell.
+    if (m_mode == gmListBox)
+        return QWidget::focusNextPrevChild(next);
     switch (m_tabKeys) {
-    case tkCells:
+    case tkCells: {
+        // Qt's own Tab starts again at the first cell after the last one and never lets the
+        // keyboard go: past the last cell (or before the first) it goes on to the next control.
+        const QModelIndex from = currentIndex();
+        if (!isVisible() || !isEnabled() || !from.isValid())
+            break;
+        const QModelIndex to = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
+        const auto place = [](const QModelIndex &index) { return qMakePair(index.row(), index.column()); };
+        if (!to.isValid() || (next ? place(to) <= place(from) : place(to) >= place(from)))
+            return QWidget::focusNextPrevChild(next);
         break;
+    }
     case tkEditableCells:
         // Qt asks a grid that is being hidden or disabled to give the keyboard away: it goes.
         if (isVisible() && isEnabled() && StepToEditableCell(next))

@@ -37,9 +37,10 @@ enum TsControlType {
 // How the grid is used: cells edited one by one, or a list whose whole rows are picked.
 enum TsGridMode { gmEdit, gmListBox, gmBrowse };
 
-// Where Tab and Shift+Tab take the keyboard from a grid (an open edit is completed first).
+// Where Tab and Shift+Tab take the keyboard from a grid (an open edit is completed first). A grid
+// in list-box mode lets Tab go at once: its rows are picked, not walked.
 enum TsTabKeys {
-    tkCells,     // to the next or previous cell, round the grid: Tab never leaves it
+    tkCells,     // to the next or previous cell, and past the last or first on to the next control
     tkLeaveGrid, // on to the window's next or previous control at once; the arrows move inside
     // To the next or previous cell that can be edited, in reading order, and past the last or
     // first of them on to the window's next or previous control: a grower types a row of values

@@ -73,6 +73,8 @@ private slots:
     void tabEndsBeforeNextStarts();
     void tabWalksTheCellsThatTakeValues_data();
     void tabWalksTheCellsThatTakeValues();
+    void tabLeavesEveryGrid_data();
+    void tabLeavesEveryGrid();
     void ticksReportGrowerChangesOnly();
     void comboPutsValueThenRollsUpThenEnds();
     void comboClosesUpWithOrWithoutPick();
@@ -413,6 +415,65 @@ void TestGrid::tabWalksTheCellsThatTakeValues_data()
         << QStringList{"1", "2", "3", "4", ""};
     QTest::newRow("Enter stays at the last cell")
         << true << "5E6E" << "3,3 3,3 3,3 3,3" << QStringList{"", "", "", "", "6"};
+}
+
+void TestGrid::tabLeavesEveryGrid_data()
+{
+    QTest::addColumn<bool>("list");      // a list whose rows are picked (list-box mode)
+    QTest::addColumn<QString>("keys");   // "T" Tab, "S" Shift+Tab, digits typed
+    QTest::addColumn<QString>("visits"); // the current cell after each key, or the control
+    QTest::addColumn<QString>("typed");  // what cells (1,1) and (2,2) hold at the end
+    QTest::newRow("round the cells and on") << false << "TTTT" << "2,1 1,2 2,2 after" << "|";
+    QTest::newRow("back before the first cell") << false << "TSS" << "2,1 1,1 before" << "|";
+    QTest::newRow("typed values, Tab past the last")
+        << false << "7TTT9T" << "1,1 2,1 1,2 2,2 2,2 after" << "7|9";
+    QTest::newRow("a list lets Tab go") << true << "T" << "after" << "|";
+    QTest::newRow("a list lets Shift+Tab go") << true << "S" << "before" << "|";
+}
+
+// Whatever a grid's Tab walks, the keyboard always gets out of it again: Qt's own Tab would go
+// round a grid's cells without end.
+void TestGrid::tabLeavesEveryGrid()
+{
+    QFETCH(bool, list);
+    QFETCH(QString, keys);
+    QFETCH(QString, visits);
+    QFETCH(QString, typed);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    before->setObjectName(QStringLiteral("before"));
+    auto *grid = new TsGrid(&window);
+    auto *after = new QLineEdit(&window);
+    after->setObjectName(QStringLiteral("after"));
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    grid->SetCols(2);
+    grid->SetRows(2);
+    if (list)
+        grid->SetGridMode(gmListBox);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    grid->SetCurrentCell(1, 1);
+    QStringList seen;
+    for (const QChar key : keys) {
+        QWidget *to = QApplication::focusWidget();
+        if (key == QLatin1Char('T'))
+            QTest::keyClick(to, Qt::Key_Tab);
+        else if (key == QLatin1Char('S'))
+            QTest::keyClick(to, Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(to, key.toLatin1());
+        QWidget *now = QApplication::focusWidget();
+        seen << (now == grid || grid->isAncestorOf(now)
+                     ? QStringLiteral("%1,%2").arg(grid->CurrentCol()).arg(grid->CurrentRow())
+                     : now->objectName());
+    }
+    QCOMPARE(seen.join(QLatin1Char(' ')), visits);
+    QCOMPARE(grid->Cell(1, 1) + QLatin1Char('|') + grid->Cell(2, 2), typed);
 }
 
 // A grid that Tab walks cell by cell between two fields: only the cells that take a value are
