@@ -1,6 +1,7 @@
 #include "frame/Grid.h"
 
 #include <QCalendarWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetricsF>
@@ -140,6 +141,12 @@ public:
         if (text.isValid())
             option->palette.setColor(QPalette::Text, text);
         option->displayAlignment = m_grid->CellAlignment(col, row);
+        // The style marks the cell the keyboard is on in the highlight colour, which a grid's own
+        // pale (or white) selection colour would make faint: that mark keeps the platform's, so
+        // that every grid shows where the keyboard is alike.
+        if ((option->state & QStyle::State_HasFocus) && !(option->state & QStyle::State_Selected))
+            option->palette.setColor(QPalette::Highlight,
+                                     QApplication::palette(m_grid).color(QPalette::Highlight));
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,

@@ -75,6 +75,7 @@ private slots:
     void tabWalksTheCellsThatTakeValues();
     void tabLeavesEveryGrid_data();
     void tabLeavesEveryGrid();
+    void keyboardCellIsMarkedWhateverTheSelectionColour();
     void ticksReportGrowerChangesOnly();
     void comboPutsValueThenRollsUpThenEnds();
     void comboClosesUpWithOrWithoutPick();
@@ -474,6 +475,37 @@ void TestGrid::tabLeavesEveryGrid()
     }
     QCOMPARE(seen.join(QLatin1Char(' ')), visits);
     QCOMPARE(grid->Cell(1, 1) + QLatin1Char('|') + grid->Cell(2, 2), typed);
+}
+
+// The cell the keyboard is on is marked alike in every grid, also in one whose own selection
+// colour is white (the style draws that mark in the highlight colour).
+void TestGrid::keyboardCellIsMarkedWhateverTheSelectionColour()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    auto *grid = new TsGrid(&window);
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    grid->SetCols(2);
+    grid->SetRows(2);
+    grid->SetSelectionColors(Qt::white, Qt::black);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    grid->SetCurrentCell(1, 1);
+    const QImage image = grid->viewport()->grab().toImage();
+    const auto middle = [grid](int col, int row) {
+        return grid->visualRect(grid->model()->index(row - 1, col - 1)).center();
+    };
+    const QColor marked = image.pixelColor(middle(1, 1));
+    const QColor plain = image.pixelColor(middle(2, 2));
+    // Clearly apart, not a shade of grey that a white highlight would give.
+    QVERIFY2(marked.blue() - marked.red() >= 8,
+             qPrintable(QStringLiteral("%1 against %2").arg(marked.name(), plain.name())));
 }
 
 // A grid that Tab walks cell by cell between two fields: only the cells that take a value are
