@@ -141,10 +141,12 @@ public:
         if (text.isValid())
             option->palette.setColor(QPalette::Text, text);
         option->displayAlignment = m_grid->CellAlignment(col, row);
-        // The style marks the cell the keyboard is on in the highlight colour, which a grid's own
-        // pale (or white) selection colour would make faint: that mark keeps the platform's, so
-        // that every grid shows where the keyboard is alike.
-        if ((option->state & QStyle::State_HasFocus) && !(option->state & QStyle::State_Selected))
+        // The style marks the cell the keyboard is on in the highlight colour. A grid's own
+        // selection colour as light as its cells (white, a pale blue) would hide that mark: such a
+        // grid marks it in the platform's colour instead, as the input grids do.
+        constexpr int kFaintestMark = 210; // lightness from 0 to 255; silver is 192
+        if ((option->state & QStyle::State_HasFocus) && !(option->state & QStyle::State_Selected)
+            && option->palette.color(QPalette::Highlight).lightness() > kFaintestMark)
             option->palette.setColor(QPalette::Highlight,
                                      QApplication::palette(m_grid).color(QPalette::Highlight));
     }
