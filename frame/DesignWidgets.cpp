@@ -1,6 +1,7 @@
 #include "frame/DesignWidgets.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -115,8 +116,10 @@ public:
         if (look_.captionLeft_ >= 0)
             button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: %1px; }")
                                       .arg(look_.captionLeft_));
-        if (look_.noAutoDefault_)
+        if (look_.noAutoDefault_) {
             button->setAutoDefault(false);
+            EnterPresses(button);
+        }
         Focus(button);
     }
 
@@ -142,6 +145,36 @@ private:
 
     const TLook &look_;
 };
+
+namespace {
+
+class TEnterPresses : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || !button->isEnabled()
+            || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void EnterPresses(QAbstractButton *button)
+{
+    button->installEventFilter(new TEnterPresses(button));
+}
 
 void SetDesignName(QWidget *widget, const QString &name, const QRect &place)
 {

@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QString>
 
+class QAbstractButton;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -34,7 +35,8 @@ public:
     // Push buttons: caption and picture at the left, `padding` pixels in from the edge, as a
     // column of commands beside a grid reads best.
     TLook &CaptionLeft(int padding);
-    // Push buttons that Enter never presses: Enter belongs to the grid or field being typed in.
+    // Push buttons that Enter typed elsewhere never presses: Enter belongs to the grid or field
+    // being typed in. With the keyboard on the button itself, Enter presses it (EnterPresses).
     TLook &NoAutoDefault();
     // Buttons that the keyboard's focus passes by.
     TLook &NoFocus();
@@ -72,6 +74,10 @@ QLabel *DesignLabel(QWidget *parent, const QString &name, const QString &caption
 // The group's font (TLook::Font, TLook::Bold) is its children's too, unless they have their own.
 QGroupBox *DesignGroup(QWidget *parent, const QString &name, const QString &caption,
                        const QRect &place, const TLook &look = TLook());
+
+// Enter presses the button while it has the keyboard, as Space does; a button that is no
+// dialog's default hears no Enter of its own otherwise, which a grower at the keyboard expects.
+void EnterPresses(QAbstractButton *button);
 
 // A command button with its picture (a resource of the program's pictures; none when empty) and
 // its hint.

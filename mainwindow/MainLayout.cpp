@@ -521,6 +521,7 @@ void TMainFrm::CreateResults()
     gb4_ButRun->setToolTip(QStringLiteral("Произвести расчёт"));
     gb4_ButRun->setFont(PixelFont(font().family(), 15, true, false));
     connect(gb4_ButRun, &QPushButton::clicked, this, ReportedCommand([this] { OnButRun(); }));
+    EnterPresses(gb4_ButRun);
 
     // Below: the chart under the tank lists, its choice beside it.
     const int chartTop = tankBottom + 6;

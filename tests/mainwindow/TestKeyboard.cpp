@@ -35,6 +35,7 @@ private slots:
     void dateOpensItsCalendarFromTheKeyboard();
     void fertilizerListLetsTabGo();
     void fertilizerListMarksWhereTheKeyboardIs();
+    void enterPressesTheRunButton();
     void pickListTakesEnterAtOnce();
     void archiveListTakesEnterAtOnce();
 
@@ -354,6 +355,19 @@ void TestKeyboard::fertilizerListMarksWhereTheKeyboardIs()
     MainFrm->gb4_ButRun->setFocus(Qt::TabFocusReason);
     const QImage unmarked = list->viewport()->grab().toImage();
     QCOMPARE(unmarked.pixelColor(corner(2)), unmarked.pixelColor(corner(3)));
+}
+
+// Reached by Tab, the run button is pressed by Enter as by Space.
+void TestKeyboard::enterPressesTheRunButton()
+{
+    MainFrm->gb3_Grid->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Tab);
+    QCOMPARE(Focused(), QStringLiteral("gb4_ButRun"));
+    answers_->shown.clear();
+    Press(Qt::Key_Return);
+    // Nothing is ticked: the run asks for a fertilizer.
+    QCOMPARE(answers_->shown.size(), 1);
+    QCOMPARE(answers_->shown[0].objectName, QStringLiteral("MessageFrm"));
 }
 
 void TestKeyboard::pickListTakesEnterAtOnce()

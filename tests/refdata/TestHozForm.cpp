@@ -985,6 +985,7 @@ void TestHozForm::closingAsksWhileChangesPending()
     QCOMPARE(h.messages.size(), 3);
 }
 
+// Enter typed in a grid presses no button; Enter on a button presses that one.
 void TestHozForm::enterInAGridClicksNoButton()
 {
     HozFixture h;
@@ -1000,6 +1001,10 @@ void TestHozForm::enterInAGridClicksNoButton()
     QVERIFY(h.messages.isEmpty()); // no delete question
     QCOMPARE(h.f().ChangedHozCol, 0);
     QVERIFY(!h.f().cult_commit->isEnabled() && !h.f().fert_Commit->isEnabled());
+    // With the keyboard on a button, Enter presses it, as Space does.
+    h.f().hoz_add->setFocus();
+    QTest::keyClick(h.f().hoz_add, Qt::Key_Return);
+    QCOMPARE(h.prompts.size(), 1);
     h.f().hide();
 }
 
