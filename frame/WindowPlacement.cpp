@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "frame/FormBase.h"
+
 TWindowPlacement FitToWorkArea(int top, int left, QSize windowSize, const QRect &workArea,
                                const QMargins &frame)
 {
@@ -41,7 +43,14 @@ QMargins WindowFrameMargins(QWidget &window)
 {
     window.winId(); // the window system's window, which knows its frame
     const QWindow *handle = window.windowHandle();
-    return handle ? handle->frameMargins() : QMargins();
+    const QMargins own = handle ? handle->frameMargins() : QMargins();
+    if (!own.isNull() || window.isVisible())
+        return own;
+    // A window not shown yet has no frame to tell of: the window manager will give it one like
+    // the main window's.
+    QWidget *main = ApplicationMainForm();
+    const QWindow *mainHandle = main && main != &window && main->isVisible() ? main->windowHandle() : nullptr;
+    return mainHandle ? mainHandle->frameMargins() : own;
 }
 
 QRect WorkAreaOf(const QWidget &window)

@@ -19,7 +19,8 @@ struct TWindowPlacement {
 TWindowPlacement FitToWorkArea(int top, int left, QSize windowSize, const QRect &workArea,
                                const QMargins &frame = QMargins());
 
-// The frame the window system puts around `window` (none known yet: empty).
+// The frame the window system puts around `window`; for a window not shown yet, the main
+// window's (none known yet: empty).
 QMargins WindowFrameMargins(QWidget &window);
 // The work area of the screen `window` is on (of the primary screen before it is placed).
 QRect WorkAreaOf(const QWidget &window);

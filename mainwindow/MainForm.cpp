@@ -224,10 +224,10 @@ void TMainFrm::LoadSettings()
 
     // The whole window, frame included, stays in the work area; cut to it, its panel scrolls, with
     // a scroll bar only in the direction that lacks room.
-    PlaceInWorkArea(*this,
-                    QPoint(ini.ReadInteger(mainForm, QStringLiteral("Left"), 0),
-                           ini.ReadInteger(mainForm, QStringLiteral("Top"), 0)),
-                    QSize(kDesignWidth, kDesignHeight));
+    placeAsked_ = QPoint(ini.ReadInteger(mainForm, QStringLiteral("Left"), 0),
+                         ini.ReadInteger(mainForm, QStringLiteral("Top"), 0));
+    placedInFrame_ = !WindowFrameMargins(*this).isNull();
+    PlaceInWorkArea(*this, placeAsked_, QSize(kDesignWidth, kDesignHeight));
     setWindowState(ini.ReadBool(mainForm, QStringLiteral("Maximized"), false)
                        ? Qt::WindowMaximized : Qt::WindowNoState);
 
@@ -286,6 +286,18 @@ void TMainFrm::SaveSettings()
                                  gb3_Grid->Checked(1, r) ? 1 : 0);
     WriteParams(ini, *Param);
     ini.UpdateFile();
+}
+
+void TMainFrm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || placedInFrame_ || !isActiveWindow())
+        return;
+    if (WindowFrameMargins(*this).isNull())
+        return;
+    placedInFrame_ = true;
+    if (windowState() == Qt::WindowNoState)
+        PlaceInWorkArea(*this, placeAsked_, QSize(kDesignWidth, kDesignHeight));
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)

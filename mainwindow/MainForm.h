@@ -334,6 +334,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void FormCreate();
@@ -367,6 +368,12 @@ private:
     void PlaceChartMarks();
     // Shows the archive list ("load" or "arch") over the window and loads the chosen calculation.
     void OpenArchive(const QString &mode, int topOffset);
+
+    // Where LoadSettings was asked to put the window. The window system tells the frame (title
+    // bar, borders) only once the window is up: until the window was placed knowing its frame,
+    // the first activation places it again, so that no title bar is left above the screen.
+    QPoint placeAsked_;
+    bool placedInFrame_ = false;
 
     QList<QGraphicsSimpleTextItem *> chartMarks_;
     QStringList chartMarkTexts_;
