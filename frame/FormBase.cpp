@@ -25,21 +25,36 @@ void TDialogForm::showEvent(QShowEvent *event)
         FitToTexts();
         // Opened beside the main window, a window its texts have widened may reach past the
         // screen's work area: it moves back from the right and bottom edges.
-        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect area = screen->availableGeometry();
-            // The window stands where its frame's corner is; the frame is known once the window
-            // system's window exists (as it does now).
-            const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-            const QRect frame(pos(), size().grownBy(margins));
-            QPoint shift(std::min(0, area.right() - frame.right()), std::min(0, area.bottom() - frame.bottom()));
-            shift.rx() = std::max(shift.x(), area.left() - frame.left());
-            shift.ry() = std::max(shift.y(), area.top() - frame.top());
-            if (!shift.isNull())
-                move(pos() + shift);
-        }
+        KeepInWorkArea();
+        keptSinceShown_ = false;
     }
     QDialog::showEvent(event);
+}
+
+void TDialogForm::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !keptSinceShown_) {
+        keptSinceShown_ = true;
+        KeepInWorkArea();
+    }
+}
+
+void TDialogForm::KeepInWorkArea()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen || windowState() != Qt::WindowNoState)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The window stands where its frame's corner is; the frame as far as the window system has
+    // told it yet.
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect frame(pos(), size().grownBy(margins));
+    QPoint shift(std::min(0, area.right() - frame.right()), std::min(0, area.bottom() - frame.bottom()));
+    shift.rx() = std::max(shift.x(), area.left() - frame.left());
+    shift.ry() = std::max(shift.y(), area.top() - frame.top());
+    if (!shift.isNull())
+        move(pos() + shift);
 }
 
 

@@ -22,6 +22,14 @@ protected:
     // them.
     virtual void FitToTexts() {}
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Moves the window back into the screen's work area as far as its frame needs.
+    void KeepInWorkArea();
+    // The window system tells a window's frame only once the window is up: the first activation
+    // after each showing looks again with the frame it then knows.
+    bool keptSinceShown_ = false;
 };
 
 // The program's windows in the order they were created; the first is the main window, over which
