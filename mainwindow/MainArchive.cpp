@@ -175,15 +175,15 @@ void TMainFrm::LoadCalc()
         gb1_date->setDate(date);
 
     // Every input cell goes in as if typed, so the grids check it and the sums, the row to add
-    // and the chart follow; none of it is an edit the grower left open (NewCalc closed the last).
+    // and the chart follow.
     for (const TCellGroup &cell : calc.targets)
-        WriteInputCell(gb2_Grid1, cell.column, 1, cell.text, cwLoad);
+        WriteInputCell(gb2_Grid1, cell.column, 1, cell.text);
     for (const TCellGroup &cell : calc.water)
-        WriteInputCell(gb2_Grid1, cell.column, 2, cell.text, cwLoad);
+        WriteInputCell(gb2_Grid1, cell.column, 2, cell.text);
     if (calc.hasWaterEc)
-        WriteInputCell(gb2_Grid2, 2, 2, calc.waterEc, cwLoad);
+        WriteInputCell(gb2_Grid2, 2, 2, calc.waterEc);
     for (const TCellGroup &cell : calc.micro)
-        WriteInputCell(gb2_Grid3, cell.column, 1, cell.text, cwLoad);
+        WriteInputCell(gb2_Grid3, cell.column, 1, cell.text);
 
     gb4_LabelMistakeVal->setText(calc.mistake);
     gb4_LabelECVal->setText(calc.ec);
@@ -198,7 +198,7 @@ void TMainFrm::LoadCalc()
 
     gb4_Grid3->SetCell(1, 2, calc.acidName);
     gb4_Grid3->SetCell(1, 3, calc.acidAmount);
-    WriteInputCell(gb2_Grid4, 1, 1, calc.ph, cwLoad);
+    WriteInputCell(gb2_Grid4, 1, 1, calc.ph);
 
     ShowTank(gb4_Grid1, calc.tankA);
     ShowTank(gb4_Grid2, calc.tankB);

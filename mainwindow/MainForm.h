@@ -104,17 +104,10 @@ public:
     void ReloadAfterHoz(bool hozCommitted, bool cultureCommitted, bool fertCommitted);
 
     // ---- input grids and chart --------------------------------------------------------------
-    // How a write into an input grid stands to the grower's edits. cwEdit: it counts as the
-    // grid's last edit, as typing would, so the run completes it again. cwLoad: the cell is
-    // checked and compared with its own old text, and the last edit stays as it was; loading a
-    // saved calculation writes so, and afterwards nothing is open for the run to complete (which
-    // would compare a loaded cell with another cell's old text and drop the loaded result).
-    enum TCellWrite { cwEdit, cwLoad };
     // The one way anything but the grower's typing writes the input grids gb2_Grid1..gb2_Grid4:
     // as if the grower had typed `text` into the cell (start handler, the text, end handler), so
     // that validation, sums, the "to add" row, the chart and the dropping of a result follow.
-    void WriteInputCell(TsGrid *grid, int col, int row, const QString &text,
-                        TCellWrite how = cwEdit);
+    void WriteInputCell(TsGrid *grid, int col, int row, const QString &text);
 
     void gb2_Grid1StartCellEdit(int DataCol, int DataRow, bool &Cancel);
     void gb2_Grid1CellEdit(int DataCol, int DataRow, bool ByUser);

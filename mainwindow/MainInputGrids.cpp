@@ -30,14 +30,12 @@ constexpr unsigned int kMarkColor = 0xFFDCB9; // light blue behind the percent m
 
 // ---- the one entry point for writers ----------------------------------------------------------
 
-void TMainFrm::WriteInputCell(TsGrid *grid, int col, int row, const QString &text, TCellWrite how)
+void TMainFrm::WriteInputCell(TsGrid *grid, int col, int row, const QString &text)
 {
     // An edit the grower left open in that grid is completed first, so that it cannot put its
     // text over this one afterwards.
     if (grid->Editing())
         grid->EndEdit();
-    const int lastGrid = EditGrid;
-    const QString lastOldValue = EditOldValue;
     bool cancel = false;
     if (grid == gb2_Grid1)
         gb2_Grid1StartCellEdit(col, row, cancel);
@@ -54,10 +52,6 @@ void TMainFrm::WriteInputCell(TsGrid *grid, int col, int row, const QString &tex
         gb2_Grid3EndCellEdit(col, row, cancel);
     else if (grid == gb2_Grid4)
         gb2_Grid4EndCellEdit(col, row, cancel);
-    if (how == cwLoad) {
-        EditGrid = lastGrid;
-        EditOldValue = lastOldValue;
-    }
 }
 
 // ---- start of an edit -------------------------------------------------------------------------

@@ -13,7 +13,6 @@
 #include "frame/DBConnectionForm.h"
 #include "frame/Database.h"
 #include "frame/ErrorReport.h"
-#include "frame/ErrorReport.h"
 #include "frame/Langs.h"
 #include "frame/SharedUtils.h"
 #include "frame/Statements.h"
