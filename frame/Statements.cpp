@@ -143,11 +143,10 @@ char32_t CharAt(const QString &text, int i)
     return c.unicode();
 }
 
-// A character as a message names it: between « and » when the grower can see it, else by its
-// code (U+200B), since an invisible one between the marks would tell nothing.
-QString ShownChar(char32_t c)
+// A character no name may hold: a control or format character, a line or paragraph break, or
+// one the grower cannot read (a lone surrogate, private use, unassigned).
+bool ForbiddenInName(char32_t c)
 {
-    bool seen = true;
     switch (QChar::category(c)) {
     case QChar::Other_Control:
     case QChar::Other_Format:
@@ -156,16 +155,20 @@ QString ShownChar(char32_t c)
     case QChar::Other_NotAssigned:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_Enclosing:
-        seen = false;
-        break;
-    case QChar::Separator_Space:
-        seen = c == U' ';
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+// A character as a message names it: between « and » when the grower can see it, else by its
+// code (U+200B), since an invisible one between the marks would tell nothing.
+QString ShownChar(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    const bool seen = !ForbiddenInName(c) && category != QChar::Mark_NonSpacing
+                      && category != QChar::Mark_Enclosing
+                      && (category != QChar::Separator_Space || c == U' ');
     if (!seen)
         return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
     return QStringLiteral("«") + QString::fromUcs4(&c, 1) + QStringLiteral("»");
@@ -307,18 +310,8 @@ int FirstForbiddenNameChar(const QString &name)
 {
     for (int i = 0; i < name.size(); ++i) {
         const char32_t c = CharAt(name, i);
-        switch (QChar::category(c)) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Other_Surrogate:
-        case QChar::Other_PrivateUse:
-        case QChar::Other_NotAssigned:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
+        if (ForbiddenInName(c))
             return i;
-        default:
-            break;
-        }
         if (QChar::requiresSurrogates(c))
             ++i;
     }
