@@ -51,6 +51,57 @@ public:
     bool cancelEnd = false;
 };
 
+// A grid between two fields of a shown, active window, and the keys a grower types into it.
+class GridBetweenFields
+{
+public:
+    GridBetweenFields()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        before = new QLineEdit(&window);
+        before->setObjectName(QStringLiteral("before"));
+        grid = new TsGrid(&window);
+        after = new QLineEdit(&window);
+        after->setObjectName(QStringLiteral("after"));
+        layout->addWidget(before);
+        layout->addWidget(grid);
+        layout->addWidget(after);
+    }
+    bool Show()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+    // Types `keys` ("T" Tab, "S" Shift+Tab, "E" Enter, else the character) to whatever has the
+    // keyboard; gives after each key the grid's current cell ("col,row") or the field's name.
+    QString Type(const QString &keys)
+    {
+        QStringList seen;
+        for (const QChar key : keys) {
+            QWidget *to = QApplication::focusWidget();
+            if (key == QLatin1Char('T'))
+                QTest::keyClick(to, Qt::Key_Tab);
+            else if (key == QLatin1Char('S'))
+                QTest::keyClick(to, Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (key == QLatin1Char('E'))
+                QTest::keyClick(to, Qt::Key_Return);
+            else
+                QTest::keyClick(to, key.toLatin1());
+            QWidget *now = QApplication::focusWidget();
+            seen << (now == grid || grid->isAncestorOf(now)
+                         ? QStringLiteral("%1,%2").arg(grid->CurrentCol()).arg(grid->CurrentRow())
+                         : now->objectName());
+        }
+        return seen.join(QLatin1Char(' '));
+    }
+
+    QWidget window;
+    QLineEdit *before;
+    TsGrid *grid;
+    QLineEdit *after;
+};
+
 class TestGrid : public QObject
 {
     Q_OBJECT
@@ -440,40 +491,16 @@ void TestGrid::tabLeavesEveryGrid()
     QFETCH(QString, keys);
     QFETCH(QString, visits);
     QFETCH(QString, typed);
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *before = new QLineEdit(&window);
-    before->setObjectName(QStringLiteral("before"));
-    auto *grid = new TsGrid(&window);
-    auto *after = new QLineEdit(&window);
-    after->setObjectName(QStringLiteral("after"));
-    layout->addWidget(before);
-    layout->addWidget(grid);
-    layout->addWidget(after);
+    GridBetweenFields f;
+    TsGrid *grid = f.grid;
     grid->SetCols(2);
     grid->SetRows(2);
     if (list)
         grid->SetGridMode(gmListBox);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(f.Show());
     grid->setFocus();
     grid->SetCurrentCell(1, 1);
-    QStringList seen;
-    for (const QChar key : keys) {
-        QWidget *to = QApplication::focusWidget();
-        if (key == QLatin1Char('T'))
-            QTest::keyClick(to, Qt::Key_Tab);
-        else if (key == QLatin1Char('S'))
-            QTest::keyClick(to, Qt::Key_Backtab, Qt::ShiftModifier);
-        else
-            QTest::keyClick(to, key.toLatin1());
-        QWidget *now = QApplication::focusWidget();
-        seen << (now == grid || grid->isAncestorOf(now)
-                     ? QStringLiteral("%1,%2").arg(grid->CurrentCol()).arg(grid->CurrentRow())
-                     : now->objectName());
-    }
-    QCOMPARE(seen.join(QLatin1Char(' ')), visits);
+    QCOMPARE(f.Type(keys), visits);
     QCOMPARE(grid->Cell(1, 1) + QLatin1Char('|') + grid->Cell(2, 2), typed);
 }
 
@@ -481,20 +508,14 @@ void TestGrid::tabLeavesEveryGrid()
 // colour is white (the style draws that mark in the highlight colour).
 void TestGrid::keyboardCellIsMarkedWhateverTheSelectionColour()
 {
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *before = new QLineEdit(&window);
-    auto *grid = new TsGrid(&window);
-    layout->addWidget(before);
-    layout->addWidget(grid);
+    GridBetweenFields f;
+    TsGrid *grid = f.grid;
     grid->SetCols(2);
     grid->SetRows(2);
     grid->SetSelectionColors(Qt::white, Qt::black);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    before->setFocus();
-    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(f.Show());
+    f.before->setFocus();
+    QTest::keyClick(f.before, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), grid);
     grid->SetCurrentCell(1, 1);
     const QImage image = grid->viewport()->grab().toImage();
@@ -516,48 +537,22 @@ void TestGrid::tabWalksTheCellsThatTakeValues()
     QFETCH(QString, keys);
     QFETCH(QString, visits);
     QFETCH(QStringList, cells);
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *before = new QLineEdit(&window);
-    before->setObjectName(QStringLiteral("before"));
-    auto *grid = new TsGrid(&window);
-    auto *after = new QLineEdit(&window);
-    after->setObjectName(QStringLiteral("after"));
-    layout->addWidget(before);
-    layout->addWidget(grid);
-    layout->addWidget(after);
+    GridBetweenFields f;
+    TsGrid *grid = f.grid;
     grid->SetCols(4);
     grid->SetRows(3);
     grid->SetColReadOnly(1, true);
     grid->SetRowVisible(2, false);
     grid->SetCellReadOnly(4, 3, true);
     grid->SetTabKeys(tkEditableCells);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    (entersBackwards ? after : before)->setFocus();
+    QVERIFY(f.Show());
+    (entersBackwards ? f.after : f.before)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), entersBackwards ? Qt::Key_Backtab : Qt::Key_Tab,
                     entersBackwards ? Qt::ShiftModifier : Qt::NoModifier);
     QCOMPARE(QApplication::focusWidget(), grid);
     QCOMPARE(QPoint(grid->CurrentCol(), grid->CurrentRow()),
              entersBackwards ? QPoint(3, 3) : QPoint(2, 1));
-    QStringList seen;
-    for (const QChar key : keys) {
-        QWidget *to = QApplication::focusWidget();
-        if (key == QLatin1Char('T'))
-            QTest::keyClick(to, Qt::Key_Tab);
-        else if (key == QLatin1Char('S'))
-            QTest::keyClick(to, Qt::Key_Backtab, Qt::ShiftModifier);
-        else if (key == QLatin1Char('E'))
-            QTest::keyClick(to, Qt::Key_Return);
-        else
-            QTest::keyClick(to, key.toLatin1());
-        QWidget *now = QApplication::focusWidget();
-        seen << (now == grid || grid->isAncestorOf(now)
-                     ? QStringLiteral("%1,%2").arg(grid->CurrentCol()).arg(grid->CurrentRow())
-                     : now->objectName());
-    }
-    QCOMPARE(seen.join(QLatin1Char(' ')), visits);
+    QCOMPARE(f.Type(keys), visits);
     QVERIFY(!grid->Editing());
     QCOMPARE(QStringList({grid->Cell(2, 1), grid->Cell(3, 1), grid->Cell(4, 1), grid->Cell(2, 3),
                           grid->Cell(3, 3)}),
