@@ -45,6 +45,8 @@ private slots:
 
 private:
     void Start();
+    // Starts with the main window remembered at (left, top) and shows it.
+    void ShowRememberedAt(const TempProgramFolder &folder, int left, int top);
 };
 
 void TestStartup::cleanup()
@@ -56,6 +58,19 @@ void TestStartup::Start()
 {
     CreateForms();
     MainFrm->InitProgram();
+}
+
+void TestStartup::ShowRememberedAt(const TempProgramFolder &folder, int left, int top)
+{
+    {
+        ProfileFile ini(folder.configFile());
+        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), top);
+        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), left);
+        ini.UpdateFile();
+    }
+    Start();
+    MainFrm->show();
+    QCoreApplication::processEvents();
 }
 
 void TestStartup::createsTheFifteenWindowsInOrder()
@@ -136,16 +151,8 @@ void TestStartup::initProgramReadsTheSettings()
 void TestStartup::windowIsFittedToTheWorkArea()
 {
     TempProgramFolder folder;
-    {
-        ProfileFile ini(folder.configFile());
-        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), 20);
-        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 30);
-        ini.UpdateFile();
-    }
     ModalAnswers answers;
-    Start();
-    MainFrm->show();
-    QCoreApplication::processEvents();
+    ShowRememberedAt(folder, 30, 20);
     // The offscreen screen (800 x 800) is narrower than the window's design size, 1024 x 740 with
     // the menu and the tool bar: the whole window, frame included, is cut to the work area's
     // width at its left edge, keeps its remembered top and its height, and its panel scrolls
@@ -164,17 +171,9 @@ void TestStartup::windowIsFittedToTheWorkArea()
 void TestStartup::placeOfALargerScreenComesBackWhole()
 {
     TempProgramFolder folder;
-    {
-        // Where the window stood on a 1280 x 1024 display.
-        ProfileFile ini(folder.configFile());
-        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), 284);
-        ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 256);
-        ini.UpdateFile();
-    }
     ModalAnswers answers;
-    Start();
-    MainFrm->show();
-    QCoreApplication::processEvents();
+    // Where the window stood on a 1280 x 1024 display.
+    ShowRememberedAt(folder, 256, 284);
     // The whole window lies on the smaller screen, its bottom at the work area's bottom.
     const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY(284 + MainFrm->frameGeometry().height() > workArea.bottom() + 1);
