@@ -296,7 +296,12 @@ void TMainFrm::changeEvent(QEvent *event)
     if (WindowFrameMargins(*this).isNull())
         return;
     placedInFrame_ = true;
-    if (windowState() == Qt::WindowNoState)
+    // Only a title bar or a bottom edge off the work area calls for it: a window that stands
+    // whole as it is keeps its size (no scroll bars for a border a pixel past the screen's side).
+    const QRect area = WorkAreaOf(*this);
+    const QRect frame = frameGeometry();
+    if (windowState() == Qt::WindowNoState
+        && (frame.top() < area.top() || frame.bottom() > area.bottom()))
         PlaceInWorkArea(*this, placeAsked_, QSize(kDesignWidth, kDesignHeight));
 }
 
