@@ -42,6 +42,21 @@ constexpr int kTagRole = Qt::UserRole + 3;      // int: the window's own number 
 const char kDateFormat[] = "dd.MM.yyyy";
 const char kPickedProperty[] = "tsGridPicked";
 
+// A column's length limit holds for what the grower types, not for what the cell already shows:
+// a longer text opens whole, the grower may shorten it, and the room beyond the limit goes as it
+// is deleted. (QLineEdit cuts its text to its maximum length, so the maximum follows the text.)
+void FitMaxLength(QLineEdit *line, int limit, int length)
+{
+    if (limit <= 0)
+        return;
+    const int room = std::max(limit, length);
+    if (line->maxLength() == room)
+        return;
+    const int cursor = line->cursorPosition();
+    line->setMaxLength(room);
+    line->setCursorPosition(cursor);
+}
+
 } // namespace
 
 QColor ColorFromWin(unsigned int bgr)
@@ -199,8 +214,14 @@ public:
             line->setAlignment(m_grid->CellAlignment(col, row));
             line->setFont(m_grid->CellFont(col, row));
             const TsGrid::ColumnLook &look = m_grid->m_cols[index.column()];
-            if (look.maxLength > 0)
-                line->setMaxLength(look.maxLength);
+            if (look.maxLength > 0) {
+                const int limit = look.maxLength;
+                line->setMaxLength(limit);
+                QObject::connect(line, &QLineEdit::textEdited, line,
+                                 [line, limit](const QString &text) {
+                                     FitMaxLength(line, limit, int(text.size()));
+                                 });
+            }
             if (!look.mask.isEmpty())
                 line->setValidator(
                     new QRegularExpressionValidator(QRegularExpression(look.mask), line));
@@ -239,9 +260,10 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QString text = index.data(Qt::EditRole).toString();
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            FitMaxLength(line, m_grid->m_cols[index.column()].maxLength, int(text.size()));
             line->setText(text);
-        else if (auto *combo = dynamic_cast<TsGridCombo *>(editor))
+        } else if (auto *combo = dynamic_cast<TsGridCombo *>(editor))
             combo->SelectValue(text);
         else if (auto *date = qobject_cast<QDateEdit *>(editor)) {
             const QDate d = QDate::fromString(text, QLatin1String(kDateFormat));
@@ -1330,6 +1352,7 @@ void TsGrid::SetEditText(const QString &text)
 {
     if (auto *line = qobject_cast<QLineEdit *>(m_editor)) {
         const int pos = line->cursorPosition();
+        FitMaxLength(line, m_cols[m_editCol - 1].maxLength, int(text.size()));
         line->setText(text);
         line->setCursorPosition(qMin(pos, int(text.size())));
     }

@@ -117,6 +117,8 @@ private slots:
     void readOnlyCellsOpenNoEditor();
     void lengthAndMaskLimitTyping_data();
     void lengthAndMaskLimitTyping();
+    void longerTextOpensWholeAndOnlyShortens_data();
+    void longerTextOpensWholeAndOnlyShortens();
     void keyHandlerSwallowsKeys();
     void failedHandlerOfAGrowersActionIsToldAndTheGridGoesOn_data();
     void failedHandlerOfAGrowersActionIsToldAndTheGridGoesOn();
@@ -320,6 +322,61 @@ void TestGrid::lengthAndMaskLimitTyping()
     QTest::keyClicks(f.Editor(), typed);
     f.grid.EndEdit();
     QCOMPARE(f.grid.Cell(2, 3), kept);
+}
+
+void TestGrid::longerTextOpensWholeAndOnlyShortens_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("keys"); // "Home", "End", "Right", "BS", "Del", else typed
+    QTest::addColumn<QString>("kept");
+    for (const char *shown : {"0,000487654", "14,2857142857143", "1E-7"})
+        QTest::addRow("%s opened and left", shown) << shown << QStringList() << shown;
+    QTest::newRow("one deleted, none typed beyond the limit")
+        << "0,000487654" << QStringList{"End", "BS", "5"} << "0,00048765";
+    QTest::newRow("three deleted, typed up to the limit")
+        << "0,000487654" << QStringList{"End", "BS", "BS", "BS", "123"} << "0,00048712";
+    QTest::newRow("deleted in the middle, the cursor stays")
+        << "14,2857142857143" << QStringList{"Home", "Right", "Right", "BS", "BS", "Del", "7"}
+        << "2857142857143";
+    QTest::newRow("replaced whole, the limit holds")
+        << "14,2857142857143" << QStringList{"All", "123456789012"} << "1234567890";
+}
+
+// The column's limit of 10 characters is for typing: a cell showing a longer text opens with
+// it whole and keeps it when left unchanged.
+void TestGrid::longerTextOpensWholeAndOnlyShortens()
+{
+    QFETCH(QString, shown);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, kept);
+    GridFixture f;
+    f.grid.SetColMaxLength(2, 10);
+    f.grid.SetCell(2, 3, shown);
+    QVERIFY(f.grid.StartEdit(2, 3));
+    QLineEdit *editor = f.Editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), shown);
+    for (const QString &key : keys) {
+        if (key == QLatin1String("Home"))
+            QTest::keyClick(editor, Qt::Key_Home);
+        else if (key == QLatin1String("End"))
+            QTest::keyClick(editor, Qt::Key_End);
+        else if (key == QLatin1String("Right"))
+            QTest::keyClick(editor, Qt::Key_Right);
+        else if (key == QLatin1String("BS"))
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else if (key == QLatin1String("Del"))
+            QTest::keyClick(editor, Qt::Key_Delete);
+        else if (key == QLatin1String("All"))
+            editor->selectAll();
+        else
+            QTest::keyClicks(editor, key);
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!f.grid.Editing()); // Enter closes the editor through the event loop
+    QCOMPARE(f.grid.Cell(2, 3), kept);
+    if (keys.isEmpty())
+        QCOMPARE(f.events, QStringList({"start 2,3", "end 2,3 " + shown}));
 }
 
 void TestGrid::keyHandlerSwallowsKeys()

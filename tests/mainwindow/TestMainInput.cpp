@@ -44,6 +44,8 @@ private slots:
     void typedValuesAreChecked_data();
     void typedValuesAreChecked();
     void writerCompletesTheGrowersOpenEdit();
+    void longValueOpenedAndLeftStays_data();
+    void longValueOpenedAndLeftStays();
     void sumsBalanceAndToAdd();
     void toAddHco3FollowsTheSetting();
     void changesDropAShownResult_data();
@@ -416,6 +418,53 @@ void TestMainInput::writerCompletesTheGrowersOpenEdit()
     QCOMPARE(MainFrm->EditOldValue, QStringLiteral("5")); // the typed edit ended first
     QCOMPARE(MainFrm->gb2_Grid2->Cell(1, 1), QStringLiteral("7,5"));
     QCOMPARE(macro->Cell(3, 3), QStringLiteral("7,5"));
+}
+
+void TestMainInput::longValueOpenedAndLeftStays_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("shown");
+    const struct {
+        const char *name, *grid;
+        int col, row;
+    } cells[] = {{"NO3 target", "gb2_Grid1", 3, 1},
+                 {"water K", "gb2_Grid1", 7, 2},
+                 {"Fe target", "gb2_Grid3", 2, 1}};
+    for (const auto &cell : cells)
+        for (const char *shown : {"0,000487654", "14,2857142857143", "1E-7"})
+            QTest::addRow("%s %s", cell.name, shown) << cell.grid << cell.col << cell.row << shown;
+}
+
+// A value longer than what may be typed into a cell (written there by a paste, a load or the
+// program's own rule) is opened whole: a click and Enter change nothing and keep the result.
+void TestMainInput::longValueOpenedAndLeftStays()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, shown);
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start(folder);
+    auto *cells = MainFrm->findChild<TsGrid *>(grid);
+    QVERIFY(cells);
+    MainFrm->WriteInputCell(cells, col, row, shown);
+    QCOMPARE(cells->Cell(col, row), shown);
+    ShowResult();
+
+    QTest::mouseClick(cells->viewport(), Qt::LeftButton, {},
+                      cells->visualRect(cells->model()->index(row - 1, col - 1)).center());
+    if (!cells->Editing())
+        QVERIFY(cells->StartEdit(col, row));
+    auto *editor = cells->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), shown);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(!cells->Editing());
+    QCOMPARE(cells->Cell(col, row), shown);
+    QVERIFY(ResultShown());
 }
 
 void TestMainInput::sumsBalanceAndToAdd()

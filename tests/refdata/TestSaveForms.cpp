@@ -19,8 +19,11 @@ class TestSaveForms : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void valueCellsKeepNumbersInRange_data();
     void valueCellsKeepNumbersInRange();
+    void longValueOpenedAndLeftStays_data();
+    void longValueOpenedAndLeftStays();
     void levelDialogsNeedANameAndACulture_data();
     void levelDialogsNeedANameAndACulture();
     void waterDialogNeedsANameAndAnEc_data();
@@ -71,6 +74,14 @@ void TestSaveForms::cleanupTestCase()
     delete MessageFrm;
 }
 
+void TestSaveForms::cleanup()
+{
+    // The dialogs live through every test: an edit a failed one left open goes.
+    for (const char *dialog : {"level", "micro", "water"})
+        if (Grid(dialog)->Editing())
+            Grid(dialog)->CancelEdit();
+}
+
 void TestSaveForms::valueCellsKeepNumbersInRange_data()
 {
     QTest::addColumn<QString>("dialog");
@@ -96,6 +107,33 @@ void TestSaveForms::valueCellsKeepNumbersInRange()
     Type(grid, 2, 3, typed);
     QTEST(grid->Cell(2, 3), "kept");
     QVERIFY(grid->CellReadOnly(2, 2)); // the names of the second row
+}
+
+void TestSaveForms::longValueOpenedAndLeftStays_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("shown");
+    for (const char *dialog : {"level", "micro", "water"})
+        for (const char *shown : {"0,000487654", "14,2857142857143", "1E-7"})
+            QTest::addRow("%s %s", dialog, shown) << dialog << shown;
+}
+
+// A value the main window handed over, longer than what may be typed, is opened whole and kept
+// by a click and Enter.
+void TestSaveForms::longValueOpenedAndLeftStays()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, shown);
+    TsGrid *grid = Grid(dialog);
+    grid->SetCell(2, 3, shown);
+    QVERIFY(grid->StartEdit(2, 3));
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), shown);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!grid->Editing()); // Enter closes the editor through the event loop
+    QCOMPARE(grid->Cell(2, 3), shown);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestSaveForms::levelDialogsNeedANameAndACulture_data()

@@ -28,6 +28,8 @@ private slots:
     void typedNumberKeepsOnlyANumberInRange();
     void changedCellIsRecordedWithItsColumnName_data();
     void changedCellIsRecordedWithItsColumnName();
+    void longValueOpenedAndLeftRecordsNothing_data();
+    void longValueOpenedAndLeftRecordsNothing();
     void addDeleteAndUndo();
     void twoEditsAndTwoUndosBringBackTheLoadedText();
     void undoWhileTypingUndoesOnlyTheTyping();
@@ -228,6 +230,51 @@ void TestTablesForm::changedCellIsRecordedWithItsColumnName()
     QTEST(Show(form->LevelWork.LastItem()), "record");
     QVERIFY(form->tl_ButCommit->isEnabled());
     QVERIFY(form->tl_ButCancel->isEnabled());
+}
+
+void TestTablesForm::longValueOpenedAndLeftRecordsNothing_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("stored"); // the value in the database
+    QTest::addColumn<QString>("shown");
+    const struct {
+        const char *stored, *shown;
+    } values[] = {{"0.000487654", "0,000487654"},
+                  {"14.2857142857143", "14,2857142857143"},
+                  {"1E-7", "1E-7"}};
+    for (const auto &value : values) {
+        QTest::addRow("level NO3 %s", value.shown) << int(tpLevels) << value.stored << value.shown;
+        QTest::addRow("water HCO3 %s", value.shown) << int(tpWater) << value.stored << value.shown;
+    }
+}
+
+// A stored value longer than what may be typed is opened whole: a click and Enter record no
+// change.
+void TestTablesForm::longValueOpenedAndLeftRecordsNothing()
+{
+    QFETCH(int, page);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    if (page == tpLevels)
+        t->Exec("update t_level set NO3 = " + stored + " where id_level = 1");
+    else
+        t->Exec("update t_water set HCO3 = " + stored + " where name_water = 'Скважина'");
+    form->hide();
+    form->show(); // each showing reads the pages
+    form->PageControl->setCurrentIndex(page);
+    TsGrid *grid = form->PageGrid(TTablePage(page));
+    const int col = 5;
+    QCOMPARE(grid->Cell(col, 1), shown);
+    QVERIFY(grid->StartEdit(col, 1));
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), shown);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!grid->Editing()); // Enter closes the editor through the event loop
+    QCOMPARE(grid->Cell(col, 1), shown);
+    QCOMPARE((page == tpLevels ? form->LevelWork : form->WaterWork).Count(), 0);
+    QVERIFY(!form->tl_ButCommit->isEnabled());
+    QVERIFY(!form->ta_ButCommit->isEnabled());
 }
 
 void TestTablesForm::addDeleteAndUndo()
