@@ -207,6 +207,7 @@ void TArchFrm::ReleaseList()
 {
     CalcGrid->FreeRows();
     m_ranks = TArchRanks();
+    m_chosen.clear();
 }
 
 void TArchFrm::PlaceOver(const QRect &mainFrame, int topOffset, int screenWidth)
@@ -217,11 +218,35 @@ void TArchFrm::PlaceOver(const QRect &mainFrame, int topOffset, int screenWidth)
     move(left, mainFrame.top() + topOffset);
 }
 
+bool TArchFrm::TakeCurrentRecord()
+{
+    m_chosen = CurrentRecord();
+    if (!m_chosen.isEmpty())
+        return true;
+    // Deleted at another workstation since the list was read, or saved again under its name
+    // there (which gave it a new key): the grower keeps the calculation shown and picks again
+    // from the list as the archive holds it now, at the same place.
+    MessageFrm->ShowMsg(GetMessageText(QStringLiteral("CalcGoneElsewhere")), MesErr, msgOk);
+    FillArchGrid(kListModeArchRefresh, ListOrder);
+    return false;
+}
+
 void TArchFrm::RequestLoad()
 {
+    m_chosen.clear();
+    if (CurrentKey().isEmpty())
+        return;
+    // Read first, so that nothing is asked about a calculation that is gone.
+    if (!TakeCurrentRecord())
+        return;
     if (CalcShown && CalcShown()) {
         if (MessageFrm->ShowMsg(GetMessageText(QStringLiteral("CloseCalc")), MesConf,
-                                msgOkCancel) != 1)
+                                msgOkCancel) != 1) {
+            m_chosen.clear();
+            return;
+        }
+        // It may have gone while the question was open.
+        if (!TakeCurrentRecord())
             return;
     }
     done(mrOk);

@@ -41,6 +41,9 @@ public:
     // The whole saved calculation of the current row, by TArchColumn, read from the database;
     // empty when there is no current row or the calculation is gone.
     QStringList CurrentRecord() const;
+    // The calculation the grower chose to load, read when loading was confirmed (the window then
+    // closed with result 1); empty otherwise.
+    QStringList ChosenRecord() const { return m_chosen; }
     // Deletes the saved calculation of the current row from the database.
     void DeleteSavedCalc();
     // Empties the list and gives back its memory, once the window has closed and a chosen
@@ -64,6 +67,9 @@ public:
 private:
     // Asks before a shown result is closed; closes the window with result 1 when loading may go on.
     void RequestLoad();
+    // Reads the current row's calculation into the chosen record. When it is gone, tells the
+    // grower so and reads the list again, and gives false.
+    bool TakeCurrentRecord();
     // The key of the current row; empty when there is none.
     QString CurrentKey() const;
     // The buttons and ButDel's visibility for `mode`, and the current row after a fill (see
@@ -77,6 +83,7 @@ private:
 
     // The database's order of the names of the list held, read with it.
     TArchRanks m_ranks;
+    QStringList m_chosen;
 };
 
 extern TArchFrm *ArchFrm;

@@ -158,7 +158,7 @@ void TMainFrm::DeleteSavedCalc()
 
 void TMainFrm::LoadCalc()
 {
-    const QStringList record = ArchFrm->CurrentRecord();
+    const QStringList record = ArchFrm->ChosenRecord();
     if (record.isEmpty())
         return;
     const TLoadedCalc calc = DecodeArchRow(record);

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "app/Startup.h"
+#include "frame/Database.h"
 #include "frame/Grid.h"
 #include "mainwindow/ArchForm.h"
 #include "mainwindow/Archive.h"
@@ -40,6 +41,8 @@ private slots:
     void editedTankAmountsSaveAsShown_data();
     void editedTankAmountsSaveAsShown();
     void nameIsNoLongerThanTheArchiveKeeps();
+    void calculationGoneElsewhereIsNotLoaded_data();
+    void calculationGoneElsewhereIsNotLoaded();
     void cellStillTypedIsSavedAndPrinted_data();
     void cellStillTypedIsSavedAndPrinted();
     void printShowsThePreview();
@@ -119,7 +122,12 @@ void ChooseInArchive(ModalAnswers &answers, const QString &name, int answer = 1)
         for (int r = 1; r <= grid->Rows(); ++r)
             if (grid->Cell(acName + 1, r) == name)
                 grid->SetCurrentRow(r);
-        return answer;
+        if (answer != 1)
+            return answer;
+        // "Загрузить", as the grower loads.
+        ArchFrm->setResult(0);
+        ArchFrm->ButLoad->click();
+        return ArchFrm->result();
     };
 }
 
@@ -321,6 +329,115 @@ void TestMainArchive::nameIsNoLongerThanTheArchiveKeeps()
     ChooseInArchive(answers, name);
     MainFrm->OnToolLoad();
     QCOMPARE(MainFrm->gb1_name->text(), name);
+}
+
+void TestMainArchive::calculationGoneElsewhereIsNotLoaded_data()
+{
+    QTest::addColumn<bool>("savedOver"); // saved again under its name, else deleted
+    QTest::addColumn<bool>("resultShown");
+    QTest::addColumn<bool>("goneWhileAsked"); // gone while the close question is open
+    for (const bool savedOver : {false, true}) {
+        const char *gone = savedOver ? "saved over" : "deleted";
+        QTest::addRow("%s, nothing shown", gone) << savedOver << false << false;
+        QTest::addRow("%s, a result shown", gone) << savedOver << true << false;
+        QTest::addRow("%s while the close question is open", gone) << savedOver << true << true;
+    }
+}
+
+// Another workstation deletes the calculation chosen in the list, or saves another one under its
+// name (which gives it a new key): "Загрузить" tells the grower it is gone, the list stays open
+// with the rows the archive holds now, and the calculation on the window stays as it was.
+void TestMainArchive::calculationGoneElsewhereIsNotLoaded()
+{
+    QFETCH(bool, savedOver);
+    QFETCH(bool, resultShown);
+    QFETCH(bool, goneWhileAsked);
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    ShowCalculation("Уходит");
+    const TShownCalc saved = MainFrm->ShownCalc();
+    MainFrm->OnToolSave();
+    ShowCalculation("Остается");
+    MainFrm->OnToolSave();
+    if (resultShown)
+        ShowCalculation("На экране");
+    else
+        MainFrm->NewCalc(false);
+    const TShownCalc before = MainFrm->ShownCalc();
+    QCOMPARE(MainFrm->CalcDone, resultShown);
+
+    const auto otherWorkstation = [&] {
+        TDatabase other(QStringLiteral("other workstation"));
+        other.SetDBName(folder.databaseDir() + "LumoDB_Rus.fdb");
+        other.Open();
+        TTransaction transaction(other);
+        TDataSet ds(transaction);
+        TQuery q(transaction);
+        TArchive archive(ds, q);
+        if (savedOver) {
+            const TArchSaveCheck check = archive.CheckSave(saved, 1000, 100);
+            QVERIFY(check.exists);
+            archive.Store(check.record, true);
+        } else {
+            for (const QStringList &row : archive.List(Sql::ArchOrders().first()))
+                if (row.at(acName) == "Уходит")
+                    archive.Delete(row.at(acId));
+        }
+    };
+    QString oldKey;
+    QStringList listed;
+    QString listedKey;
+    int closedWith = -1;
+    answers.shown.clear();
+    answers.respond = [&](QDialog &dialog) {
+        if (&dialog == ArchFrm) {
+            TsGrid *grid = ArchFrm->CalcGrid;
+            for (int r = 1; r <= grid->Rows(); ++r)
+                if (grid->Cell(acName + 1, r) == "Уходит") {
+                    grid->SetCurrentRow(r);
+                    oldKey = grid->Cell(acId + 1, r);
+                }
+            if (!goneWhileAsked)
+                otherWorkstation();
+            ArchFrm->setResult(0);
+            ArchFrm->ButLoad->click();
+            closedWith = ArchFrm->result();
+            for (int r = 1; r <= grid->Rows(); ++r) {
+                listed << grid->Cell(acName + 1, r);
+                if (grid->Cell(acName + 1, r) == "Уходит")
+                    listedKey = grid->Cell(acId + 1, r);
+            }
+            return closedWith == 1 ? 1 : 2; // the grower closes the list
+        }
+        if (goneWhileAsked && answers.shown.last().text.startsWith("Текущий расчет будет закрыт"))
+            otherWorkstation();
+        return 1;
+    };
+    MainFrm->OnToolLoad();
+
+    QStringList texts;
+    for (const ShownDialog &shown : answers.shown)
+        texts << shown.text;
+    QStringList expected{QString()};
+    if (goneWhileAsked)
+        expected << "Текущий расчет будет закрыт.\nВы действительно хотите продолжить?";
+    expected << "Этот расчет удален или заново сохранен на другом рабочем месте.\n"
+                "Список расчетов обновлен: выберите расчет еще раз.";
+    QCOMPARE(texts, expected);
+    QCOMPARE(closedWith, 0); // the list stayed open
+    QVERIFY(!oldKey.isEmpty());
+    if (savedOver) {
+        QCOMPARE(listed.size(), 2);
+        QVERIFY(!listedKey.isEmpty());
+        QVERIFY(listedKey != oldKey);
+    } else {
+        QCOMPARE(listed, QStringList{"Остается"});
+    }
+    QCOMPARE(MainFrm->CalcDone, resultShown);
+    CompareShown(MainFrm->ShownCalc(), before);
+    QCOMPARE(MainFrm->ToolButton3->isEnabled(), resultShown);
+    QCOMPARE(MainFrm->ToolButton4->isEnabled(), resultShown);
 }
 
 void TestMainArchive::cellStillTypedIsSavedAndPrinted_data()

@@ -124,7 +124,7 @@ int PickRow(QDialog &dialog, int row)
     return dialog.result();
 }
 
-// Answers the archive window by choosing the row named `name`.
+// Answers the archive window by choosing the row named `name` and loading it.
 int ChooseInArchive(QDialog &dialog, const QString &name)
 {
     TsGrid *grid = ArchFrm->CalcGrid;
@@ -133,7 +133,9 @@ int ChooseInArchive(QDialog &dialog, const QString &name)
     for (int r = 1; r <= grid->Rows(); ++r)
         if (grid->Cell(acName + 1, r) == name)
             grid->SetCurrentRow(r);
-    return 1;
+    ArchFrm->setResult(0);
+    ArchFrm->ButLoad->click();
+    return ArchFrm->result();
 }
 
 } // namespace
