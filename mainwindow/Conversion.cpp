@@ -112,7 +112,7 @@ void FillConversionGrid(TConversionCells &cells, TConversionMode mode, const QSt
 QStringList ConversionResult(const TConversionCells &cells, TConversionMode mode)
 {
     QStringList row;
-    for (int col = 2; col <= ConversionLastColumn(mode); ++col)
+    for (int col = ConversionFirstColumn(mode); col <= ConversionLastColumn(mode); ++col)
         row << cells.Cell(col, kStandardRow);
     return row;
 }

@@ -71,5 +71,7 @@ void ConversionGridCellEdit(TConversionCells &cells, int col, int row, const QSt
 void FillConversionGrid(TConversionCells &cells, TConversionMode mode, const QStringList &mainRow,
                         int places);
 
-// What OK writes back into the main grid's columns 2 to ConversionLastColumn: row 1 of each.
+// What OK writes back into the main grid: row 1 of the columns the dialog converts, from
+// ConversionFirstColumn to ConversionLastColumn. The targets mode's HCO3 column only shows "-"
+// and hands nothing back, so a HCO3 target brought by a level stays as it is.
 QStringList ConversionResult(const TConversionCells &cells, TConversionMode mode);

@@ -23,7 +23,8 @@ public:
     // Sets the dialog up for `mode` over the main grid's row (its cells of columns 2 onward):
     // caption, the grid of the mode, the layout, and every cell.
     void Prepare(TConversionMode mode, const QStringList &mainRow);
-    // The standard-unit row OK hands back, one text per main-grid column from 2.
+    // The standard-unit row OK hands back, one text per converted column, from
+    // ConversionFirstColumn(Mode()).
     QStringList Result() const;
     TConversionMode Mode() const { return mode_; }
 

@@ -104,8 +104,9 @@ void TMainFrm::ShowMacroConversion(int Row)
     if (Modal::Exec(*ConversionFrm) != TDialogForm::mrOk)
         return;
     const QStringList values = ConversionFrm->Result();
-    for (int c = 2; c <= ConversionLastColumn(mode); ++c)
-        WriteInputCell(gb2_Grid1, c, Row, values.value(c - 2));
+    const int first = ConversionFirstColumn(mode);
+    for (int c = first; c <= ConversionLastColumn(mode); ++c)
+        WriteInputCell(gb2_Grid1, c, Row, values.value(c - first));
 }
 
 void TMainFrm::bfill_levelClick()
@@ -126,6 +127,7 @@ void TMainFrm::bfill_microClick()
     if (Modal::Exec(*ConversionFrm) != TDialogForm::mrOk)
         return;
     const QStringList values = ConversionFrm->Result();
-    for (int c = 2; c <= ConversionLastColumn(cmMicro); ++c)
-        WriteInputCell(gb2_Grid3, c, 1, values.value(c - 2));
+    const int first = ConversionFirstColumn(cmMicro);
+    for (int c = first; c <= ConversionLastColumn(cmMicro); ++c)
+        WriteInputCell(gb2_Grid3, c, 1, values.value(c - first));
 }

@@ -21,7 +21,7 @@ private slots:
     void typingConvertsValidNumbersOnly_data();
     void typingConvertsValidNumbersOnly();
     void factorAndHiddenRowsAreNotConverted();
-    void targetsModeShowsNoHco3AndWritesItBack();
+    void targetsModeShowsNoHco3AndHandsNoneBack();
     void waterModeEmptiesTheHco3ColumnLeftFromBefore();
     void okWritesEveryColumn();
 };
@@ -194,15 +194,15 @@ void TestConversion::factorAndHiddenRowsAreNotConverted()
     QCOMPARE(cells.cells, before);
 }
 
-void TestConversion::targetsModeShowsNoHco3AndWritesItBack()
+void TestConversion::targetsModeShowsNoHco3AndHandsNoneBack()
 {
     Cells cells;
     FillConversionGrid(cells, cmTargets, {"2", "12", "", "", "", "", "", ""}, 3);
     for (int row = kStandardRow; row <= kAlternativeRow; ++row)
         QCOMPARE(cells.Cell(2, row), QStringLiteral("-"));
     QCOMPARE(cells.Cell(3, kAlternativeRow), QStringLiteral("168,081"));
-    // The "-" goes back to the main grid, whose end-of-edit rule empties the HCO3 target.
-    QCOMPARE(ConversionResult(cells, cmTargets).first(), QStringLiteral("-"));
+    // OK hands back NO3 to Mg only: the "-" never reaches the HCO3 target.
+    QCOMPARE(ConversionResult(cells, cmTargets), QStringList({"12", "", "", "", "", "", ""}));
 }
 
 void TestConversion::waterModeEmptiesTheHco3ColumnLeftFromBefore()

@@ -160,9 +160,9 @@ void TestConversionForm::okTakesTheOpenEdit()
     Type(ConversionFrm->Grid1, 5, kAlternativeRow, QStringLiteral("48.1332"));
     ConversionFrm->ButOK->click();
     QCOMPARE(ConversionFrm->result(), int(TDialogForm::mrOk));
-    QStringList expected = kTargets;
-    expected[0] = QStringLiteral("-"); // the main grid's rule empties the HCO3 target
-    expected[3] = QStringLiteral("1,501");
+    // The HCO3 column, which only shows "-", hands nothing back.
+    QStringList expected = kTargets.mid(1);
+    expected[2] = QStringLiteral("1,501");
     QCOMPARE(ConversionFrm->Result(), expected);
 }
 

@@ -18,6 +18,7 @@
 #include "frame/params.h"
 #include "mainwindow/ConversionForm.h"
 #include "mainwindow/MainForm.h"
+#include "platform/NumText.h"
 #include "platform/ProfileFile.h"
 #include "tests/support/LanguageFolder.h"
 #include "tests/support/ModalAnswers.h"
@@ -37,6 +38,8 @@ private slots:
     void switchingTheLanguage();
     void extendedInput_data();
     void extendedInput();
+    void extendedInputKeepsTheHco3Target_data();
+    void extendedInputKeepsTheHco3Target();
     void buttonsOpenTheDialogs();
     void missingTextIsReportedOncePerOpening_data();
     void missingTextIsReportedOncePerOpening();
@@ -284,13 +287,13 @@ void TestMainDialogs::extendedInput_data()
     // Before: targets HCO3 2 (pasted), NO3 12, Ca 4; water HCO3 4,3; Fe 2 mg/l.
     QTest::newRow("targets, S in mg/l")
         << "level" << 5 << 3 << "48.1332" << 1
-        << QStringList{"", "12", "", "1,501", "", "", "4", ""} << false << "15,002";
+        << QStringList{"2", "12", "", "1,501", "", "", "4", ""} << false << "17,002";
     QTest::newRow("targets, cancelled")
         << "level" << 5 << 3 << "48.1332" << 2
         << QStringList{"2", "12", "", "", "", "", "4", ""} << true << "14";
-    // The pasted HCO3 target goes: the grower cannot enter one.
+    // The pasted HCO3 target stays, though the grower cannot enter one here.
     QTest::newRow("targets, nothing typed") << "level" << 3 << 1 << "12" << 1
-        << QStringList{"", "12", "", "", "", "", "4", ""} << false << "12";
+        << QStringList{"2", "12", "", "", "", "", "4", ""} << true << "14";
     QTest::newRow("water, HCO3 in mg/l")
         << "analys" << 2 << 3 << "183,052" << 1
         << QStringList{"3", "", "", "", "", "", "", ""} << false << "14";
@@ -349,6 +352,65 @@ void TestMainDialogs::extendedInput()
         QCOMPARE(macro->Cell(5, 3), mainRow[3].isEmpty() ? QStringLiteral("0") : mainRow[3]);
     else if (opener == QLatin1String("analys"))
         QCOMPARE(macro->Cell(2, 3), QStringLiteral("2"));
+}
+
+void TestMainDialogs::extendedInputKeepsTheHco3Target_data()
+{
+    QTest::addColumn<QString>("hco3"); // the HCO3 target a level brought
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<bool>("changed"); // S typed in mg/l, else OK with nothing changed
+    QTest::addColumn<QString>("anions");
+    for (const char *hco3 : {"", "1,5"}) {
+        const double h = hco3[0] ? 1.5 : 0.0;
+        for (const char *opener : {"level", "analys"}) {
+            const bool targets = QByteArray(opener) == "level";
+            const char *mode = targets ? "targets" : "water";
+            const char *shown = hco3[0] ? hco3 : "no";
+            QTest::addRow("%s HCO3 target, %s, OK unchanged", shown, mode)
+                << hco3 << opener << false << FloatToStr(h + 12);
+            QTest::addRow("%s HCO3 target, %s, S changed", shown, mode)
+                << hco3 << opener << true << FloatToStr(h + 12 + (targets ? 2 * 1.501 : 0.0));
+        }
+    }
+}
+
+// The extended input hands back only what it converts: the HCO3 target, which the targets mode
+// only shows as "-", stays as the level brought it, and OK with nothing changed keeps the result.
+void TestMainDialogs::extendedInputKeepsTheHco3Target()
+{
+    QFETCH(QString, hco3);
+    QFETCH(QString, opener);
+    QFETCH(bool, changed);
+    QFETCH(QString, anions);
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    TsGrid *macro = MainFrm->gb2_Grid1;
+    MainFrm->WriteInputCell(macro, 2, 1, hco3);
+    MainFrm->WriteInputCell(macro, 3, 1, QStringLiteral("12"));
+    MainFrm->WriteInputCell(macro, 3, 2, QStringLiteral("0,5"));
+    ShowResult();
+
+    answers.respond = [changed](QDialog &) {
+        ConversionFrm->show();
+        if (changed)
+            Type(ConversionFrm->ActiveGrid, 5, 3, QStringLiteral("48.1332"));
+        ConversionFrm->ButOK->click();
+        return ConversionFrm->result();
+    };
+    if (opener == QLatin1String("level"))
+        MainFrm->bfill_levelClick();
+    else
+        MainFrm->bfill_analysClick();
+
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(macro->Cell(2, 1), hco3);
+    const int row = opener == QLatin1String("level") ? 1 : 2;
+    QCOMPARE(macro->Cell(3, row), row == 1 ? QStringLiteral("12") : QStringLiteral("0,5"));
+    QCOMPARE(macro->Cell(5, row), changed ? QStringLiteral("1,501") : QString());
+    QCOMPARE(MainFrm->gb2_Grid2->Cell(1, 1), anions);
+    QCOMPARE(ResultShown(), !changed);
+    QCOMPARE(MainFrm->ToolButton4->isEnabled(), !changed);
 }
 
 void TestMainDialogs::buttonsOpenTheDialogs()
