@@ -61,6 +61,9 @@ void TMainFrm::CreateDialogCommands()
 
 void TMainFrm::OnClickMenuParams()
 {
+    // What the grower is still typing belongs to the calculation shown now: a language switch
+    // starts a new one, which must not take it along once the cell is left.
+    CompleteEdits();
     ParamsFrm->move(x() + 196, y() + 99);
     ParamsFrm->FormActivate();
     if (Modal::Exec(*ParamsFrm) != TDialogForm::mrOk)

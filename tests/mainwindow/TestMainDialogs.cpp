@@ -36,6 +36,8 @@ private slots:
     void storedSettingsThroughTheDialog();
     void switchingTheLanguage_data();
     void switchingTheLanguage();
+    void settingsCompleteTheOpenEdit_data();
+    void settingsCompleteTheOpenEdit();
     void extendedInput_data();
     void extendedInput();
     void extendedInputKeepsTheHco3Target_data();
@@ -272,6 +274,48 @@ void TestMainDialogs::switchingTheLanguage()
         QVERIFY(ResultShown());
         QCOMPARE(MainFrm->gb2_Grid1->Cell(3, 1), QStringLiteral("12"));
     }
+}
+
+void TestMainDialogs::settingsCompleteTheOpenEdit_data()
+{
+    QTest::addColumn<bool>("switchLanguage");
+    QTest::addColumn<QString>("no3"); // the NO3 target once the grower has left the cell
+    QTest::newRow("language switched: a new calculation") << true << "";
+    QTest::newRow("nothing changed: the typed target stays") << false << "77";
+}
+
+// A NO3 target still being typed when the settings command starts belongs to the calculation
+// shown then, not to the new one a language switch starts.
+void TestMainDialogs::settingsCompleteTheOpenEdit()
+{
+    QFETCH(bool, switchLanguage);
+    QFETCH(QString, no3);
+    TempProgramFolder folder;
+    InstallShippedLanguages(folder.path(), QStringLiteral("Russian.lng"));
+    ModalAnswers answers;
+    CreateForms();
+    QVERIFY(LoadLanguage());
+    MainFrm->InitProgram();
+    MainFrm->show();
+    TsGrid *macro = MainFrm->gb2_Grid1;
+    QVERIFY(macro->StartEdit(3, 1));
+    QTest::keyClicks(macro->findChild<QLineEdit *>(), QStringLiteral("77"));
+
+    answers.respond = [switchLanguage](QDialog &dialog) {
+        if (switchLanguage && dialog.objectName() == QLatin1String("ParamsFrm"))
+            ParamsFrm->combo_lang->setCurrentIndex(
+                ParamsFrm->combo_lang->findText(QStringLiteral("English")));
+        return 1;
+    };
+    MainFrm->OnClickMenuParams();
+    QCOMPARE(Param->LangName, switchLanguage ? QStringLiteral("English") : QStringLiteral("Русский"));
+    // The grower leaves the cell.
+    if (macro->Editing())
+        macro->EndEdit();
+    const QString sum = no3.isEmpty() ? QStringLiteral("0") : no3;
+    QCOMPARE(macro->Cell(3, 1), no3);
+    QCOMPARE(macro->Cell(3, 3), sum);
+    QCOMPARE(MainFrm->gb2_Grid2->Cell(1, 1), sum);
 }
 
 void TestMainDialogs::extendedInput_data()
