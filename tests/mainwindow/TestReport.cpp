@@ -748,7 +748,9 @@ void TestReport::conversionEnds()
         painter.drawText(100, 100, QStringLiteral("Отчет"));
     }
     const QByteArray dir = QFile::encodeName(bin.path());
+    // Like LibreOffice, it keeps a folder of its own in the temporary folder it is given.
     QByteArray script = "#!/bin/sh\nfor last; do :; done\nenv > " + dir + "/env\n"
+                        "mkdir \"${TMPDIR:-/tmp}/luX.tmp\"\n"
                         "sleep 600 >/dev/null 2>&1 &\n"
                         "echo $$ $! \"$last\" > " + dir + "/started.tmp\n"
                         "mv " + dir + "/started.tmp " + dir + "/started\n";
@@ -794,7 +796,12 @@ void TestReport::conversionEnds()
         shownPdf = pdf;
         return QPdfDocument().load(pdf) == QPdfDocument::Error::None;
     };
-    QCOMPARE(report.Print(FullCalc(), true), previewed);
+    // The temporary folder the program is given, checked for what is left behind.
+    QTemporaryDir systemTemp;
+    {
+        EnvironmentValue temp("TMPDIR", QFile::encodeName(systemTemp.path()));
+        QCOMPARE(report.Print(FullCalc(), true), previewed);
+    }
     QCOMPARE(!shownPdf.isEmpty(), previewed);
     QCOMPARE(answers.shown.size(), excelError ? 2 : 1);
     QCOMPARE(answers.shown.at(0).objectName, QStringLiteral("ReportProgressFrm"));
@@ -808,7 +815,11 @@ void TestReport::conversionEnds()
     QCOMPARE(noted.size(), 3);
     QVERIFY(!Runs(noted.at(0).toLongLong()));
     QTRY_VERIFY_WITH_TIMEOUT(!Runs(noted.at(1).toLongLong()), 1000);
-    QVERIFY(!QFileInfo::exists(QFileInfo(QFile::decodeName(noted.at(2))).absolutePath()));
+    const QString reportFolder = QFileInfo(QFile::decodeName(noted.at(2))).absolutePath();
+    QVERIFY(!QFileInfo::exists(reportFolder));
+    const QStringList left = QDir(systemTemp.path())
+                                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
 
     QFile env(bin.filePath("env"));
     QVERIFY(env.open(QIODevice::ReadOnly));
@@ -816,6 +827,8 @@ void TestReport::conversionEnds()
     QVERIFY(environment.contains("\nPATH=") || environment.startsWith("PATH="));
     QVERIFY(!environment.contains("HORTENA_DB_PASSWORD"));
     QVERIFY(!environment.contains("secret-"));
+    QVERIFY2(environment.contains("\nTMPDIR=" + QFile::encodeName(reportFolder) + '/'),
+             environment.constData());
 }
 
 QTEST_MAIN(TestReport)
