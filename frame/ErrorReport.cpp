@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <exception>
 
-#include <QMessageBox>
-
 #include "frame/LangTexts.h"
 #include "frame/MessageForm.h"
 #include "frame/Modal.h"
@@ -13,14 +11,34 @@
 
 namespace {
 
-// A language error is told in the program's message box; before the windows exist or after they
-// are gone, in the error box.
+// Shows a message of the error report in the program's message box, with the caption and picture
+// of `kind`. Before the program's windows exist or after they are gone, a box of its own is made
+// for the one message: the grower sees the same box at every moment.
+void ShowError(const QString &message, int kind)
+{
+    if (Modal::EndingWithoutQuestions()) {
+        ReportOnErrorOutput(message);
+        return;
+    }
+    if (MessageFrm) {
+        MessageFrm->ShowMsg(message, kind, msgOk);
+        return;
+    }
+    TMessageFrm box;
+    box.ShowMsg(message, kind, msgOk);
+}
+
+// The kind of message an error is told as: a command that needs the database while none answers
+// is warned, as the check before every command warns; anything else is an error.
+int ErrorKind(const MessageError &error)
+{
+    return error.key() == QLatin1String("NoDataBase") ? MesWarn : MesErr;
+}
+
+// A language error is told as any other error.
 void ShowLangErrorInWindow(const QString &text)
 {
-    if (MessageFrm)
-        MessageFrm->ShowMsg(text, MesErr, msgOk);
-    else
-        ShowErrorReport(LinesForDisplay(text));
+    ShowError(LinesForDisplay(text), MesErr);
 }
 
 // Installed before the program starts: every program that has windows to report in links this
@@ -39,14 +57,7 @@ void ReportOnErrorOutput(const QString &message)
 
 void ShowErrorReport(const QString &message)
 {
-    if (Modal::EndingWithoutQuestions()) {
-        ReportOnErrorOutput(message);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), message,
-                    QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("ErrorReport"));
-    Modal::Exec(box);
+    ShowError(message, MesErr);
 }
 
 QString MessageErrorText(const MessageError &error)
@@ -63,9 +74,9 @@ bool RunReported(const std::function<void()> &work)
         work();
         return true;
     } catch (const MessageError &e) {
-        ShowErrorReport(MessageErrorText(e));
+        ShowError(MessageErrorText(e), ErrorKind(e));
     } catch (const AppError &e) {
-        ShowErrorReport(e.message());
+        ShowError(e.message(), MesErr);
     } catch (const std::exception &e) {
         ShowErrorReport(QString::fromLocal8Bit(e.what()));
     } catch (...) {

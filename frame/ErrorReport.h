@@ -1,7 +1,7 @@
 #pragma once
 // The general error report: an error that no handler catches ends the handler it arose in and is
-// shown in an error box titled with the application title, with its message and OK; the program
-// then goes on with its message loop.
+// shown in the program's message box, with the caption and picture of its kind in the grower's
+// language, its message and OK; the program then goes on with its message loop.
 
 #include <functional>
 
@@ -12,8 +12,9 @@ inline constexpr char kApplicationTitle[] = "Hortena";
 
 class MessageError;
 
-// Shows the error box; while the program ends on a termination signal (nobody to answer a window,
-// see Modal::EndWithoutQuestions) the message goes to the error output instead.
+// Shows the message as an error in the program's message box (also before its windows exist); while
+// the program ends on a termination signal (nobody to answer a window, see
+// Modal::EndWithoutQuestions) the message goes to the error output instead.
 void ShowErrorReport(const QString &message);
 // Writes a message the grower would have been shown to the error output, prefixed with the
 // application title.

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
@@ -94,13 +93,7 @@ QString TMainFrm::GetProgramPath()
         Registry::ReadLocalMachineString(QStringLiteral("Software\\Vamo\\Hortena"),
                                          QStringLiteral("Path")),
         QCoreApplication::applicationFilePath(), QDir::currentPath());
-    if (!folder.warningKey.isEmpty()) {
-        // The program's own message box does not exist yet: the platform's warning box.
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
-                        LinesForDisplay(GetMessageText(folder.warningKey)), QMessageBox::Ok);
-        box.setObjectName(folder.warningKey);
-        Modal::Exec(box);
-    }
+    FolderWarning = folder.warningKey;
     return folder.path;
 }
 
@@ -118,6 +111,8 @@ void TMainFrm::ShowLogo()
 
 void TMainFrm::InitProgram()
 {
+    if (!FolderWarning.isEmpty())
+        MessageFrm->ShowMsg(GetMessageText(FolderWarning), MesWarn, msgOk);
     SetTitleText();
     YearText = QStringLiteral("2006");
     Param = new TParam;

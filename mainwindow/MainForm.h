@@ -60,6 +60,7 @@ public:
     // The about box's title in the language in use: taken at start-up and after a change of
     // language, so that the box never shows the title of the language left behind.
     void SetTitleText();
+    // The program folder; a folder found only by falling back is noted in FolderWarning.
     QString GetProgramPath();
     void ShowLogo();
     void OnCloseForm();
@@ -212,6 +213,9 @@ public:
     void OnClickMenuDataBase();
 
     QString ProgramPath;
+    // The warning the search for the program folder left ("PathNotFound", "NoRegistryPath"), told
+    // once the language is loaded: the language files are found through that very folder.
+    QString FolderWarning;
     QString ConfigFile;
     QString TitleText;
     QString YearText;

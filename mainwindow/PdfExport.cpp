@@ -3,16 +3,21 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QUrl>
 
-QProcessEnvironment SpreadsheetEnvironment()
+QProcessEnvironment SpreadsheetEnvironment(const QString &tempFolder)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The program's own password for a database server, and the database client's.
     environment.remove(QStringLiteral("HORTENA_DB_PASSWORD"));
     environment.remove(QStringLiteral("ISC_PASSWORD"));
+    // LibreOffice keeps a folder of its own in the temporary folder and leaves it there when it
+    // is ended before it is through; in the report's folder it goes with the report.
+    for (const char *name : {"TMPDIR", "TMP", "TEMP"})
+        environment.insert(QLatin1String(name), tempFolder);
     return environment;
 }
 
@@ -43,7 +48,9 @@ bool TPdfExport::Start(const QString &program, const QString &workbookPath, cons
                            QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"),
                            QStringLiteral("pdf"), QStringLiteral("--outdir"), outDir,
                            workbookPath});
-    process_.setProcessEnvironment(SpreadsheetEnvironment());
+    const QString tempFolder = outDir + QStringLiteral("/temp");
+    QDir().mkpath(tempFolder);
+    process_.setProcessEnvironment(SpreadsheetEnvironment(tempFolder));
     process_.setProcessChannelMode(QProcess::MergedChannels);
     // In the child before the program is loaded: a process group of its own, which its helpers
     // join, so that one signal reaches them all.

@@ -3,7 +3,8 @@
 // loop: the windows keep painting while it works (seconds on a busy office computer) and the
 // grower can cancel it. LibreOffice starts helper processes of its own, so the program runs in a
 // process group of its own and ending it ends the whole group: on Cancel, on the time limit, on
-// the program's own end. It gets the program's environment without the database password.
+// the program's own end. It gets the program's environment without the database password, and
+// keeps its temporary files in the report's folder.
 
 #include <QObject>
 #include <QProcess>
@@ -63,5 +64,5 @@ private:
 };
 
 // The environment the spreadsheet program runs in: the program's own, without the secrets it
-// holds (the database password).
-QProcessEnvironment SpreadsheetEnvironment();
+// holds (the database password), with `tempFolder` as its temporary folder.
+QProcessEnvironment SpreadsheetEnvironment(const QString &tempFolder);

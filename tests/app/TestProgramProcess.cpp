@@ -152,8 +152,10 @@ void TestProgramProcess::endsWhileTheSpreadsheetProgramHangs()
     {
         QFile script(bin.filePath(QStringLiteral("soffice")));
         QVERIFY(script.open(QIODevice::WriteOnly));
-        // It notes itself, its helper and the workbook it was given.
-        script.write("#!/bin/sh\nfor last; do :; done\nsleep 600 &\necho $$ $! \"$last\" > "
+        // It notes itself, its helper and the workbook it was given; like LibreOffice, it keeps a
+        // folder of its own in the temporary folder it is given.
+        script.write("#!/bin/sh\nfor last; do :; done\nmkdir \"${TMPDIR:-/tmp}/luX.tmp\"\n"
+                     "sleep 600 &\necho $$ $! \"$last\" > "
                      + QFile::encodeName(started + ".tmp")
                      + "\nmv " + QFile::encodeName(started + ".tmp") + ' ' + QFile::encodeName(started)
                      + "\nwait\n");
@@ -175,6 +177,13 @@ void TestProgramProcess::endsWhileTheSpreadsheetProgramHangs()
     env.insert(QStringLiteral("FIREBIRD_LOCK"), lockDir.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    // The temporary folder the program is given, checked for what is left behind; the runtime
+    // folder of a session is elsewhere, as a login has it (Qt would make one in the temporary
+    // folder).
+    QTemporaryDir systemTemp;
+    QTemporaryDir runtime;
+    env.insert(QStringLiteral("TMPDIR"), systemTemp.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
 
     QProcess program;
     program.setProcessEnvironment(env);
@@ -206,6 +215,9 @@ void TestProgramProcess::endsWhileTheSpreadsheetProgramHangs()
     QVERIFY(!Runs(converter));
     QVERIFY(!Runs(helper));
     QVERIFY2(!QFileInfo::exists(reportFolder), qPrintable(reportFolder));
+    const QStringList left = QDir(systemTemp.path())
+                                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
     QVERIFY(ProfileFile(folder.configFile()).SectionExists(QStringLiteral("MainForm")));
 }
 

@@ -94,27 +94,48 @@ void TestStartup::createsTheFifteenWindowsInOrder()
 void TestStartup::warnsWhenTheFolderIsNotRecorded_data()
 {
     QTest::addColumn<bool>("recorded");
-    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("language"); // the chosen file; empty: the built-in texts
+    QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("firstLine");
-    QTest::newRow("no record") << false << "NoRegistryPath"
+    QTest::newRow("no record") << false << QString() << "Предупреждение"
                                << "Не удалось найти путь программы в реестре.";
-    QTest::newRow("recorded folder gone") << true << "PathNotFound"
+    QTest::newRow("recorded folder gone") << true << QString() << "Предупреждение"
                                           << "Не удалось найти папку, в которую была установлена программа.";
+    QTest::newRow("no record, English") << false << "English.lng" << "Warning"
+                                        << "The program's path could not be found in the registry.";
+    QTest::newRow("recorded folder gone, English")
+        << true << "English.lng" << "Warning"
+        << "The folder in which the program was installed could not be found.";
 }
 
+// The warning waits for the language, which is found in the very folder the search gives: it is
+// told in the program's message box, in the language chosen there.
 void TestStartup::warnsWhenTheFolderIsNotRecorded()
 {
     QFETCH(bool, recorded);
+    QFETCH(QString, language);
     TempProgramFolder folder(false);
     if (recorded)
         folder.Record(folder.path() + QStringLiteral("/moved-away"));
+    if (!language.isEmpty())
+        InstallShippedLanguages(folder.path(), language);
     ModalAnswers answers;
     CreateForms();
+    QCOMPARE(MainFrm->ProgramPath, QCoreApplication::applicationDirPath());
+    QVERIFY(answers.shown.isEmpty());
+    // The folder found is this test's own; its languages and settings are those of the temporary
+    // program folder here.
+    MainFrm->ProgramPath = folder.path();
+    EnumLanguages(folder.path());
+    if (!language.isEmpty())
+        QVERIFY(LoadLanguage());
+    MainFrm->InitProgram();
     QCOMPARE(answers.shown.size(), 1);
-    QTEST(answers.shown[0].objectName, "warning");
+    QCOMPARE(answers.shown[0].objectName, QStringLiteral("MessageFrm"));
+    QTEST(answers.shown[0].title, "caption");
+    QCOMPARE(answers.shown[0].picture, 6);
     QTEST(answers.shown[0].text.section(QLatin1Char('\n'), 0, 0), "firstLine");
     QCOMPARE(answers.shown[0].text.count(QLatin1Char('\n')), 2);
-    QCOMPARE(MainFrm->ProgramPath, QCoreApplication::applicationDirPath());
 }
 
 void TestStartup::initProgramReadsTheSettings()
@@ -266,8 +287,9 @@ void TestStartup::closesEvenWhenTheSettingsCannotBeWritten_data()
 {
     QTest::addColumn<QString>("language"); // the chosen file; empty: the built-in texts
     QTest::addColumn<QString>("told");     // how the message begins
-    QTest::newRow("built-in texts") << QString() << "Изменения не сохранены";
-    QTest::newRow("English file") << "English.lng" << "The changes were not saved";
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("built-in texts") << QString() << "Изменения не сохранены" << "Ошибка";
+    QTest::newRow("English file") << "English.lng" << "The changes were not saved" << "Error";
 }
 
 // The grower is told in the program's language, and which file it is.
@@ -290,7 +312,8 @@ void TestStartup::closesEvenWhenTheSettingsCannotBeWritten()
     QVERIFY(MainFrm->close());
     QVERIFY(!MainFrm->isVisible());
     QCOMPARE(answers.shown.size(), 1);
-    QCOMPARE(answers.shown[0].title, QStringLiteral("Hortena"));
+    QCOMPARE(answers.shown[0].objectName, QStringLiteral("MessageFrm"));
+    QTEST(answers.shown[0].title, "caption");
     QVERIFY2(answers.shown[0].text.startsWith(told), qPrintable(answers.shown[0].text));
     QCOMPARE(answers.shown[0].text, text);
 }

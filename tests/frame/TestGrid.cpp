@@ -463,7 +463,7 @@ void TestGrid::failedHandlerOfAGrowersActionIsToldAndTheGridGoesOn()
     act();
     QCOMPARE(calls, 1);
     QCOMPARE(answers.shown.size(), 1);
-    QCOMPARE(answers.shown[0].objectName, QStringLiteral("ErrorReport"));
+    QCOMPARE(answers.shown[0].objectName, QStringLiteral("MessageFrm"));
     QCOMPARE(answers.shown[0].text, QStringLiteral("Нет связи с базой данных"));
     if (handler == QLatin1String("start"))
         QVERIFY(!f.grid.Editing()); // the failed start opened no editor

@@ -585,16 +585,18 @@ void TestLangs::choiceThatCannotBeRememberedIsReported()
     OnlyMessageBox box;
     ModalAnswers answers;
     QTemporaryDir program;
-    // The file holds the text of the report, as every language file of the program does.
+    // The file holds the text of the report and its caption, as every language file of the
+    // program does.
     WriteLanguageFile(program.path(), QStringLiteral("Test.lng"),
-                      QStringLiteral("[Language]\nName=Test\n[DynText]\nKg=kg\n"
+                      QStringLiteral("[Language]\nName=Test\n[DynText]\nKg=kg\nMesErr=Error\n"
                                      "[Messages]\nFileNotWritten=Not saved:\n"));
     QVERIFY(QDir(LanguageFolder(program.path())).mkdir(QStringLiteral("lang.ini")));
     EnumLanguages(program.path());
     // The language is loaded all the same; the grower learns that the choice was not kept.
     QVERIFY(LoadLanguage());
     QCOMPARE(answers.shown.size(), 1);
-    QCOMPARE(answers.shown[0].objectName, QStringLiteral("ErrorReport"));
+    QCOMPARE(answers.shown[0].objectName, QStringLiteral("MessageFrm"));
+    QCOMPARE(answers.shown[0].title, QStringLiteral("Error"));
     QCOMPARE(answers.shown[0].text,
              QStringLiteral("Not saved: ") + LangChoiceFile(program.path()));
     QCOMPARE(GetDynText(QStringLiteral("Kg")), QStringLiteral("kg"));

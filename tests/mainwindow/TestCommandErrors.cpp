@@ -5,6 +5,8 @@
 // and from there this test, and fail it.
 #include <QtTest>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -101,12 +103,16 @@ void Click(const QString &name)
     button->click();
 }
 
+// The program's message box telling an error: its caption and one of its pictures.
+bool IsErrorBox(const ShownDialog &shown)
+{
+    return shown.objectName == QLatin1String("MessageFrm") && shown.title == QStringLiteral("Ошибка")
+           && shown.picture >= 7 && shown.picture <= 9;
+}
+
 int ErrorBoxes(const ModalAnswers &answers)
 {
-    int boxes = 0;
-    for (const ShownDialog &shown : answers.shown)
-        boxes += shown.objectName == QLatin1String("ErrorReport");
-    return boxes;
+    return int(std::count_if(answers.shown.cbegin(), answers.shown.cend(), IsErrorBox));
 }
 
 } // namespace
@@ -223,11 +229,7 @@ void TestCommandErrors::failedCommandIsToldAndTheProgramGoesOn()
     }
     command();
     QCOMPARE(ErrorBoxes(answers), 1);
-    const ShownDialog &box = *std::find_if(answers.shown.cbegin(), answers.shown.cend(),
-                                           [](const ShownDialog &shown) {
-                                               return shown.objectName == QLatin1String("ErrorReport");
-                                           });
-    QCOMPARE(box.title, QStringLiteral("Hortena"));
+    const ShownDialog &box = *std::find_if(answers.shown.cbegin(), answers.shown.cend(), IsErrorBox);
     QVERIFY2(box.text.contains(told), qPrintable(box.text));
     QVERIFY(MainFrm->isVisible());
     if (!refusingTable.isEmpty())

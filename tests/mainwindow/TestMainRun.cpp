@@ -469,7 +469,8 @@ void TestMainRun::resultStaysSavableWhenTheTicksCannotBeStored()
     AnswerDetails(answers, 1, [] { FillDetails(1, QStringLiteral("0,5"), QStringLiteral("100"),
                                                QStringLiteral("1")); });
     QVERIFY(!RunReported([] { MainFrm->OnButRun(); }));
-    QCOMPARE(answers.shown.last().title, QStringLiteral("Hortena"));
+    QCOMPARE(answers.shown.last().objectName, QStringLiteral("MessageFrm"));
+    QCOMPARE(answers.shown.last().title, QStringLiteral("Ошибка"));
     QVERIFY(MainFrm->CalcDone);
     QCOMPARE(MainFrm->gb4_Grid1->Cell(1, 1), QStringLiteral("Кальциевая селитра"));
     QVERIFY(MainFrm->ToolButton3->isEnabled());

@@ -517,28 +517,45 @@ void TestReport::wrappedTextGrowsItsRow()
 
 void TestReport::longNamePrintsWhole_data()
 {
+    QTest::addColumn<bool>("organisation"); // the organisation's name, else the calculation's
     QTest::addColumn<QString>("name");
-    // As long as the name field takes (250 characters), in either alphabet.
-    auto longName = [](const QString &part) {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("below"); // the text printed next under the name
+    auto longName = [](const QString &part, int length) {
         QString name;
-        for (int i = 1; name.size() < 250; ++i)
+        for (int i = 1; name.size() < length; ++i)
             name += part.arg(i, 2, 10, QLatin1Char('0')) + QLatin1Char(' ');
-        return name.left(250);
+        return name.left(length);
     };
-    QTest::newRow("Russian") << longName(QStringLiteral("Томат весенний оборот %1,"));
-    QTest::newRow("English") << longName(QStringLiteral("Tomato spring cycle %1,"));
+    // As long as the name field takes (250 characters), in either alphabet.
+    QTest::newRow("calculation, Russian")
+        << false << longName(QStringLiteral("Томат весенний оборот %1,"), 250) << 250 << "Дата:";
+    QTest::newRow("calculation, English")
+        << false << longName(QStringLiteral("Tomato spring cycle %1,"), 250) << 250 << "Дата:";
+    // The organisation's name is free text: one line, and several.
+    const QString heading = QStringLiteral("Расчет питательного раствора");
+    for (const int length : {30, 123}) {
+        QTest::addRow("organisation of %d, Russian", length)
+            << true << longName(QStringLiteral("Тепличный комбинат %1"), length) << length
+            << heading;
+        QTest::addRow("organisation of %d, English", length)
+            << true << longName(QStringLiteral("Greenhouse complex %1"), length) << length
+            << heading;
+    }
 }
 
-// The calculation's name prints whole, over as many lines as it needs, and the page stays one.
+// A long name prints whole, over as many lines as it needs, and the page stays one.
 void TestReport::longNamePrintsWhole()
 {
+    QFETCH(bool, organisation);
     QFETCH(QString, name);
-    QCOMPARE(name.size(), 250);
+    QFETCH(QString, below);
+    QTEST(int(name.size()), "length");
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (TReport::FindProgram(kSpreadsheetProgram).isEmpty() || pdftotext.isEmpty())
         QSKIP("LibreOffice and poppler-utils are installed by tools/install-deps.sh");
     TShownCalc calc = FullCalc();
-    calc.name = name;
+    (organisation ? calc.hoz : calc.name) = name;
     ModalAnswers answers;
     TReport report;
     report.ProgramPath = ProgramDir();
@@ -559,8 +576,7 @@ void TestReport::longNamePrintsWhole()
     const QString printed = text.simplified();
     QVERIFY2(printed.contains(name.simplified()), qPrintable(text));
     // The row below comes after the name's last line, not over it.
-    QVERIFY2(printed.indexOf(QStringLiteral("Дата:")) > printed.indexOf(name.simplified()),
-             qPrintable(text));
+    QVERIFY2(printed.indexOf(below) > printed.indexOf(name.simplified()), qPrintable(text));
     QVERIFY2(printed.contains(QStringLiteral("15.03.2024")), qPrintable(text));
 }
 
@@ -748,7 +764,9 @@ void TestReport::conversionEnds()
         painter.drawText(100, 100, QStringLiteral("Отчет"));
     }
     const QByteArray dir = QFile::encodeName(bin.path());
+    // Like LibreOffice, it keeps a folder of its own in the temporary folder it is given.
     QByteArray script = "#!/bin/sh\nfor last; do :; done\nenv > " + dir + "/env\n"
+                        "mkdir \"${TMPDIR:-/tmp}/luX.tmp\"\n"
                         "sleep 600 >/dev/null 2>&1 &\n"
                         "echo $$ $! \"$last\" > " + dir + "/started.tmp\n"
                         "mv " + dir + "/started.tmp " + dir + "/started\n";
@@ -794,7 +812,12 @@ void TestReport::conversionEnds()
         shownPdf = pdf;
         return QPdfDocument().load(pdf) == QPdfDocument::Error::None;
     };
-    QCOMPARE(report.Print(FullCalc(), true), previewed);
+    // The temporary folder the program is given, checked for what is left behind.
+    QTemporaryDir systemTemp;
+    {
+        EnvironmentValue temp("TMPDIR", QFile::encodeName(systemTemp.path()));
+        QCOMPARE(report.Print(FullCalc(), true), previewed);
+    }
     QCOMPARE(!shownPdf.isEmpty(), previewed);
     QCOMPARE(answers.shown.size(), excelError ? 2 : 1);
     QCOMPARE(answers.shown.at(0).objectName, QStringLiteral("ReportProgressFrm"));
@@ -808,7 +831,11 @@ void TestReport::conversionEnds()
     QCOMPARE(noted.size(), 3);
     QVERIFY(!Runs(noted.at(0).toLongLong()));
     QTRY_VERIFY_WITH_TIMEOUT(!Runs(noted.at(1).toLongLong()), 1000);
-    QVERIFY(!QFileInfo::exists(QFileInfo(QFile::decodeName(noted.at(2))).absolutePath()));
+    const QString reportFolder = QFileInfo(QFile::decodeName(noted.at(2))).absolutePath();
+    QVERIFY(!QFileInfo::exists(reportFolder));
+    const QStringList left = QDir(systemTemp.path())
+                                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
 
     QFile env(bin.filePath("env"));
     QVERIFY(env.open(QIODevice::ReadOnly));
@@ -816,6 +843,8 @@ void TestReport::conversionEnds()
     QVERIFY(environment.contains("\nPATH=") || environment.startsWith("PATH="));
     QVERIFY(!environment.contains("HORTENA_DB_PASSWORD"));
     QVERIFY(!environment.contains("secret-"));
+    QVERIFY2(environment.contains("\nTMPDIR=" + QFile::encodeName(reportFolder) + '/'),
+             environment.constData());
 }
 
 QTEST_MAIN(TestReport)

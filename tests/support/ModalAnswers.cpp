@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include "frame/MessageForm.h"
 #include "frame/Modal.h"
 
 ModalAnswers::ModalAnswers()
@@ -16,6 +17,8 @@ ModalAnswers::ModalAnswers()
             seen.text = box->text();
         else if (auto *label = dialog.findChild<QLabel *>(QStringLiteral("MsgLabel")))
             seen.text = label->text();
+        if (auto *box = qobject_cast<TMessageFrm *>(&dialog))
+            seen.picture = box->PictureIndex();
         shown.append(seen);
         if (respond)
             return respond(dialog);

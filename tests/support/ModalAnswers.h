@@ -14,6 +14,7 @@ struct ShownDialog {
     QString objectName; // the window's instance name, or the platform box's name
     QString title;
     QString text;       // the message of a message box, with '\n' line breaks
+    int picture = -1;   // the mascot picture of the program's message box; -1 for none
 };
 
 class ModalAnswers
