@@ -664,9 +664,15 @@ QStringList TEngineStatement::ColumnNames() const
 namespace {
 
 // The transactions the program starts: each sees the database as it was at its start, writes, and
-// waits for a row another transaction holds.
-const char kTransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency,
-                                       isc_tpb_wait};
+// waits for a row another transaction holds at most kLockTimeoutSeconds.
+const char kTransactionParameters[] = {
+    isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait, isc_tpb_lock_timeout, 4,
+    char(kLockTimeoutSeconds & 0xFF), char((kLockTimeoutSeconds >> 8) & 0xFF),
+    char((kLockTimeoutSeconds >> 16) & 0xFF), char((kLockTimeoutSeconds >> 24) & 0xFF)};
+
+// A short look that must never wait: reads what is committed now.
+const char kLookParameters[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                isc_tpb_rec_version, isc_tpb_nowait};
 
 isc_tr_handle StartEngineTransaction(isc_db_handle db, const char *parameters, int length,
                                      ISC_STATUS *status)
@@ -688,12 +694,66 @@ void DiscardEngineTransaction(isc_tr_handle &transaction)
     transaction = 0;
 }
 
+// True while the transaction of that number is still running: it has neither committed nor rolled
+// back. Asked of the engine's monitoring tables, outside the caller's transaction.
+bool TransactionRunning(const TDatabase &database, qint64 number)
+{
+    isc_db_handle db = DatabaseHandle(database);
+    if (!db || number <= 0)
+        return false;
+    ISC_STATUS_ARRAY status = {};
+    isc_tr_handle transaction = StartEngineTransaction(db, kLookParameters, sizeof kLookParameters, status);
+    if (!transaction)
+        return false;
+    const QByteArray sql = QByteArrayLiteral("select count(*) from mon$transactions where mon$transaction_id = ")
+                           + QByteArray::number(number);
+    std::unique_ptr<char[]> memory(new char[XSQLDA_LENGTH(1)]());
+    XSQLDA *da = reinterpret_cast<XSQLDA *>(memory.get());
+    da->version = SQLDA_VERSION1;
+    da->sqln = 1;
+    ISC_INT64 count = 0;
+    short null = 0;
+    bool running = false;
+    isc_stmt_handle statement = 0;
+    if (!isc_dsql_allocate_statement(status, &db, &statement)
+        && !isc_dsql_prepare(status, &transaction, &statement, 0, sql.constData(), SQL_DIALECT_V6, da)
+        && da->sqld == 1) {
+        da->sqlvar[0].sqltype = SQL_INT64 | 1;
+        da->sqlvar[0].sqlscale = 0;
+        da->sqlvar[0].sqllen = sizeof count;
+        da->sqlvar[0].sqldata = reinterpret_cast<char *>(&count);
+        da->sqlvar[0].sqlind = &null;
+        running = !isc_dsql_execute(status, &transaction, &statement, SQL_DIALECT_V6, nullptr)
+                  && isc_dsql_fetch(status, &statement, SQL_DIALECT_V6, da) == 0 && !null && count > 0;
+    }
+    if (statement)
+        isc_dsql_free_statement(status, &statement, DSQL_drop);
+    DiscardEngineTransaction(transaction);
+    return running;
+}
+
+// A row the statement needs is held by another transaction: that transaction did not end within
+// the time-out (it still runs), or the two waited for each other.
+bool HeldElsewhere(const TDatabase &database, const TEngineFailure &failure)
+{
+    if (failure.Has(isc_lock_timeout) || failure.Has(isc_lock_conflict))
+        return true;
+    if (failure.Has(isc_update_conflict)) {
+        // The engine tells an update conflict alike whether the other transaction committed its
+        // change of the row or still holds it; only the second goes away by trying again.
+        return TransactionRunning(database, failure.Argument(isc_concurrent_transaction, 0).toLongLong());
+    }
+    return failure.Has(isc_deadlock);
+}
+
 // Raises the error of a call the engine refused, in the program's words where they exist: a row
-// another workstation changed or deleted, a name it saved, a connection that no longer answers
-// (closed, as the check before every command closes it); else the engine's words.
+// another workstation holds, changed or deleted, a name it saved, a connection that no longer
+// answers (closed, as the check before every command closes it); else the engine's words.
 [[noreturn]] void ThrowFailure(TDatabase &database, const ISC_STATUS *status)
 {
     const TEngineFailure failure = ReadFailure(status);
+    if (HeldElsewhere(database, failure))
+        throw MessageError(QStringLiteral("LockedElsewhere"), failure.Text);
     if (failure.Has(isc_update_conflict))
         throw MessageError(QStringLiteral("ChangedElsewhere"), failure.Text);
     if (failure.Has(isc_unique_key_violation))

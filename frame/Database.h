@@ -5,8 +5,8 @@
 // tested on their own.
 //
 // Qt's driver opens and closes the connection; transactions and statements go through the
-// Firebird client library on it, because only there can a transaction be given its parameters and
-// a failure be told by the engine's error codes rather than its English words.
+// Firebird client library on it, because only there can a transaction be given a lock time-out
+// and a failure be told by the engine's error codes rather than its English words.
 //
 // Statements are texts with '?' for every outside value; the values travel as bound parameters
 // (see frame/Statements.h), never inside the text. Values read come back as the program's texts:
@@ -25,6 +25,11 @@
 class TDataSet;
 class TEngineStatement;
 class TTransaction;
+
+// How long a statement waits for a row that another workstation's transaction holds (an update
+// or delete not yet committed there) before it gives up: a workstation that hangs in the middle
+// of a commit never freezes the others.
+inline constexpr int kLockTimeoutSeconds = 5;
 
 // The login's password: HORTENA_DB_PASSWORD when the environment sets it, else the program's
 // default. It is never shown, logged or stored.
@@ -95,8 +100,9 @@ private:
 // A transaction role on the connection (`TransactionRw`, `TransactionConstant`): a dataset reads
 // inside one that starts when it opens and ends when its rows are read; the statement object runs
 // each statement in one of its own, committed at once. A transaction sees the database as it was
-// when it started. A transaction that is not committed is rolled back, also when the connection
-// closes.
+// when it started, and waits for a row another transaction holds no longer than
+// kLockTimeoutSeconds. A transaction that is not committed is rolled back, also when the
+// connection closes.
 class TTransaction
 {
 public:
@@ -213,9 +219,10 @@ QString DatabaseValueText(const QVariant &value);
 // Refusals that come from another workstation raise MessageError instead: "CalcNameTaken"
 // when a calculation of that name was just saved, "ChangedElsewhere" when a row the statement
 // changes was just changed (update conflict) or, for a statement that expects a number of rows,
-// when another number of rows answered (the row was changed or deleted since it was read), and
-// "...DeletedElsewhere" when the department, greenhouse or culture a row is filed under was
-// deleted there. A connection that no longer answers is closed and raises
+// when another number of rows answered (the row was changed or deleted since it was read),
+// "LockedElsewhere" when a row it changes is held by a transaction there that did not end within
+// kLockTimeoutSeconds, and "...DeletedElsewhere" when the department, greenhouse or culture a row
+// is filed under was deleted there. A connection that no longer answers is closed and raises
 // MessageError "NoDataBase", as the check before a command tells it.
 void ExecQuery(TQuery &Query);
 // Runs the statements held in Queries, in order, in one transaction (that of the first) and
