@@ -3,6 +3,7 @@
 #include <ibase.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -732,6 +733,31 @@ bool TransactionRunning(const TDatabase &database, qint64 number)
     return running;
 }
 
+// The file as the grower chose it, for the messages that name it.
+QString FileDetail(const TDatabase &database)
+{
+    return QLatin1Char(' ') + database.DBName();
+}
+
+// A page the engine found broken, or a read or write of the file that failed for another reason
+// than room: the file cannot be worked with.
+bool DatabaseDamaged(const TEngineFailure &failure)
+{
+    for (const ISC_STATUS code : {isc_bug_check, isc_db_corrupt, isc_badpage, isc_badpagtyp,
+                                  isc_page_type_err, isc_bad_checksum, isc_io_error})
+        if (failure.Has(code))
+            return true;
+    return false;
+}
+
+// The file cannot grow: its disk is full, or a limit on the size of files or on the user's share
+// of the disk is reached.
+bool DatabaseCannotGrow(const TEngineFailure &failure)
+{
+    return failure.Has(isc_io_error)
+           && (failure.SystemError == ENOSPC || failure.SystemError == EDQUOT || failure.SystemError == EFBIG);
+}
+
 // A row the statement needs is held by another transaction: that transaction did not end within
 // the time-out (it still runs), or the two waited for each other.
 bool HeldElsewhere(const TDatabase &database, const TEngineFailure &failure)
@@ -746,12 +772,21 @@ bool HeldElsewhere(const TDatabase &database, const TEngineFailure &failure)
     return failure.Has(isc_deadlock);
 }
 
-// Raises the error of a call the engine refused, in the program's words where they exist: a row
-// another workstation holds, changed or deleted, a name it saved, a connection that no longer
-// answers (closed, as the check before every command closes it); else the engine's words.
+// Raises the error of a call the engine refused, in the program's words where they exist: a
+// database that cannot be read or cannot grow, a row another workstation holds, changed or deleted,
+// a name it saved, a connection that no longer answers (closed, as the check before every command
+// closes it); else the engine's words.
 [[noreturn]] void ThrowFailure(TDatabase &database, const ISC_STATUS *status)
 {
     const TEngineFailure failure = ReadFailure(status);
+    if (DatabaseCannotGrow(failure))
+        throw MessageError(QStringLiteral("DataBaseFull"), failure.Text, FileDetail(database));
+    if (DatabaseDamaged(failure)) {
+        // The engine may have dropped the connection over a broken page; then it is closed here,
+        // so that the program never counts a connection that is gone.
+        database.Probe();
+        throw MessageError(QStringLiteral("UnreadableDataBase"), failure.Text, FileDetail(database));
+    }
     if (HeldElsewhere(database, failure))
         throw MessageError(QStringLiteral("LockedElsewhere"), failure.Text);
     if (failure.Has(isc_update_conflict))

@@ -151,6 +151,8 @@ public:
     // Runs the select and reads every row; an open dataset is closed first. A failure raises
     // AppError with the engine's message and leaves the dataset closed; when the connection no
     // longer answers (a server gone away) it is closed and MessageError "NoDataBase" is raised.
+    // A database that cannot be read (a damaged page) raises MessageError "UnreadableDataBase",
+    // naming the file; the connection stays open while the engine keeps it.
     void Open();
     void Close();
     bool Active() const { return active_; }
@@ -222,8 +224,10 @@ QString DatabaseValueText(const QVariant &value);
 // when another number of rows answered (the row was changed or deleted since it was read),
 // "LockedElsewhere" when a row it changes is held by a transaction there that did not end within
 // kLockTimeoutSeconds, and "...DeletedElsewhere" when the department, greenhouse or culture a row
-// is filed under was deleted there. A connection that no longer answers is closed and raises
-// MessageError "NoDataBase", as the check before a command tells it.
+// is filed under was deleted there. A database that cannot grow (its disk is full) raises
+// MessageError "DataBaseFull", one that cannot be read (a damaged page) "UnreadableDataBase",
+// both naming the file. A connection that no longer answers is closed and raises MessageError
+// "NoDataBase", as the check before a command tells it.
 void ExecQuery(TQuery &Query);
 // Runs the statements held in Queries, in order, in one transaction (that of the first) and
 // commits once: all stored, or, when one fails, none of them (rolled back) and AppError raised.
