@@ -172,7 +172,14 @@ isc_db_handle DatabaseHandle(const TDatabase &database)
     return handle.metaType() == QMetaType::fromType<isc_db_handle>() ? handle.value<isc_db_handle>() : 0;
 }
 
-[[noreturn]] void ThrowFailure(TDatabase &database, const ISC_STATUS *status);
+[[noreturn]] void ThrowFailure(TDatabase &database, const TEngineFailure &failure);
+
+// As ThrowFailure, for the status vector of the call that failed; read before any other call, whose
+// answer could take the place of the texts it points to.
+[[noreturn]] void ThrowFailure(TDatabase &database, const ISC_STATUS *status)
+{
+    ThrowFailure(database, ReadFailure(status));
+}
 
 } // namespace
 
@@ -618,11 +625,13 @@ QVariant TEngineStatement::ReadBlob(ISC_QUAD *id)
             break;
         bytes.append(segment, length);
     }
-    const bool failed = status[1] != isc_segstr_eof;
-    ISC_STATUS_ARRAY closing = {};
-    isc_close_blob(closing, &blob);
-    if (failed)
-        Fail(status);
+    if (status[1] != isc_segstr_eof) {
+        const TEngineFailure failure = ReadFailure(status);
+        ISC_STATUS_ARRAY closing = {};
+        isc_close_blob(closing, &blob);
+        ThrowFailure(database_, failure);
+    }
+    isc_close_blob(status, &blob);
     return bytes;
 }
 
@@ -776,9 +785,8 @@ bool HeldElsewhere(const TDatabase &database, const TEngineFailure &failure)
 // database that cannot be read or cannot grow, a row another workstation holds, changed or deleted,
 // a name it saved, a connection that no longer answers (closed, as the check before every command
 // closes it); else the engine's words.
-[[noreturn]] void ThrowFailure(TDatabase &database, const ISC_STATUS *status)
+[[noreturn]] void ThrowFailure(TDatabase &database, const TEngineFailure &failure)
 {
-    const TEngineFailure failure = ReadFailure(status);
     if (DatabaseCannotGrow(failure))
         throw MessageError(QStringLiteral("DataBaseFull"), failure.Text, FileDetail(database));
     if (DatabaseDamaged(failure)) {
@@ -1001,8 +1009,9 @@ void TTransaction::Commit()
     handle_ = 0;
     ISC_STATUS_ARRAY status = {};
     if (isc_commit_transaction(status, &transaction)) {
+        const TEngineFailure failure = ReadFailure(status);
         DiscardEngineTransaction(transaction); // nothing of it stays
-        ThrowFailure(DefaultDatabase, status);
+        ThrowFailure(DefaultDatabase, failure);
     }
 }
 
