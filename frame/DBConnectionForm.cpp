@@ -45,15 +45,15 @@ QString NoDataBaseText()
     return GetMessageText(QStringLiteral("NoDataBase"));
 }
 
-QString UnreadableDataBaseText()
+QString UnreadableDataBaseText(const QString &file)
 {
-    return GetMessageText(QStringLiteral("UnreadableDataBase"));
+    return GetMessageText(QStringLiteral("UnreadableDataBase")) + QLatin1Char(' ') + file;
 }
 
 QString ConnectFailureText(const AppError &error, const QString &general)
 {
     if (const auto *named = dynamic_cast<const MessageError *>(&error))
-        return GetMessageText(named->key());
+        return GetErrorText(*named);
     return general;
 }
 

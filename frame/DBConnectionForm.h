@@ -63,7 +63,8 @@ extern TDBConnectionFrm *DBConnectionFrm;
 QString NoConnectionText();  // the start could not connect the database
 QString CanNotConnectText(); // the dialog could not connect the file
 QString NoDataBaseText();    // a command needs the database
-QString UnreadableDataBaseText(); // the file opened but holds no database of the program
+// The file `file` cannot be read: it holds no database of the program, or it is damaged.
+QString UnreadableDataBaseText(const QString &file);
 // What the grower is told when connecting failed: the error's own message when it names one (a
-// server name without the password setting), else `general`.
+// server name without the password setting), with what it names; else `general`.
 QString ConnectFailureText(const AppError &error, const QString &general);

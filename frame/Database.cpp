@@ -1,21 +1,30 @@
 #include "frame/Database.h"
 
+#include <ibase.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStandardPaths>
 
 #include "frame/SharedUtils.h"
 #include "platform/AppError.h"
 #include "platform/TerminationSignals.h"
+
+static_assert(std::is_same_v<unsigned int, isc_tr_handle>,
+              "TTransaction keeps the engine's transaction handle as unsigned int");
 
 namespace {
 
@@ -62,47 +71,743 @@ const TConstraintText kDeletedParents[] = {
     {"FK_MICRO_CULTURE", "CultureDeletedElsewhere"},
 };
 
-// The message key of the constraint the engine names in its error, from `table`; null when none.
+// The message key of the constraint `name`, from `table`; null when none.
 template <size_t N>
-const char *ConstraintMessage(const QSqlError &error, const TConstraintText (&table)[N])
+const char *ConstraintMessage(const QString &name, const TConstraintText (&table)[N])
 {
-    for (const TConstraintText &entry : table) {
-        const QString quoted = QLatin1Char('"') + QLatin1String(entry.Constraint) + QLatin1Char('"');
-        if (error.databaseText().contains(quoted, Qt::CaseInsensitive))
+    for (const TConstraintText &entry : table)
+        if (name.compare(QLatin1String(entry.Constraint), Qt::CaseInsensitive) == 0)
             return entry.MessageKey;
-    }
     return nullptr;
 }
 
-// Raises the error of a refused statement: the message of a taken name, of a row another
-// workstation changed at the same moment or of a row filed under one deleted there, else the
-// engine's words.
-[[noreturn]] void ThrowStatementError(const QSqlError &error)
+// ---- what the engine answers ----------------------------------------------------------------
+
+// One error code of the engine, with the values its message names (constraint and table names,
+// file names, numbers), in order.
+struct TEngineCode {
+    ISC_STATUS Code = 0;
+    QStringList Arguments;
+};
+
+// A call the engine refused, as its status vector told it.
+struct TEngineFailure {
+    QList<TEngineCode> Codes;
+    int SystemError = 0; // the operating system's error number, when the engine passed one on
+    QString Text;        // the engine's own words
+
+    const TEngineCode *Find(ISC_STATUS code) const
+    {
+        for (const TEngineCode &entry : Codes)
+            if (entry.Code == code)
+                return &entry;
+        return nullptr;
+    }
+    bool Has(ISC_STATUS code) const { return Find(code) != nullptr; }
+    QString Argument(ISC_STATUS code, int index) const
+    {
+        const TEngineCode *entry = Find(code);
+        return entry ? entry->Arguments.value(index) : QString();
+    }
+};
+
+TEngineFailure ReadFailure(const ISC_STATUS *status)
 {
-    // Firebird's SQLCODE for an update conflict: a row this statement changes was changed by a
-    // transaction that committed after this one began.
-    if (error.nativeErrorCode() == QLatin1String("-913"))
-        throw MessageError(QStringLiteral("ChangedElsewhere"), ErrorText(error));
-    // Firebird's SQLCODE for a violated primary or unique key.
-    if (error.nativeErrorCode() == QLatin1String("-803"))
-        if (const char *key = ConstraintMessage(error, kTakenNames))
-            throw MessageError(QLatin1String(key), ErrorText(error));
-    // Firebird's SQLCODE for a violated foreign key.
-    if (error.nativeErrorCode() == QLatin1String("-530"))
-        if (const char *key = ConstraintMessage(error, kDeletedParents))
-            throw MessageError(QLatin1String(key), ErrorText(error));
-    throw AppError(ErrorText(error));
+    TEngineFailure failure;
+    auto argument = [&failure](const QString &value) {
+        if (!failure.Codes.isEmpty())
+            failure.Codes.last().Arguments << value;
+    };
+    for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
+        const ISC_STATUS kind = *p++;
+        if (kind == isc_arg_warning)
+            break; // the warnings after the error tell nothing about it
+        switch (kind) {
+        case isc_arg_gds:
+            failure.Codes.append(TEngineCode{*p++, {}});
+            break;
+        case isc_arg_string:
+            argument(QString::fromUtf8(reinterpret_cast<const char *>(*p++)));
+            break;
+        case isc_arg_cstring: {
+            const int length = int(*p++);
+            argument(QString::fromUtf8(reinterpret_cast<const char *>(*p++), length));
+            break;
+        }
+        case isc_arg_number:
+            argument(QString::number(*p++));
+            break;
+        case isc_arg_unix:
+            failure.SystemError = int(*p++);
+            break;
+        default: // the SQL state, or a system's error code of another kind: one value
+            ++p;
+            break;
+        }
+    }
+    char buffer[512];
+    const ISC_STATUS *cursor = status;
+    while (fb_interpret(buffer, sizeof buffer, &cursor)) {
+        if (!failure.Text.isEmpty())
+            failure.Text += QStringLiteral(" - ");
+        failure.Text += QString::fromUtf8(buffer);
+    }
+    if (failure.Text.isEmpty())
+        failure.Text = QStringLiteral("Ошибка базы данных");
+    return failure;
 }
 
-// Raises again the failure being handled, unless the connection no longer answers (a server that
-// stopped, a network cut): then the connection is closed, as the check before every command
-// closes it, and the grower is told what that check tells, not the client library's words about
-// the lost line. Called only inside a catch block.
-[[noreturn]] void RethrowUnlessConnectionLost(TDatabase &database)
+bool Failed(const ISC_STATUS *status)
 {
+    return status[0] == 1 && status[1] != 0;
+}
+
+// The engine's handle of the connection, 0 when it is closed.
+isc_db_handle DatabaseHandle(const TDatabase &database)
+{
+    const QSqlDatabase connection = database.Connection();
+    if (!connection.isOpen() || !connection.driver())
+        return 0;
+    const QVariant handle = connection.driver()->handle();
+    return handle.metaType() == QMetaType::fromType<isc_db_handle>() ? handle.value<isc_db_handle>() : 0;
+}
+
+[[noreturn]] void ThrowFailure(TDatabase &database, const TEngineFailure &failure);
+
+// As ThrowFailure, for the status vector of the call that failed; read before any other call, whose
+// answer could take the place of the texts it points to.
+[[noreturn]] void ThrowFailure(TDatabase &database, const ISC_STATUS *status)
+{
+    ThrowFailure(database, ReadFailure(status));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+// One statement prepared on the connection inside a transaction, with room for the values it
+// takes and the columns it gives. Values travel as the program's Qt values: numbers as int,
+// qlonglong or double, dates as QDate, texts as QString, null as a null QVariant.
+class TEngineStatement
+{
+public:
+    TEngineStatement(TTransaction &transaction, const QString &text);
+    ~TEngineStatement();
+    TEngineStatement(const TEngineStatement &) = delete;
+    TEngineStatement &operator=(const TEngineStatement &) = delete;
+
+    // Runs the statement with `values`, in the order of its '?' marks. The row a statement with
+    // a RETURNING clause gives is then in Returned(); a select's rows come from Fetch.
+    void Execute(const QVariantList &values);
+    // The next row of a select into `row`; false after the last.
+    bool Fetch(QVariantList &row);
+    // The rows the last run inserted, updated or deleted.
+    int RowsAffected();
+    QStringList ColumnNames() const;
+    const QVariantList &Returned() const { return returned_; }
+
+private:
+    // Room for the values of one side of the statement (its parameters or its columns).
+    struct TArea {
+        std::unique_ptr<char[]> memory;
+        std::vector<std::vector<char>> data;
+        std::vector<short> nulls;
+        XSQLDA *Da() const { return reinterpret_cast<XSQLDA *>(memory.get()); }
+        int Count() const { return memory ? Da()->sqld : 0; }
+    };
+
+    [[noreturn]] void Fail(const ISC_STATUS *status);
+    // Describes one side of the prepared statement into `area` and gives each value its room.
+    void Describe(TArea &area, bool input);
+    void Bind(const QVariantList &values);
+    QVariant Read(const XSQLVAR &var);
+    QVariant ReadBlob(ISC_QUAD *id);
+    void ReadRow(QVariantList &row);
+
+    TTransaction &transaction_;
+    TDatabase &database_;
+    isc_db_handle db_ = 0;
+    isc_stmt_handle statement_ = 0;
+    int type_ = 0;
+    bool cursorOpen_ = false;
+    TArea input_;
+    TArea output_;
+    QVariantList returned_;
+};
+
+namespace {
+
+// Dates and times as the engine counts them: days from 17 November 1858, and ten-thousandths of a
+// second from midnight.
+const QDate kEngineDayZero(1858, 11, 17);
+
+ISC_DATE EngineDate(const QDate &date)
+{
+    return ISC_DATE(kEngineDayZero.daysTo(date));
+}
+
+ISC_TIME EngineTime(const QTime &time)
+{
+    return ISC_TIME(QTime(0, 0).msecsTo(time)) * 10;
+}
+
+// A value the program binds counts as null as the database driver counted it: no value, or an
+// empty text, date or byte array that was never given one.
+bool IsNullValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isNull();
+    case QMetaType::QByteArray:
+        return value.toByteArray().isNull();
+    case QMetaType::QDate:
+        return value.toDate().isNull();
+    case QMetaType::QTime:
+        return value.toTime().isNull();
+    case QMetaType::QDateTime:
+        return value.toDateTime().isNull();
+    default:
+        return false;
+    }
+}
+
+double Scaled(const QVariant &value, short scale)
+{
+    return std::floor(0.5 + value.toDouble() * std::pow(10.0, -scale));
+}
+
+} // namespace
+
+TEngineStatement::TEngineStatement(TTransaction &transaction, const QString &text)
+    : transaction_(transaction), database_(transaction.DefaultDatabase)
+{
+    db_ = DatabaseHandle(database_);
+    ISC_STATUS_ARRAY status = {};
+    if (isc_dsql_allocate_statement(status, &db_, &statement_))
+        Fail(status);
+    const QByteArray sql = text.toUtf8();
+    isc_tr_handle tr = transaction_.Handle();
+    if (isc_dsql_prepare(status, &tr, &statement_, 0, sql.constData(),
+                         SQL_DIALECT_V6, nullptr))
+        Fail(status);
+    const char item = isc_info_sql_stmt_type;
+    char answer[16] = {};
+    if (isc_dsql_sql_info(status, &statement_, 1, &item, sizeof answer, answer))
+        Fail(status);
+    const short length = short(isc_vax_integer(answer + 1, 2));
+    type_ = int(isc_vax_integer(answer + 3, length));
+    Describe(input_, true);
+    Describe(output_, false);
+}
+
+TEngineStatement::~TEngineStatement()
+{
+    if (statement_) {
+        ISC_STATUS_ARRAY status = {};
+        isc_dsql_free_statement(status, &statement_, DSQL_drop); // gone with a closed connection
+    }
+}
+
+void TEngineStatement::Fail(const ISC_STATUS *status)
+{
+    ThrowFailure(database_, status);
+}
+
+void TEngineStatement::Describe(TArea &area, bool input)
+{
+    ISC_STATUS_ARRAY status = {};
+    short room = 0;
+    for (;;) {
+        area.memory.reset(new char[XSQLDA_LENGTH(std::max<short>(room, 1))]());
+        XSQLDA *da = area.Da();
+        da->version = SQLDA_VERSION1;
+        da->sqln = std::max<short>(room, 1);
+        const ISC_STATUS failed = input ? isc_dsql_describe_bind(status, &statement_, SQL_DIALECT_V6, da)
+                                        : isc_dsql_describe(status, &statement_, SQL_DIALECT_V6, da);
+        if (failed)
+            Fail(status);
+        if (da->sqld <= da->sqln)
+            break;
+        room = da->sqld;
+    }
+    XSQLDA *da = area.Da();
+    area.data.assign(size_t(da->sqld), {});
+    area.nulls.assign(size_t(da->sqld), 0);
+    for (int i = 0; i < da->sqld; ++i) {
+        XSQLVAR &var = da->sqlvar[i];
+        switch (var.sqltype & ~1) {
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIME:
+        case SQL_TIMESTAMP:
+        case SQL_BOOLEAN:
+        case SQL_BLOB:
+            break;
+        case SQL_TEXT:
+        case SQL_VARYING:
+            if (!input)
+                break;
+            Q_FALLTHROUGH();
+        default:
+            // Texts the program sends go with their own length; a kind the program does not
+            // read comes as text.
+            var.sqltype = SQL_VARYING | (var.sqltype & 1);
+            var.sqllen = input ? 0 : 256;
+            break;
+        }
+        if (input && (var.sqltype & ~1) == SQL_BLOB) {
+            var.sqltype = SQL_VARYING; // the engine makes the text into the column's blob
+            var.sqllen = 0;
+        }
+        if (input)
+            var.sqltype |= 1; // every value may be null
+        const bool varying = (var.sqltype & ~1) == SQL_VARYING;
+        area.data[size_t(i)].assign(size_t(var.sqllen) + (varying ? sizeof(short) : 0) + 1, 0);
+        var.sqldata = area.data[size_t(i)].data();
+        var.sqlind = &area.nulls[size_t(i)];
+    }
+}
+
+void TEngineStatement::Bind(const QVariantList &values)
+{
+    XSQLDA *da = input_.Da();
+    if (values.size() != input_.Count())
+        throw AppError(QStringLiteral("Число значений (%1) не совпадает с числом параметров (%2)")
+                           .arg(values.size())
+                           .arg(input_.Count()));
+    for (int i = 0; i < input_.Count(); ++i) {
+        XSQLVAR &var = da->sqlvar[i];
+        const QVariant &value = values.at(i);
+        *var.sqlind = IsNullValue(value) ? -1 : 0;
+        if (*var.sqlind)
+            continue;
+        std::vector<char> &room = input_.data[size_t(i)];
+        char *data = room.data();
+        switch (var.sqltype & ~1) {
+        case SQL_VARYING: {
+            const QByteArray text = value.toString().toUtf8();
+            if (text.size() > 32765)
+                throw AppError(QStringLiteral("Текст слишком длинный для базы данных"));
+            room.assign(sizeof(short) + size_t(text.size()) + 1, 0);
+            const short length = short(text.size());
+            std::memcpy(room.data(), &length, sizeof length);
+            std::memcpy(room.data() + sizeof length, text.constData(), size_t(text.size()));
+            var.sqldata = room.data();
+            var.sqllen = length;
+            break;
+        }
+        case SQL_SHORT: {
+            const short number = var.sqlscale < 0 ? short(Scaled(value, var.sqlscale)) : short(value.toInt());
+            std::memcpy(data, &number, sizeof number);
+            break;
+        }
+        case SQL_LONG: {
+            const qint32 number = var.sqlscale < 0 ? qint32(Scaled(value, var.sqlscale)) : qint32(value.toInt());
+            std::memcpy(data, &number, sizeof number);
+            break;
+        }
+        case SQL_INT64: {
+            const qint64 number = var.sqlscale < 0 ? qint64(Scaled(value, var.sqlscale)) : value.toLongLong();
+            std::memcpy(data, &number, sizeof number);
+            break;
+        }
+        case SQL_FLOAT: {
+            const float number = float(value.toDouble());
+            std::memcpy(data, &number, sizeof number);
+            break;
+        }
+        case SQL_DOUBLE: {
+            const double number = value.toDouble();
+            std::memcpy(data, &number, sizeof number);
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            const ISC_DATE date = EngineDate(value.toDate());
+            std::memcpy(data, &date, sizeof date);
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            const ISC_TIME time = EngineTime(value.toTime());
+            std::memcpy(data, &time, sizeof time);
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            const QDateTime moment = value.toDateTime();
+            ISC_TIMESTAMP stamp;
+            stamp.timestamp_date = EngineDate(moment.date());
+            stamp.timestamp_time = EngineTime(moment.time());
+            std::memcpy(data, &stamp, sizeof stamp);
+            break;
+        }
+        case SQL_BOOLEAN:
+            *data = value.toBool() ? 1 : 0;
+            break;
+        default: // SQL_NULL: only whether the value is null
+            break;
+        }
+    }
+}
+
+void TEngineStatement::Execute(const QVariantList &values)
+{
+    ISC_STATUS_ARRAY status = {};
+    if (cursorOpen_) {
+        isc_dsql_free_statement(status, &statement_, DSQL_close);
+        cursorOpen_ = false;
+    }
+    returned_.clear();
+    Bind(values);
+    XSQLDA *input = input_.Count() > 0 ? input_.Da() : nullptr;
+    isc_tr_handle tr = transaction_.Handle();
+    if (type_ == isc_info_sql_stmt_exec_procedure && output_.Count() > 0) {
+        // A RETURNING clause (or a procedure's answer): one row, given by the run itself.
+        if (isc_dsql_execute2(status, &tr, &statement_, SQL_DIALECT_V6,
+                              input, output_.Da()))
+            Fail(status);
+        ReadRow(returned_);
+        return;
+    }
+    if (isc_dsql_execute(status, &tr, &statement_, SQL_DIALECT_V6, input))
+        Fail(status);
+    cursorOpen_ = type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd;
+}
+
+bool TEngineStatement::Fetch(QVariantList &row)
+{
+    row.clear();
+    if (!cursorOpen_)
+        return false;
+    ISC_STATUS_ARRAY status = {};
+    const ISC_STATUS result = isc_dsql_fetch(status, &statement_, SQL_DIALECT_V6, output_.Da());
+    if (result == 100) {
+        isc_dsql_free_statement(status, &statement_, DSQL_close);
+        cursorOpen_ = false;
+        return false;
+    }
+    if (result)
+        Fail(status);
+    ReadRow(row);
+    return true;
+}
+
+void TEngineStatement::ReadRow(QVariantList &row)
+{
+    row.clear();
+    XSQLDA *da = output_.Da();
+    for (int i = 0; i < output_.Count(); ++i)
+        row << Read(da->sqlvar[i]);
+}
+
+QVariant TEngineStatement::Read(const XSQLVAR &var)
+{
+    const char *data = var.sqldata;
+    const bool scaled = var.sqlscale < 0;
+    const double scale = std::pow(10.0, var.sqlscale);
+    const int kind = var.sqltype & ~1;
+    if ((var.sqltype & 1) && *var.sqlind) {
+        QMetaType type;
+        switch (kind) {
+        case SQL_VARYING:
+        case SQL_TEXT:
+            type = QMetaType::fromType<QString>();
+            break;
+        case SQL_SHORT:
+        case SQL_LONG:
+            type = scaled ? QMetaType::fromType<double>() : QMetaType::fromType<int>();
+            break;
+        case SQL_INT64:
+            type = scaled ? QMetaType::fromType<double>() : QMetaType::fromType<qlonglong>();
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+            type = QMetaType::fromType<double>();
+            break;
+        case SQL_TYPE_DATE:
+            type = QMetaType::fromType<QDate>();
+            break;
+        case SQL_TYPE_TIME:
+            type = QMetaType::fromType<QTime>();
+            break;
+        case SQL_TIMESTAMP:
+            type = QMetaType::fromType<QDateTime>();
+            break;
+        case SQL_BLOB:
+            type = QMetaType::fromType<QByteArray>();
+            break;
+        case SQL_BOOLEAN:
+            type = QMetaType::fromType<bool>();
+            break;
+        default:
+            break;
+        }
+        return QVariant(type);
+    }
+    switch (kind) {
+    case SQL_VARYING: {
+        short length = 0;
+        std::memcpy(&length, data, sizeof length);
+        return QString::fromUtf8(data + sizeof length, length);
+    }
+    case SQL_TEXT:
+        return QString::fromUtf8(data, var.sqllen);
+    case SQL_SHORT: {
+        short number = 0;
+        std::memcpy(&number, data, sizeof number);
+        return scaled ? QVariant(number * scale) : QVariant(int(number));
+    }
+    case SQL_LONG: {
+        qint32 number = 0;
+        std::memcpy(&number, data, sizeof number);
+        return scaled ? QVariant(number * scale) : QVariant(int(number));
+    }
+    case SQL_INT64: {
+        qint64 number = 0;
+        std::memcpy(&number, data, sizeof number);
+        return scaled ? QVariant(double(number) * scale) : QVariant(qlonglong(number));
+    }
+    case SQL_FLOAT: {
+        float number = 0;
+        std::memcpy(&number, data, sizeof number);
+        return double(number);
+    }
+    case SQL_DOUBLE: {
+        double number = 0;
+        std::memcpy(&number, data, sizeof number);
+        return number;
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE date = 0;
+        std::memcpy(&date, data, sizeof date);
+        return kEngineDayZero.addDays(date);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME time = 0;
+        std::memcpy(&time, data, sizeof time);
+        return QTime(0, 0).addMSecs(int(time / 10));
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP stamp;
+        std::memcpy(&stamp, data, sizeof stamp);
+        return QDateTime(kEngineDayZero.addDays(stamp.timestamp_date),
+                         QTime(0, 0).addMSecs(int(stamp.timestamp_time / 10)));
+    }
+    case SQL_BOOLEAN:
+        return bool(*data);
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, data, sizeof id);
+        return ReadBlob(&id);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TEngineStatement::ReadBlob(ISC_QUAD *id)
+{
+    ISC_STATUS_ARRAY status = {};
+    isc_blob_handle blob = 0;
+    isc_tr_handle tr = transaction_.Handle();
+    if (isc_open_blob2(status, &db_, &tr, &blob, id, 0, nullptr))
+        Fail(status);
+    QByteArray bytes;
+    char segment[16384];
+    for (;;) {
+        unsigned short length = 0;
+        const ISC_STATUS result = isc_get_segment(status, &blob, &length, sizeof segment, segment);
+        if (result != 0 && status[1] != isc_segment)
+            break;
+        bytes.append(segment, length);
+    }
+    if (status[1] != isc_segstr_eof) {
+        const TEngineFailure failure = ReadFailure(status);
+        ISC_STATUS_ARRAY closing = {};
+        isc_close_blob(closing, &blob);
+        ThrowFailure(database_, failure);
+    }
+    isc_close_blob(status, &blob);
+    return bytes;
+}
+
+int TEngineStatement::RowsAffected()
+{
+    ISC_STATUS_ARRAY status = {};
+    const char item = isc_info_sql_records;
+    char answer[64] = {};
+    if (isc_dsql_sql_info(status, &statement_, 1, &item, sizeof answer, answer))
+        Fail(status);
+    int counted = 0;
+    for (const char *p = answer + 3; *p != isc_info_end && p < answer + sizeof answer - 3;) {
+        const char kind = *p++;
+        const short length = short(isc_vax_integer(p, 2));
+        p += 2;
+        const int value = int(isc_vax_integer(p, length));
+        p += length;
+        const bool counts = (type_ == isc_info_sql_stmt_update && kind == isc_info_req_update_count)
+                            || (type_ == isc_info_sql_stmt_delete && kind == isc_info_req_delete_count)
+                            || (type_ == isc_info_sql_stmt_insert && kind == isc_info_req_insert_count)
+                            || (type_ == isc_info_sql_stmt_select && kind == isc_info_req_select_count)
+                            || (type_ == isc_info_sql_stmt_exec_procedure
+                                && (kind == isc_info_req_insert_count || kind == isc_info_req_update_count
+                                    || kind == isc_info_req_delete_count));
+        if (counts)
+            counted += value;
+    }
+    return counted;
+}
+
+QStringList TEngineStatement::ColumnNames() const
+{
+    QStringList names;
+    const XSQLDA *da = output_.Da();
+    for (int i = 0; i < output_.Count(); ++i)
+        names << QString::fromUtf8(da->sqlvar[i].aliasname, da->sqlvar[i].aliasname_length).trimmed();
+    return names;
+}
+
+namespace {
+
+// The transactions the program starts: each sees the database as it was at its start, writes, and
+// waits for a row another transaction holds at most kLockTimeoutSeconds.
+const char kTransactionParameters[] = {
+    isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait, isc_tpb_lock_timeout, 4,
+    char(kLockTimeoutSeconds & 0xFF), char((kLockTimeoutSeconds >> 8) & 0xFF),
+    char((kLockTimeoutSeconds >> 16) & 0xFF), char((kLockTimeoutSeconds >> 24) & 0xFF)};
+
+// A short look that must never wait: reads what is committed now.
+const char kLookParameters[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                isc_tpb_rec_version, isc_tpb_nowait};
+
+isc_tr_handle StartEngineTransaction(isc_db_handle db, const char *parameters, int length,
+                                     ISC_STATUS *status)
+{
+    isc_tr_handle transaction = 0;
+    isc_start_transaction(status, &transaction, 1, &db, length, parameters);
+    return Failed(status) ? 0 : transaction;
+}
+
+// Ends a transaction that is not to be kept; when the engine cannot (the connection is gone), the
+// client lets go of it all the same.
+void DiscardEngineTransaction(isc_tr_handle &transaction)
+{
+    if (!transaction)
+        return;
+    ISC_STATUS_ARRAY status = {};
+    if (isc_rollback_transaction(status, &transaction))
+        fb_disconnect_transaction(status, &transaction);
+    transaction = 0;
+}
+
+// True while the transaction of that number is still running: it has neither committed nor rolled
+// back. Asked of the engine's monitoring tables, outside the caller's transaction.
+bool TransactionRunning(const TDatabase &database, qint64 number)
+{
+    isc_db_handle db = DatabaseHandle(database);
+    if (!db || number <= 0)
+        return false;
+    ISC_STATUS_ARRAY status = {};
+    isc_tr_handle transaction = StartEngineTransaction(db, kLookParameters, sizeof kLookParameters, status);
+    if (!transaction)
+        return false;
+    const QByteArray sql = QByteArrayLiteral("select count(*) from mon$transactions where mon$transaction_id = ")
+                           + QByteArray::number(number);
+    std::unique_ptr<char[]> memory(new char[XSQLDA_LENGTH(1)]());
+    XSQLDA *da = reinterpret_cast<XSQLDA *>(memory.get());
+    da->version = SQLDA_VERSION1;
+    da->sqln = 1;
+    ISC_INT64 count = 0;
+    short null = 0;
+    bool running = false;
+    isc_stmt_handle statement = 0;
+    if (!isc_dsql_allocate_statement(status, &db, &statement)
+        && !isc_dsql_prepare(status, &transaction, &statement, 0, sql.constData(), SQL_DIALECT_V6, da)
+        && da->sqld == 1) {
+        da->sqlvar[0].sqltype = SQL_INT64 | 1;
+        da->sqlvar[0].sqlscale = 0;
+        da->sqlvar[0].sqllen = sizeof count;
+        da->sqlvar[0].sqldata = reinterpret_cast<char *>(&count);
+        da->sqlvar[0].sqlind = &null;
+        running = !isc_dsql_execute(status, &transaction, &statement, SQL_DIALECT_V6, nullptr)
+                  && isc_dsql_fetch(status, &statement, SQL_DIALECT_V6, da) == 0 && !null && count > 0;
+    }
+    if (statement)
+        isc_dsql_free_statement(status, &statement, DSQL_drop);
+    DiscardEngineTransaction(transaction);
+    return running;
+}
+
+// The file as the grower chose it, for the messages that name it.
+QString FileDetail(const TDatabase &database)
+{
+    return QLatin1Char(' ') + database.DBName();
+}
+
+// A page the engine found broken, or a read or write of the file that failed for another reason
+// than room: the file cannot be worked with.
+bool DatabaseDamaged(const TEngineFailure &failure)
+{
+    for (const ISC_STATUS code : {isc_bug_check, isc_db_corrupt, isc_badpage, isc_badpagtyp,
+                                  isc_page_type_err, isc_bad_checksum, isc_io_error})
+        if (failure.Has(code))
+            return true;
+    return false;
+}
+
+// The file cannot grow: its disk is full, or a limit on the size of files or on the user's share
+// of the disk is reached.
+bool DatabaseCannotGrow(const TEngineFailure &failure)
+{
+    return failure.Has(isc_io_error)
+           && (failure.SystemError == ENOSPC || failure.SystemError == EDQUOT || failure.SystemError == EFBIG);
+}
+
+// A row the statement needs is held by another transaction: that transaction did not end within
+// the time-out (it still runs), or the two waited for each other.
+bool HeldElsewhere(const TDatabase &database, const TEngineFailure &failure)
+{
+    if (failure.Has(isc_lock_timeout) || failure.Has(isc_lock_conflict))
+        return true;
+    if (failure.Has(isc_update_conflict)) {
+        // The engine tells an update conflict alike whether the other transaction committed its
+        // change of the row or still holds it; only the second goes away by trying again.
+        return TransactionRunning(database, failure.Argument(isc_concurrent_transaction, 0).toLongLong());
+    }
+    return failure.Has(isc_deadlock);
+}
+
+// Raises the error of a call the engine refused, in the program's words where they exist: a
+// database that cannot be read or cannot grow, a row another workstation holds, changed or deleted,
+// a name it saved, a connection that no longer answers (closed, as the check before every command
+// closes it); else the engine's words.
+[[noreturn]] void ThrowFailure(TDatabase &database, const TEngineFailure &failure)
+{
+    if (DatabaseCannotGrow(failure))
+        throw MessageError(QStringLiteral("DataBaseFull"), failure.Text, FileDetail(database));
+    if (DatabaseDamaged(failure)) {
+        // The engine may have dropped the connection over a broken page; then it is closed here,
+        // so that the program never counts a connection that is gone.
+        database.Probe();
+        throw MessageError(QStringLiteral("UnreadableDataBase"), failure.Text, FileDetail(database));
+    }
+    if (HeldElsewhere(database, failure))
+        throw MessageError(QStringLiteral("LockedElsewhere"), failure.Text);
+    if (failure.Has(isc_update_conflict))
+        throw MessageError(QStringLiteral("ChangedElsewhere"), failure.Text);
+    if (failure.Has(isc_unique_key_violation))
+        if (const char *key = ConstraintMessage(failure.Argument(isc_unique_key_violation, 0), kTakenNames))
+            throw MessageError(QLatin1String(key), failure.Text);
+    if (failure.Has(isc_foreign_key))
+        if (const char *key = ConstraintMessage(failure.Argument(isc_foreign_key, 0), kDeletedParents))
+            throw MessageError(QLatin1String(key), failure.Text);
     if (database.Connected() && !database.Probe())
         throw MessageError(QStringLiteral("NoDataBase"), NotConnectedText());
-    throw;
+    throw AppError(failure.Text);
 }
 
 } // namespace
@@ -247,6 +952,9 @@ void TDatabase::Close()
 {
     for (TDataSet *dataSet : std::as_const(dataSets_))
         dataSet->Close();
+    // The connection closes only when none of its transactions is left running.
+    for (TTransaction *transaction : std::as_const(transactions_))
+        transaction->Rollback();
     Connection().close();
 }
 
@@ -266,15 +974,29 @@ bool TDatabase::Probe()
 
 // ---------------------------------------------------------------------------------------------
 
+TTransaction::TTransaction(TDatabase &database) : DefaultDatabase(database)
+{
+    DefaultDatabase.transactions_.append(this);
+}
+
+TTransaction::~TTransaction()
+{
+    Rollback();
+    DefaultDatabase.transactions_.removeOne(this);
+}
+
 void TTransaction::StartTransaction()
 {
-    QSqlDatabase db = DefaultDatabase.Connection();
     if (!DefaultDatabase.Connected())
         throw AppError(NotConnectedText());
     if (active_)
         throw AppError(QStringLiteral("Транзакция уже начата"));
-    if (!db.transaction())
-        throw AppError(ErrorText(db.lastError()));
+    ISC_STATUS_ARRAY status = {};
+    const isc_tr_handle transaction = StartEngineTransaction(
+        DatabaseHandle(DefaultDatabase), kTransactionParameters, sizeof kTransactionParameters, status);
+    if (!transaction)
+        ThrowFailure(DefaultDatabase, status);
+    handle_ = transaction;
     active_ = true;
 }
 
@@ -283,9 +1005,14 @@ void TTransaction::Commit()
     if (!active_)
         return;
     active_ = false;
-    QSqlDatabase db = DefaultDatabase.Connection();
-    if (!db.commit())
-        throw AppError(ErrorText(db.lastError()));
+    isc_tr_handle transaction = handle_;
+    handle_ = 0;
+    ISC_STATUS_ARRAY status = {};
+    if (isc_commit_transaction(status, &transaction)) {
+        const TEngineFailure failure = ReadFailure(status);
+        DiscardEngineTransaction(transaction); // nothing of it stays
+        ThrowFailure(DefaultDatabase, failure);
+    }
 }
 
 void TTransaction::Rollback()
@@ -293,7 +1020,9 @@ void TTransaction::Rollback()
     if (!active_)
         return;
     active_ = false;
-    DefaultDatabase.Connection().rollback();
+    isc_tr_handle transaction = handle_;
+    handle_ = 0;
+    DiscardEngineTransaction(transaction);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -308,60 +1037,47 @@ TDataSet::~TDataSet()
     Transaction.DefaultDatabase.dataSets_.removeOne(this);
 }
 
-void TDataSet::RunSelect(const std::function<void(QSqlQuery &query)> &read)
+void TDataSet::RunSelect(const std::function<void(TEngineStatement &statement)> &read)
 {
     Close();
     TDatabase &database = Transaction.DefaultDatabase;
     if (!database.Connected())
         throw AppError(NotConnectedText());
     const bool ownTransaction = !Transaction.InTransaction();
+    if (ownTransaction)
+        Transaction.StartTransaction();
     try {
-        if (ownTransaction)
-            Transaction.StartTransaction();
-    } catch (...) {
-        RethrowUnlessConnectionLost(database);
-    }
-    try {
-        QSqlQuery query(database.Connection());
-        query.setForwardOnly(true);
-        if (!query.prepare(StatementText(SelectSQL)))
-            throw AppError(ErrorText(query.lastError()));
-        for (const QVariant &value : std::as_const(Params))
-            query.addBindValue(value);
-        if (!query.exec())
-            throw AppError(ErrorText(query.lastError()));
-        read(query);
+        TEngineStatement statement(Transaction, StatementText(SelectSQL));
+        statement.Execute(Params);
+        read(statement);
     } catch (...) {
         if (ownTransaction)
             Transaction.Rollback();
         Close();
-        RethrowUnlessConnectionLost(database);
+        throw;
     }
     if (ownTransaction) {
         try {
             Transaction.Commit();
         } catch (...) {
             Close();
-            RethrowUnlessConnectionLost(database);
+            throw;
         }
     }
 }
 
 void TDataSet::Open()
 {
-    RunSelect([this](QSqlQuery &query) {
-        const QSqlRecord record = query.record();
-        for (int c = 0; c < record.count(); ++c)
-            fieldNames_ << record.fieldName(c);
-        while (query.next()) {
+    RunSelect([this](TEngineStatement &statement) {
+        fieldNames_ = statement.ColumnNames();
+        QVariantList values;
+        while (statement.Fetch(values)) {
             QStringList row;
-            row.reserve(record.count());
-            for (int c = 0; c < record.count(); ++c)
-                row << DatabaseValueText(query.value(c));
+            row.reserve(values.size());
+            for (const QVariant &value : std::as_const(values))
+                row << DatabaseValueText(value);
             rows_ << row;
         }
-        if (query.lastError().isValid())
-            throw AppError(ErrorText(query.lastError()));
     });
     active_ = true;
 }
@@ -370,11 +1086,7 @@ QStringList TDataSet::ColumnNames()
 {
     QStringList names;
     // The executed statement has its cursor open and describes its columns; no row is fetched.
-    RunSelect([&names](QSqlQuery &query) {
-        const QSqlRecord record = query.record();
-        for (int c = 0; c < record.count(); ++c)
-            names << record.fieldName(c);
-    });
+    RunSelect([&names](TEngineStatement &statement) { names = statement.ColumnNames(); });
     return names;
 }
 
@@ -410,38 +1122,28 @@ namespace {
 
 // Runs the prepared statement with the values held in Query inside the transaction already
 // started; its RETURNING values as texts. A failure raises AppError with the engine's message
-// (MessageError for a taken name or a row changed elsewhere).
-QStringList RunPrepared(QSqlQuery &query, const TQuery &Query)
+// (MessageError where the program has words for it).
+QStringList RunPrepared(TEngineStatement &statement, const TQuery &Query)
 {
-    QStringList returned;
-    for (const QVariant &value : std::as_const(Query.Params))
-        query.addBindValue(value);
-    if (!query.exec() || query.lastError().isValid())
-        ThrowStatementError(query.lastError());
-    if (Query.ExpectedRows >= 0 && query.numRowsAffected() != Query.ExpectedRows)
-        throw MessageError(QStringLiteral("ChangedElsewhere"),
-                           QStringLiteral("Строка изменена или удалена на другом рабочем месте "
-                                          "(затронуто строк: %1)").arg(query.numRowsAffected()));
-    if (query.isSelect() && query.next()) {
-        for (int c = 0; c < query.record().count(); ++c)
-            returned << DatabaseValueText(query.value(c));
+    statement.Execute(Query.Params);
+    if (Query.ExpectedRows >= 0) {
+        const int rows = statement.RowsAffected();
+        if (rows != Query.ExpectedRows)
+            throw MessageError(QStringLiteral("ChangedElsewhere"),
+                               QStringLiteral("Строка изменена или удалена на другом рабочем месте "
+                                              "(затронуто строк: %1)").arg(rows));
     }
+    QStringList returned;
+    for (const QVariant &value : statement.Returned())
+        returned << DatabaseValueText(value);
     return returned;
 }
 
-// The statement held in Query, prepared on the connection.
-void Prepare(QSqlQuery &query, const TQuery &Query)
-{
-    if (!query.prepare(StatementText(Query.SQL)))
-        throw AppError(ErrorText(query.lastError()));
-}
-
 // Runs the statement held in Query inside the transaction already started, as RunPrepared.
-QStringList RunStatement(TDatabase &database, const TQuery &Query)
+QStringList RunStatement(TTransaction &transaction, const TQuery &Query)
 {
-    QSqlQuery query(database.Connection());
-    Prepare(query, Query);
-    return RunPrepared(query, Query);
+    TEngineStatement statement(transaction, StatementText(Query.SQL));
+    return RunPrepared(statement, Query);
 }
 
 } // namespace
@@ -459,25 +1161,17 @@ void ExecQueries(const QList<TQuery *> &Queries)
     TDatabase &database = transaction.DefaultDatabase;
     if (!database.Connected())
         throw AppError(NotConnectedText());
-    try {
-        if (!transaction.InTransaction())
-            transaction.StartTransaction();
-    } catch (...) {
-        RethrowUnlessConnectionLost(database);
-    }
+    if (!transaction.InTransaction())
+        transaction.StartTransaction();
     QList<QStringList> returned;
     try {
         for (const TQuery *query : Queries)
-            returned << RunStatement(database, *query);
+            returned << RunStatement(transaction, *query);
     } catch (...) {
         transaction.Rollback();
-        RethrowUnlessConnectionLost(database);
+        throw;
     }
-    try {
-        transaction.Commit(); // a refused commit keeps the texts in the queries, as any failure does
-    } catch (...) {
-        RethrowUnlessConnectionLost(database);
-    }
+    transaction.Commit(); // a refused commit keeps the texts in the queries, as any failure does
     for (int i = 0; i < Queries.size(); ++i) {
         Queries.at(i)->Returned = returned.at(i);
         Queries.at(i)->SQL.clear();
@@ -490,7 +1184,7 @@ void ExecInTransaction(TQuery &Query)
 {
     if (!Query.Transaction.InTransaction())
         throw AppError(QStringLiteral("Транзакция не начата"));
-    Query.Returned = RunStatement(Query.Transaction.DefaultDatabase, Query);
+    Query.Returned = RunStatement(Query.Transaction, Query);
     Query.SQL.clear();
     Query.Params.clear();
     Query.ExpectedRows = -1;
@@ -512,9 +1206,7 @@ void TStatementBatch::Exec(TQuery &Query)
         constexpr int kMostPrepared = 32;
         if (prepared_.size() >= kMostPrepared)
             prepared_.clear();
-        auto query = std::make_shared<QSqlQuery>(transaction_.DefaultDatabase.Connection());
-        Prepare(*query, Query);
-        found = prepared_.insert(text, query);
+        found = prepared_.insert(text, std::make_shared<TEngineStatement>(transaction_, text));
     }
     Query.Returned = RunPrepared(**found, Query);
     Query.SQL.clear();

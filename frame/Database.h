@@ -4,6 +4,10 @@
 // datasets and the statement object. Widget-free, so that they can be owned by the main window and
 // tested on their own.
 //
+// Qt's driver opens and closes the connection; transactions and statements go through the
+// Firebird client library on it, because only there can a transaction be given a lock time-out
+// and a failure be told by the engine's error codes rather than its English words.
+//
 // Statements are texts with '?' for every outside value; the values travel as bound parameters
 // (see frame/Statements.h), never inside the text. Values read come back as the program's texts:
 // numbers with ',' as decimal separator, dates as dd.MM.yyyy, null as the empty text.
@@ -18,8 +22,14 @@
 #include <QStringList>
 #include <QVariant>
 
-class QSqlQuery;
 class TDataSet;
+class TEngineStatement;
+class TTransaction;
+
+// How long a statement waits for a row that another workstation's transaction holds (an update
+// or delete not yet committed there) before it gives up: a workstation that hangs in the middle
+// of a commit never freezes the others.
+inline constexpr int kLockTimeoutSeconds = 5;
 
 // The login's password: HORTENA_DB_PASSWORD when the environment sets it, else the program's
 // default. It is never shown, logged or stored.
@@ -80,30 +90,42 @@ public:
 
 private:
     friend class TDataSet;
+    friend class TTransaction;
     QString connectionName_;
     QString dbName_;
     QList<TDataSet *> dataSets_;
+    QList<TTransaction *> transactions_;
 };
 
-// A transaction role on the connection (`TransactionRw`, `TransactionConstant`). The connection
-// runs one transaction at a time: a dataset reads inside one that starts when it opens and ends
-// when its rows are read; the statement object runs each statement in one of its own, committed
-// at once. A transaction that is not committed is rolled back.
+// A transaction role on the connection (`TransactionRw`, `TransactionConstant`): a dataset reads
+// inside one that starts when it opens and ends when its rows are read; the statement object runs
+// each statement in one of its own, committed at once. A transaction sees the database as it was
+// when it started, and waits for a row another transaction holds no longer than
+// kLockTimeoutSeconds. A transaction that is not committed is rolled back, also when the
+// connection closes.
 class TTransaction
 {
 public:
-    explicit TTransaction(TDatabase &database) : DefaultDatabase(database) {}
+    explicit TTransaction(TDatabase &database);
+    ~TTransaction();
+    TTransaction(const TTransaction &) = delete;
+    TTransaction &operator=(const TTransaction &) = delete;
 
     TDatabase &DefaultDatabase;
 
     bool InTransaction() const { return active_; }
-    // Failures raise AppError with the engine's message (a failed commit included).
+    // Failures raise AppError with the engine's message, or MessageError as the statements'
+    // failures (see ExecQuery); a failed commit is rolled back.
     void StartTransaction();
     void Commit();
     void Rollback(); // never fails
 
+    // The engine's handle of the running transaction, 0 when none runs.
+    unsigned int Handle() const { return handle_; }
+
 private:
     bool active_ = false;
+    unsigned int handle_ = 0;
 };
 
 // A read dataset (`ds`, `ds_culture`): a select, opened, read as texts, closed. Opening reads every
@@ -129,6 +151,8 @@ public:
     // Runs the select and reads every row; an open dataset is closed first. A failure raises
     // AppError with the engine's message and leaves the dataset closed; when the connection no
     // longer answers (a server gone away) it is closed and MessageError "NoDataBase" is raised.
+    // A database that cannot be read (a damaged page) raises MessageError "UnreadableDataBase",
+    // naming the file; the connection stays open while the engine keeps it.
     void Open();
     void Close();
     bool Active() const { return active_; }
@@ -150,8 +174,8 @@ public:
 private:
     friend class TDatabase;
     // Closes the dataset, then prepares the select, binds its values and runs it in the dataset's
-    // transaction (its own when none is open) and hands the query to `read`.
-    void RunSelect(const std::function<void(QSqlQuery &query)> &read);
+    // transaction (its own when none is open) and hands the statement to `read`.
+    void RunSelect(const std::function<void(TEngineStatement &statement)> &read);
     QList<QStringList> rows_;
     QStringList fieldNames_;
     bool active_ = false;
@@ -194,12 +218,16 @@ QString DatabaseValueText(const QVariant &value);
 // then empties Query's text and parameters and its ExpectedRows. A failure (a failed commit
 // included) raises AppError with the engine's message and leaves the text in Query; statements
 // run before stay committed.
-// Two refusals that come from another workstation raise MessageError instead: "CalcNameTaken"
+// Refusals that come from another workstation raise MessageError instead: "CalcNameTaken"
 // when a calculation of that name was just saved, "ChangedElsewhere" when a row the statement
 // changes was just changed (update conflict) or, for a statement that expects a number of rows,
-// when another number of rows answered (the row was changed or deleted since it was read). A
-// connection that no longer answers is closed and raises MessageError "NoDataBase", as the check
-// before a command tells it.
+// when another number of rows answered (the row was changed or deleted since it was read),
+// "LockedElsewhere" when a row it changes is held by a transaction there that did not end within
+// kLockTimeoutSeconds, and "...DeletedElsewhere" when the department, greenhouse or culture a row
+// is filed under was deleted there. A database that cannot grow (its disk is full) raises
+// MessageError "DataBaseFull", one that cannot be read (a damaged page) "UnreadableDataBase",
+// both naming the file. A connection that no longer answers is closed and raises MessageError
+// "NoDataBase", as the check before a command tells it.
 void ExecQuery(TQuery &Query);
 // Runs the statements held in Queries, in order, in one transaction (that of the first) and
 // commits once: all stored, or, when one fails, none of them (rolled back) and AppError raised.
@@ -207,8 +235,9 @@ void ExecQuery(TQuery &Query);
 void ExecQueries(const QList<TQuery *> &Queries);
 // Runs the statement held in Query inside the transaction its caller started on Query.Transaction,
 // without committing, for a commit whose later statements need what earlier ones returned; then
-// empties Query's text and parameters. A failure raises AppError with the engine's message and
-// leaves the transaction open for the caller to roll back; the text stays in Query.
+// empties Query's text and parameters. A failure raises AppError with the engine's message (or
+// MessageError, as ExecQuery) and leaves the transaction open for the caller to roll back; the
+// text stays in Query.
 void ExecInTransaction(TQuery &Query);
 
 // Statements run one after another inside the transaction their caller started, each as
@@ -229,7 +258,7 @@ public:
 
 private:
     TTransaction &transaction_;
-    QHash<QString, std::shared_ptr<QSqlQuery>> prepared_; // by statement text
+    QHash<QString, std::shared_ptr<TEngineStatement>> prepared_; // by statement text
 };
 
 // A grid value as number text for SQL: every ',' becomes '.', nothing else changes.

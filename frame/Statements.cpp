@@ -839,7 +839,8 @@ void CheckSchema(TDataSet &ds)
         } catch (const MessageError &) {
             throw; // the connection was lost meanwhile: told as such
         } catch (const AppError &e) {
-            throw MessageError(QStringLiteral("UnreadableDataBase"), e.message());
+            throw MessageError(QStringLiteral("UnreadableDataBase"), e.message(),
+                               QLatin1Char(' ') + ds.Transaction.DefaultDatabase.DBName());
         }
         ds.Close();
     }

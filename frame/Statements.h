@@ -204,7 +204,7 @@ void SelectCultureKey(TDataSet &ds, const QString &key);
 // --- The database as a whole --------------------------------------------------------------------
 // Selects from every table every column the program uses, reading no row: a file that opens but
 // is not this program's database (another schema, an empty database) raises MessageError
-// "UnreadableDataBase" with the engine's words as its cause.
+// "UnreadableDataBase" naming the file, with the engine's words as its cause.
 void CheckSchema(TDataSet &ds);
 
 } // namespace Sql

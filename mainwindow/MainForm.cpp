@@ -172,7 +172,8 @@ bool TMainFrm::ReadConnectedDatabase(const std::function<void()> &read)
         if (!connected)
             throw; // nothing was connected: not a database that cannot be read
         LumoDB.Close();
-        MessageFrm->ShowMsg(ConnectFailureText(e, UnreadableDataBaseText()), MesErr, msgOk);
+        MessageFrm->ShowMsg(ConnectFailureText(e, UnreadableDataBaseText(LumoDB.DBName())), MesErr,
+                            msgOk);
         return false;
     }
     DatabaseWasRead = DatabaseWasRead || DatabaseConnected();

@@ -11,9 +11,16 @@
 //   hortena_dbpeer <database name> arch                    prints name and slevel of each row
 //   hortena_dbpeer <database name> hold                    prints "held", keeps the database
 //                                                          open until its input ends
+//   hortena_dbpeer <database name> hold-update <statement> runs the update in a transaction,
+//                                                          prints "held" and holds its rows until
+//                                                          its input ends (at most a minute),
+//                                                          then rolls it back
 //
 // Exit code 0: done; 3: refused with one of the program's messages, whose key is printed;
 // 1: any other failure, told on the error output.
+
+#include <poll.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -94,6 +101,19 @@ int Run(const QStringList &args)
         std::string line;
         while (std::getline(std::cin, line)) {
         }
+    } else if (command == QLatin1String("hold-update") && args.size() == 4) {
+        tr.StartTransaction();
+        q.SQL = QStringList{args.at(3)};
+        ExecInTransaction(q);
+        Print(QStringLiteral("held"));
+        std::fflush(stdout);
+        // A workstation that hangs in the middle of its commit; the minute ends a test that would
+        // otherwise wait for ever.
+        pollfd input = {STDIN_FILENO, POLLIN, 0};
+        std::string line;
+        while (poll(&input, 1, 60000) > 0 && std::getline(std::cin, line)) {
+        }
+        tr.Rollback();
     } else if (command == QLatin1String("arch")) {
         ds.SelectSQL = QStringList{
             QStringLiteral("select name_arch, slevel from t_arch order by id_arch")};

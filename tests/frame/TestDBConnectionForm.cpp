@@ -247,7 +247,8 @@ void TestDBConnectionForm::unreadableDatabase_data()
 }
 
 // A file that opens but cannot be read is a failed connection: the program goes on without a
-// database, says why in its own words, and the dialog connects the right file afterwards.
+// database, says why in its own words, naming the file, and the dialog connects the right file
+// afterwards.
 void TestDBConnectionForm::unreadableDatabase()
 {
     QFETCH(QString, kind);
@@ -273,7 +274,8 @@ void TestDBConnectionForm::unreadableDatabase()
     }
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown[0].title, QStringLiteral("Ошибка"));
-    QCOMPARE(answers.shown[0].text, LinesForDisplay(GetMessageText(QStringLiteral("UnreadableDataBase"))));
+    QCOMPARE(answers.shown[0].text,
+             LinesForDisplay(GetMessageText(QStringLiteral("UnreadableDataBase")) + QLatin1Char(' ') + file));
     QVERIFY(!MainFrm->LumoDB.Connected());
     QCOMPARE(MainFrm->LumoDB.DBName(), file);
     QCOMPARE(MainFrm->combo_ceh->count(), 0);

@@ -4,10 +4,13 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabWidget>
+#include <QToolButton>
 
 #include "app/Startup.h"
 #include "frame/DBConnectionForm.h"
@@ -15,15 +18,28 @@
 #include "frame/ErrorReport.h"
 #include "frame/Langs.h"
 #include "frame/SharedUtils.h"
+#include "frame/Grid.h"
+#include "frame/InputBox.h"
 #include "frame/Statements.h"
+#include "mainwindow/ArchForm.h"
 #include "mainwindow/MainForm.h"
 #include "platform/AppError.h"
 #include "platform/ProfileFile.h"
+#include "refdata/HozForm.h"
+#include "refdata/TablesForm.h"
+#include "refdata/TablesLogic.h"
+#include "solver/calc.h"
 #include "tests/support/Environment.h"
 #include "tests/support/FirebirdServer.h"
 #include "tests/support/ModalAnswers.h"
+#include "tests/support/ShownCalculation.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgramFolder.h"
+
+using TStep = std::function<void()>;
+using TDone = std::function<bool()>;
+Q_DECLARE_METATYPE(TStep)
+Q_DECLARE_METATYPE(TDone)
 
 class TestServerDatabase : public QObject
 {
@@ -45,6 +61,8 @@ private slots:
     void serverGoingAwayWarnsAndLosesNothingCommitted();
     void commandAfterTheServerWentAway_data();
     void commandAfterTheServerWentAway();
+    void commitOnRowsHeldElsewhereWaitsOnlyTheLockTimeOut_data();
+    void commitOnRowsHeldElsewhereWaitsOnlyTheLockTimeOut();
 
 private:
     // A fresh copy of the fixture database in the server's folder, by its server name.
@@ -526,6 +544,211 @@ void TestServerDatabase::commandAfterTheServerWentAway()
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown[0].text, QStringLiteral("База данных не подключена"));
     QVERIFY(!MainFrm->LumoDB.Connected());
+}
+
+namespace {
+
+// Whether the window still held its change after the commit the test started in it.
+bool leftPending = false;
+
+int RowOf(TsGrid *grid, int col, const QString &text)
+{
+    for (int r = 1; r <= grid->Rows(); ++r)
+        if (grid->Cell(col, r) == text)
+            return r;
+    return 0;
+}
+
+// Types `text` into the cell as the grower would and leaves it.
+void Type(TsGrid *grid, int col, int row, const QString &text)
+{
+    QVERIFY(grid->StartEdit(col, row));
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    editor->insert(text);
+    grid->EndEdit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The grower's commit in the tables window: one cell of a page changed, the page committed.
+int CommitTablesPage(QDialog &dialog, int page, int col, const QString &name, const QString &text)
+{
+    dialog.show();
+    TablesFrm->PageControl->setCurrentIndex(page);
+    TsGrid *grid = page == tpLevels ? TablesFrm->tl_Grid : TablesFrm->ta_Grid;
+    QPushButton *commit = page == tpLevels ? TablesFrm->tl_ButCommit : TablesFrm->ta_ButCommit;
+    Type(grid, col, RowOf(grid, 3, name), text);
+    commit->click();
+    leftPending = commit->isEnabled();
+    dialog.hide();
+    return 2;
+}
+
+int Number(TDatabase &db, const QString &select)
+{
+    const QList<QStringList> rows = SelectRows(db, select);
+    return rows.size() == 1 ? rows.at(0).at(0).toInt() : -1;
+}
+
+} // namespace
+
+void TestServerDatabase::commitOnRowsHeldElsewhereWaitsOnlyTheLockTimeOut_data()
+{
+    QTest::addColumn<QString>("held");    // the other workstation's update, not committed
+    QTest::addColumn<TStep>("prepare");   // what the main window holds before the command
+    QTest::addColumn<TStep>("command");   // the grower's commit
+    QTest::addColumn<TDone>("stored");    // the commit's change is in the database
+    QTest::addColumn<TDone>("kept");      // the window still holds the change
+
+    QTest::newRow("fertilizer set")
+        << "update t_fert set price = price where name_fert = 'Селитра'" << TStep([] {})
+        << TStep([] { MainFrm->bHoz->click(); })
+        << TDone([] { return Number(MainFrm->LumoDB, "select price from t_fert where name_fert = 'Селитра'") == 12; })
+        << TDone([] { return leftPending; });
+    QTest::newRow("departments")
+        << "update t_ceh set name_ceh = name_ceh where name_ceh = 'Цех 1'" << TStep([] {})
+        << TStep([] { MainFrm->bHoz->click(); })
+        << TDone([] { return Number(MainFrm->LumoDB, "select count(*) from t_ceh where name_ceh = 'Южный'") == 1; })
+        << TDone([] { return leftPending; });
+    QTest::newRow("levels")
+        << "update t_level set K = K where name_level = 'Томат весна'" << TStep([] {})
+        << TStep([] { MainFrm->bTables->click(); })
+        << TDone([] { return Number(MainFrm->LumoDB, "select K from t_level where name_level = 'Томат весна'") == 11; })
+        << TDone([] { return leftPending; });
+    QTest::newRow("water analyses")
+        << "update t_water set ec_water = ec_water where name_water = 'Скважина'" << TStep([] {})
+        << TStep([] { MainFrm->bTables->click(); })
+        << TDone([] { return Number(MainFrm->LumoDB, "select ec_water from t_water where name_water = 'Скважина'") == 2; })
+        << TDone([] { return leftPending; });
+    QTest::newRow("calculation saved over its name")
+        << "update t_arch set slevel = slevel where name_arch = 'Томат, март'"
+        << TStep([] { ShowCalculation(QStringLiteral("Томат, март")); })
+        << TStep([] { MainFrm->findChild<QToolButton *>(QStringLiteral("ToolButton3"))->click(); })
+        << TDone([] {
+               return SelectRows(MainFrm->LumoDB, "select slevel from t_arch where name_arch = 'Томат, март'")
+                      != QList<QStringList>{{QStringLiteral("#old$")}};
+           })
+        << TDone([] { return MainFrm->CalcDone && MainFrm->gb1_name->text() == QStringLiteral("Томат, март"); });
+    QTest::newRow("calculation deleted")
+        << "update t_arch set slevel = slevel where name_arch = 'Томат, март'" << TStep([] {})
+        << TStep([] { MainFrm->bArch->click(); })
+        << TDone([] { return Number(MainFrm->LumoDB, "select count(*) from t_arch where name_arch = 'Томат, март'") == 0; })
+        << TDone([] { return leftPending; });
+}
+
+// Another workstation holds the rows a commit changes (its update not committed, as when it hangs
+// or loses its network in the middle of a commit): the commit gives up after the lock time-out,
+// stores nothing, tells the grower in the program's words and keeps the change; once the other
+// workstation lets go, the same commit stores it.
+void TestServerDatabase::commitOnRowsHeldElsewhereWaitsOnlyTheLockTimeOut()
+{
+    QFETCH(QString, held);
+    QFETCH(TStep, prepare);
+    QFETCH(TStep, command);
+    QFETCH(TDone, stored);
+    QFETCH(TDone, kept);
+    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
+    const QString name = ServedDatabase();
+    {
+        TDatabase db(QStringLiteral("fixture"));
+        db.SetDBName(name);
+        db.Open();
+        TTransaction tr(db);
+        TQuery q(tr);
+        q.SQL = QStringList{QStringLiteral(
+            "insert into t_fert (name_fert, massa, price, bak, edin, no3, k) "
+            "values ('Селитра', 101.1, 10, 1, 1, 1, 1)")};
+        ExecQuery(q);
+        q.SQL = QStringList{QStringLiteral(
+            "insert into t_level (id_culture, name_level, NO3, K) values (1, 'Томат весна', 16, 9)")};
+        ExecQuery(q);
+        q.SQL = QStringList{QStringLiteral("insert into t_water (date_water, name_water, ec_water) "
+                                           "values ('2024-03-01', 'Скважина', 0.4)")};
+        ExecQuery(q);
+        q.SQL = QStringList{QStringLiteral("insert into t_tepl_cult (id_teplic, id_culture) values (1, 1)")};
+        ExecQuery(q);
+        Sql::InsertArch(q, ArchRecord(QStringLiteral("Томат, март"), QStringLiteral("#old$")));
+        ExecQuery(q);
+    }
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    leftPending = false;
+    const QString test = QString::fromLatin1(QTest::currentDataTag());
+    answers.respond = [&](QDialog &dialog) {
+        if (&dialog == HozFrm) {
+            THozFrm &f = *HozFrm;
+            f.OnActivateHozForm();
+            if (test == QLatin1String("departments")) {
+                f.OnCellClicked(1, RowOf(f.hoz_Grid, 1, QStringLiteral("Цех 1")));
+                f.OnClickRenameHoz();
+                f.OnClickCommitHoz();
+                leftPending = f.hoz_commit->isEnabled();
+            } else {
+                TsGrid &grid = *f.fert_Grid;
+                const int row = RowOf(&grid, colName, QStringLiteral("Селитра"));
+                f.fert_GridStartCellEdit(colPrice, row);
+                grid.SetCell(colPrice, row, QStringLiteral("12"));
+                f.fert_GridEndCellEdit(colPrice, row);
+                f.fert_commitClick();
+                leftPending = f.fert_Commit->isEnabled();
+            }
+            return 2;
+        }
+        if (&dialog == TablesFrm)
+            return test == QLatin1String("levels")
+                       ? CommitTablesPage(dialog, tpLevels, 9, QStringLiteral("Томат весна"), QStringLiteral("11"))
+                       : CommitTablesPage(dialog, tpWater, 4, QStringLiteral("Скважина"), QStringLiteral("2"));
+        if (&dialog == ArchFrm) {
+            ArchFrm->CalcGrid->SetCurrentRow(1);
+            ArchFrm->ButDel->click();
+            leftPending = ArchFrm->CalcGrid->Rows() == 1;
+            return 2;
+        }
+        if (auto *box = qobject_cast<TInputBox *>(&dialog)) {
+            box->Edit->setText(QStringLiteral("Южный"));
+            return 1;
+        }
+        return 1; // questions answered with OK
+    };
+    CreateForms();
+    MainFrm->InitProgram();
+    DBConnectionFrm->OnActivateFormDB();
+    DBConnectionFrm->db_disconnect->click();
+    DBConnectionFrm->db_edit->setText(name);
+    DBConnectionFrm->db_connect->click();
+    QVERIFY(MainFrm->LumoDB.Connected());
+    prepare();
+
+    QProcess *other = StartPeer(name, {QStringLiteral("hold-update"), held});
+    QVERIFY(other->waitForReadyRead(30000));
+    QCOMPARE(other->readLine().trimmed(), QByteArray("held"));
+    answers.shown.clear();
+    QElapsedTimer waited;
+    waited.start();
+    command();
+    const qint64 elapsed = waited.elapsed();
+    QVERIFY2(elapsed < (kLockTimeoutSeconds + 1) * 1000,
+             qPrintable(QStringLiteral("the commit took %1 ms").arg(elapsed)));
+    const QString told = LinesForDisplay(GetMessageText(QStringLiteral("LockedElsewhere")));
+    QStringList texts;
+    for (const ShownDialog &shown : std::as_const(answers.shown))
+        if (shown.text.endsWith(told))
+            texts << shown.text;
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(!texts.first().contains(QLatin1String("deadlock")), qPrintable(texts.first()));
+    QVERIFY(!stored());
+    QVERIFY(kept());
+    QVERIFY(!MainFrm->TransactionRw.InTransaction());
+
+    // The other workstation lets go: the same commit stores the change.
+    other->closeWriteChannel();
+    QCOMPARE(Finish(other).exitCode, 0);
+    answers.shown.clear();
+    command();
+    QVERIFY(stored());
+    for (const ShownDialog &shown : std::as_const(answers.shown))
+        QVERIFY2(!shown.text.endsWith(told), qPrintable(shown.text));
 }
 
 QTEST_MAIN(TestServerDatabase)

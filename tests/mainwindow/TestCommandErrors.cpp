@@ -23,6 +23,7 @@
 #include "platform/ProfileFile.h"
 #include "refdata/SaveLevelForm.h"
 #include "tests/support/ModalAnswers.h"
+#include "tests/support/ShownCalculation.h"
 #include "tests/support/TempProgramFolder.h"
 
 namespace {
@@ -72,23 +73,6 @@ int Count(const QString &select)
     const int count = ds.Value(0, 0).toInt();
     ds.Close();
     return count;
-}
-
-// A calculation on the window as a run leaves it, ready to be saved.
-void ShowCalculation()
-{
-    TMainFrm &m = *MainFrm;
-    m.combo_ceh->setCurrentIndex(0);
-    m.OnClickCeh();
-    m.combo_teplic->setCurrentIndex(0);
-    m.OnClickTeplic();
-    m.combo_culture->setCurrentIndex(0);
-    m.gb1_name->setText(QStringLiteral("Весна"));
-    m.WriteInputCell(m.gb2_Grid1, 3, 1, QStringLiteral("14"));
-    m.gb4_Grid1->SetCell(1, 1, QStringLiteral("Кальциевая селитра"));
-    m.gb4_Grid1->SetCell(2, 1, QStringLiteral("45,2 кг"));
-    m.CalcDone = true;
-    m.EnableCalcActions(true);
 }
 
 // The grower's click on a menu item, a tool button or a button of the main window.

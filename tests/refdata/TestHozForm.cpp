@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "frame/LangTexts.h"
+#include "frame/SharedUtils.h"
 #include "refdata/FertSet.h"
 #include "refdata/HozCommit.h"
 #include "tests/refdata/HozFixture.h"
@@ -49,6 +51,8 @@ private slots:
     void changesMadeElsewhereAreNotOverwritten();
     void mainListsReloadOnceAfterACommit();
     void mainListsKeepTheChoiceAfterClosing();
+    void mainListsFollowTheDatabaseWhereSettingsCannotBeWritten_data();
+    void mainListsFollowTheDatabaseWhereSettingsCannotBeWritten();
     void columnsKeepTheirWidthAfterAReload_data();
     void columnsKeepTheirWidthAfterAReload();
 };
@@ -1403,6 +1407,114 @@ void TestHozForm::mainListsKeepTheChoiceAfterClosing()
     QCOMPARE(m.combo_teplic->currentIndex(), -1);
     QCOMPARE(m.combo_culture->count(), 0);
     QCOMPARE(m.combo_culture->currentIndex(), -1);
+}
+
+namespace {
+
+QStringList ComboTexts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+QStringList FertNames()
+{
+    QStringList names;
+    for (int r = 1; r <= MainFrm->gb3_Grid->Rows(); ++r)
+        names << MainFrm->gb3_Grid->Cell(2, r);
+    return names;
+}
+
+QStringList FirstColumn(const QList<QStringList> &rows)
+{
+    QStringList column;
+    for (const QStringList &row : rows)
+        column << row.at(0);
+    return column;
+}
+
+} // namespace
+
+void TestHozForm::mainListsFollowTheDatabaseWhereSettingsCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("departments"); // else the fertilizer set
+    QTest::addColumn<bool>("writable");
+    for (const bool writable : {true, false}) {
+        const char *settings = writable ? "settings written" : "settings not writable";
+        QTest::addRow("department commit, %s", settings) << true << writable;
+        QTest::addRow("fertilizer commit, %s", settings) << false << writable;
+    }
+}
+
+// The lists of the main window are read again after the organisation window whether or not the
+// ticks of the fertilizers can be stored; a settings file that cannot be written is told after.
+void TestHozForm::mainListsFollowTheDatabaseWhereSettingsCannotBeWritten()
+{
+    QFETCH(bool, departments);
+    QFETCH(bool, writable);
+    HozFixture h;
+    TMainFrm &m = *MainFrm;
+    Choose(m.combo_ceh, QStringLiteral("Овощной цех"));
+    Choose(m.combo_teplic, QStringLiteral("Теплица 2"));
+    m.gb3_Grid->SetChecked(1, FertRow(QStringLiteral("Бура")), true);
+    if (!writable)
+        m.ConfigFile = h.folder.path() + QStringLiteral("/no-such-folder/config.ini");
+
+    h.modal.respond = [&](QDialog &dialog) {
+        if (&dialog == HozFrm) {
+            THozFrm &f = *HozFrm;
+            f.OnActivateHozForm();
+            if (departments) {
+                // The chosen department renamed, a greenhouse added to it.
+                h.Click(1, QStringLiteral("Овощной цех"));
+                h.inputs << QStringLiteral("Овощи");
+                f.OnClickRenameHoz();
+                f.OnClickCommitHoz();
+                h.Click(1, QStringLiteral("Овощи"));
+                f.OnCellClicked(2, 1);
+                h.inputs << QStringLiteral("Теплица 9");
+                f.OnClickAddHoz();
+                f.OnClickCommitHoz();
+            } else {
+                for (int r = 1; r <= f.fert_Grid->Rows(); ++r)
+                    if (f.fert_Grid->Cell(2, r) == QStringLiteral("Калийная селитра"))
+                        f.fert_Grid->SetCurrentRow(r);
+                f.fert_delClick();
+                f.fert_commitClick();
+            }
+            return 2;
+        }
+        if (auto *box = qobject_cast<TInputBox *>(&dialog)) {
+            box->Edit->setText(h.inputs.takeFirst());
+            return 1;
+        }
+        return 1;
+    };
+    m.bHoz->click();
+
+    QCOMPARE(ComboTexts(m.combo_ceh),
+             FirstColumn(h.Rows(QStringLiteral("select name_ceh from t_ceh order by name_ceh"))));
+    QCOMPARE(m.combo_ceh->currentText(), departments ? QStringLiteral("Овощи") : QStringLiteral("Овощной цех"));
+    QCOMPARE(ComboTexts(m.combo_teplic),
+             FirstColumn(h.Rows(QStringLiteral("select name_teplic from t_teplic where id_ceh = %1 "
+                                               "order by id_teplic")
+                                    .arg(m.CehKey()))));
+    QCOMPARE(m.combo_teplic->currentText(), QStringLiteral("Теплица 2"));
+    QCOMPARE(FertNames(),
+             FirstColumn(h.Rows(QStringLiteral("select name_fert from t_fert order by hco3, name_fert"))));
+    QVERIFY(m.gb3_Grid->Checked(1, FertRow(QStringLiteral("Бура"))));
+
+    QStringList errors;
+    for (const ShownDialog &shown : std::as_const(h.modal.shown))
+        if (shown.objectName != QLatin1String("HozFrm") && shown.objectName != QLatin1String("InputBox"))
+            errors << shown.text;
+    if (writable)
+        QCOMPARE(errors, QStringList());
+    else
+        QCOMPARE(errors, QStringList{LinesForDisplay(GetMessageText(QStringLiteral("FileNotWritten"))
+                                                     + QLatin1Char(' ') + m.ConfigFile)});
 }
 
 void TestHozForm::columnsKeepTheirWidthAfterAReload_data()
