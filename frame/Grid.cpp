@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -1591,6 +1592,15 @@ bool TsGrid::RequestContextMenu()
     const QPoint at = cell.isValid() ? QPoint(cell.left() + cell.width() / 2, cell.bottom())
                                      : QPoint(0, 0);
     emit customContextMenuRequested(at);
+    // Opened from the keyboard, the menu starts at its first item, so that Enter takes it at once
+    // and the arrows move from there.
+    if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && !menu->activeAction()) {
+        for (QAction *action : menu->actions())
+            if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+                menu->setActiveAction(action);
+                break;
+            }
+    }
     return true;
 }
 

@@ -49,6 +49,7 @@ private slots:
     void manualDosesKeepTheTolerances();
     void manualDialogWithoutChangeKeepsTheSolution();
     void manualDialogReopensWithStoredAmounts();
+    void manualDialogByKeyboard();
     void okAndCancel_data();
     void okAndCancel();
     void tomatoWithPrioritiesShowsNoMessage();
@@ -116,15 +117,15 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
-// What has the keyboard: a control by name, a cell of the calculation table as "Calc_Grid c,r".
+// What has the keyboard: a control by name, a cell of a grid as "Calc_Grid c,r".
 QString Focused()
 {
     QWidget *w = QApplication::focusWidget();
     if (!w)
         return QString();
-    TsGrid *g = DetailsFrm->Calc_Grid;
-    if (w == g || g->isAncestorOf(w))
-        return QStringLiteral("Calc_Grid %1,%2").arg(g->CurrentCol()).arg(g->CurrentRow());
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (auto *g = qobject_cast<TsGrid *>(p))
+            return QStringLiteral("%1 %2,%3").arg(g->objectName()).arg(g->CurrentCol()).arg(g->CurrentRow());
     if (w == DetailsFrm->VariantExact)
         return QStringLiteral("VariantExact");
     if (w == DetailsFrm->VariantApprox)
@@ -388,14 +389,56 @@ void TestDetailsForm::popUpMenuOpensFromTheKeyboard()
     Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QMenu *menu = DetailsFrm->CalcGridPopUp;
     QTRY_VERIFY(menu->isVisible());
+    // Its first item is current: Enter takes it at once.
+    QCOMPARE(menu->activeAction(), DetailsFrm->MenuManualEdit);
     const QRect cell = DetailsFrm->Calc_Grid->visualRect(DetailsFrm->Calc_Grid->currentIndex());
     QVERIFY(menu->geometry().contains(
         DetailsFrm->Calc_Grid->viewport()->mapToGlobal(cell.bottomLeft()) + QPoint(cell.width() / 2, 2)));
-    QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
     QTRY_VERIFY(!menu->isVisible());
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown[0].objectName, QStringLiteral("ManualCalcFrm"));
+}
+
+// The hand-set doses by keyboard alone: the dialog opens on the first tick, Space ticks it, Tab
+// goes on to its amount and past the names to the other ticks, then to OK (Shift+Tab back into
+// the grid at its last tick), and Enter presses OK.
+void TestDetailsForm::manualDialogByKeyboard()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    QStringList seen;
+    int result = 0;
+    answers.respond = [&](QDialog &dialog) {
+        if (&dialog != ManualCalcFrm)
+            return 1;
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return 2;
+        seen << Focused();
+        Press(Qt::Key_Space);
+        Press(Qt::Key_Tab);
+        seen << Focused();
+        // Key by key to whatever has the keyboard: the first key opens the cell's editor.
+        for (const QChar c : QStringLiteral("20,22"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab}) {
+            Press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            seen << Focused();
+        }
+        Press(Qt::Key_Return);
+        result = dialog.result();
+        if (dialog.isVisible())
+            ManualCalcFrm->ButCancel->click();
+        return dialog.result();
+    };
+    DetailsFrm->MenuManualEdit->trigger();
+    QCOMPARE(seen, QStringList({"FertGrid 1,1", "FertGrid 3,1", "FertGrid 1,2", "FertGrid 1,3", "ButOK",
+                                "FertGrid 1,3", "ButOK"}));
+    QCOMPARE(result, 1);
+    QCOMPARE(DetailsFrm->CalcData->ManualFlag[1], 1.0);
+    QCOMPARE(DetailsFrm->CalcData->ManualAmount[1], 20.22);
 }
 
 void TestDetailsForm::variantPanel()
