@@ -233,6 +233,7 @@ void TDetailsFrm::BuildVariantPanel()
     ButRun->setIconSize(QSize(28, 28));
     ButRun->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(ButRun, &QToolButton::clicked, this, ReportedCommand([this] { ButRunClick(); }));
+    EnterPresses(ButRun);
 
     CalcProgressBar1 = new TProgressBar(page_);
     CalcProgressBar1->setObjectName(QStringLiteral("CalcProgressBar1"));
