@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -1602,6 +1603,19 @@ bool TsGrid::RequestContextMenu()
             }
     }
     return true;
+}
+
+bool TsGrid::event(QEvent *event)
+{
+    // The window system may turn the menu key into a request for the pop-up menu of its own,
+    // which the grid never hears of as a key: the menu opens as from the key.
+    if (event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard
+        && RequestContextMenu()) {
+        event->accept();
+        return true;
+    }
+    return QTableWidget::event(event);
 }
 
 void TsGrid::keyPressEvent(QKeyEvent *event)

@@ -579,6 +579,9 @@ void TDetailsFrm::ButRunClick()
 {
     if (!CalcData || solving_)
         return;
+    // Disabled while it solves, the button gives the keyboard to the next control; a run
+    // started from the keyboard keeps it on the button.
+    const bool keyboardHere = ButRun->hasFocus();
     ButRun->setEnabled(false);
     solving_ = true;
     if (CalcData->Count > 0)
@@ -586,6 +589,8 @@ void TDetailsFrm::ButRunClick()
     solving_ = false;
     ShowView();
     ButRun->setEnabled(true);
+    if (keyboardHere)
+        ButRun->setFocus(Qt::OtherFocusReason);
 }
 
 void TDetailsFrm::OnSolverProgress(int bar, int percent, int colour)

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -37,6 +38,7 @@ private slots:
     void keyboardWalksTheTolerancesThenTheControls_data();
     void keyboardWalksTheTolerancesThenTheControls();
     void arrowsSwitchTheVariantGroup();
+    void enterOnTheRunButtonSolvesAgain();
     void toleranceOpensFromTheKeyboard_data();
     void toleranceOpensFromTheKeyboard();
     void popUpMenuOpensFromTheKeyboard_data();
@@ -327,6 +329,23 @@ void TestDetailsForm::arrowsSwitchTheVariantGroup()
     QCOMPARE(Focused(), QStringLiteral("VariantExact"));
 }
 
+// With the keyboard on it, the run button solves again on Enter, and the keyboard stays there.
+void TestDetailsForm::enterOnTheRunButtonSolvesAgain()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    QVERIFY(ActivateDetails());
+    DetailsFrm->ButNextVar->click();
+    const int variants = DetailsFrm->Solver().VariantCount + 1;
+    QCOMPARE(DetailsFrm->LabelVariant->text(), QStringLiteral("Вариант 2 из %1").arg(variants));
+    DetailsFrm->ButRun->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Return);
+    // Solved anew: the variants start again at the first.
+    QCOMPARE(DetailsFrm->LabelVariant->text(), QStringLiteral("Вариант 1 из %1").arg(variants));
+    QCOMPARE(Focused(), QStringLiteral("ButRun"));
+    QVERIFY(answers.shown.isEmpty());
+}
+
 void TestDetailsForm::toleranceOpensFromTheKeyboard_data()
 {
     QTest::addColumn<int>("key");
@@ -371,6 +390,8 @@ void TestDetailsForm::popUpMenuOpensFromTheKeyboard_data()
     QTest::addColumn<int>("modifiers");
     QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
     QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    // As the X window system hands the menu key on: a request for the pop-up menu.
+    QTest::newRow("menu key as a request") << 0 << int(Qt::NoModifier);
 }
 
 // The hand-set doses are reached from the table by the keyboard: the pop-up menu opens under the
@@ -386,7 +407,12 @@ void TestDetailsForm::popUpMenuOpensFromTheKeyboard()
     DetailsFrm->ButCancel->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Tab);
     QCOMPARE(Focused(), QStringLiteral("Calc_Grid 2,2"));
-    Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (key == 0) {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
+        QApplication::sendEvent(QApplication::focusWidget(), &request);
+    } else {
+        Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
     QMenu *menu = DetailsFrm->CalcGridPopUp;
     QTRY_VERIFY(menu->isVisible());
     // Its first item is current: Enter takes it at once.
