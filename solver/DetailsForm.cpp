@@ -742,6 +742,21 @@ void TDetailsFrm::ShowVariantPanel()
     // Tab comes to the variants at the group shown; the arrows go over to the other one.
     for (QRadioButton *item : {VariantExact, VariantApprox})
         item->setFocusPolicy(item == group ? Qt::StrongFocus : Qt::ClickFocus);
+    // A step to the first or last variant disables the button stepped with, which would hand the
+    // keyboard on to the confirming button, where the next Enter ends the calculation: the
+    // keyboard goes to the other step button first.
+    const struct {
+        QToolButton *button;
+        bool enabled;
+        QToolButton *other;
+        bool otherEnabled;
+    } steps[] = {{ButPrevVar, v.ButPrevVarEnabled, ButNextVar, v.ButNextVarEnabled},
+                 {ButNextVar, v.ButNextVarEnabled, ButPrevVar, v.ButPrevVarEnabled}};
+    for (const auto &step : steps)
+        if (step.button->hasFocus() && !step.enabled && step.otherEnabled) {
+            step.other->setEnabled(true);
+            step.other->setFocus(Qt::OtherFocusReason);
+        }
     ButPrevVar->setEnabled(v.ButPrevVarEnabled);
     ButNextVar->setEnabled(v.ButNextVarEnabled);
     LabelVariant->setText(v.LabelVariant);

@@ -39,6 +39,7 @@ private slots:
     void keyboardWalksTheTolerancesThenTheControls();
     void arrowsSwitchTheVariantGroup();
     void enterOnTheRunButtonSolvesAgain();
+    void enterStepsThroughTheVariants();
     void toleranceOpensFromTheKeyboard_data();
     void toleranceOpensFromTheKeyboard();
     void popUpMenuOpensFromTheKeyboard_data();
@@ -344,6 +345,28 @@ void TestDetailsForm::enterOnTheRunButtonSolvesAgain()
     QCOMPARE(DetailsFrm->LabelVariant->text(), QStringLiteral("Вариант 1 из %1").arg(variants));
     QCOMPARE(Focused(), QStringLiteral("ButRun"));
     QVERIFY(answers.shown.isEmpty());
+}
+
+// Enter on "►" steps to the last variant, where the keyboard goes over to "◄" (not on to the
+// confirming button, which the next Enter would press), and back to the first the same way.
+void TestDetailsForm::enterStepsThroughTheVariants()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    QVERIFY(ActivateDetails());
+    const int variants = DetailsFrm->Solver().VariantCount + 1;
+    QVERIFY(variants >= 2);
+    DetailsFrm->ButNextVar->setFocus(Qt::TabFocusReason);
+    for (int k = 2; k <= variants; ++k)
+        Press(Qt::Key_Return);
+    QCOMPARE(DetailsFrm->LabelVariant->text(), QStringLiteral("Вариант %1 из %1").arg(variants));
+    QCOMPARE(Focused(), QStringLiteral("ButPrevVar"));
+    for (int k = variants - 1; k >= 1; --k)
+        Press(Qt::Key_Return);
+    QCOMPARE(DetailsFrm->LabelVariant->text(), QStringLiteral("Вариант 1 из %1").arg(variants));
+    QCOMPARE(Focused(), QStringLiteral("ButNextVar"));
+    QVERIFY(DetailsFrm->isVisible());
+    QCOMPARE(DetailsFrm->result(), 0);
 }
 
 void TestDetailsForm::toleranceOpensFromTheKeyboard_data()
