@@ -426,9 +426,22 @@ QLabel *TTablesFrm::StatusLabel(TTablePage page)
     return page == tpLevels ? t_blabel : page == tpWater ? t_blabel2 : t_blabel3;
 }
 
+void TTablesFrm::KeepKeyboardOnPage(TTablePage page, std::initializer_list<QPushButton *> disabled)
+{
+    // Disabled by its own command, a button would hand the keyboard on to the next one, "Вставить",
+    // which the grower's next Enter would press: the keyboard goes back to the page's grid.
+    for (QPushButton *button : disabled)
+        if (button->hasFocus()) {
+            PageGrid(page)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
 void TTablesFrm::SetChangeButtons(TTablePage page, bool enabled)
 {
     const PageButtons b = Buttons(page);
+    if (!enabled)
+        KeepKeyboardOnPage(page, {b.Commit, b.Cancel, b.CancelAll});
     b.Commit->setEnabled(enabled);
     b.Cancel->setEnabled(enabled);
     b.CancelAll->setEnabled(enabled);
@@ -437,6 +450,8 @@ void TTablesFrm::SetChangeButtons(TTablePage page, bool enabled)
 void TTablesFrm::SetRowButtons(TTablePage page, bool enabled)
 {
     const PageButtons b = Buttons(page);
+    if (!enabled)
+        KeepKeyboardOnPage(page, {b.Del, b.Paste});
     b.Del->setEnabled(enabled);
     b.Paste->setEnabled(enabled);
 }
