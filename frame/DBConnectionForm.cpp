@@ -116,6 +116,7 @@ TDBConnectionFrm::TDBConnectionFrm() : TDialogForm(QStringLiteral("DBConnectionF
     db_opendialog->setToolTip(QStringLiteral("Выбрать файл базы данных"));
     db_opendialog->setIcon(QIcon(RenderPicture(QStringLiteral(":/pictures/db_open.svg"), 18)));
     db_opendialog->setGeometry(256, 138, 22, 22);
+    EnterPresses(db_opendialog);
 
     db_shell = new QFileDialog(this);
     db_shell->setObjectName(QStringLiteral("db_shell"));

@@ -56,6 +56,12 @@ TLook &TLook::NoFocus()
     return *this;
 }
 
+TLook &TLook::TabFocusOnly()
+{
+    tabFocusOnly_ = true;
+    return *this;
+}
+
 TLook &TLook::CaptionBesidePicture()
 {
     besidePicture_ = true;
@@ -116,10 +122,9 @@ public:
         if (look_.captionLeft_ >= 0)
             button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: %1px; }")
                                       .arg(look_.captionLeft_));
-        if (look_.noAutoDefault_) {
+        if (look_.noAutoDefault_)
             button->setAutoDefault(false);
-            EnterPresses(button);
-        }
+        EnterPresses(button);
         Focus(button);
     }
 
@@ -133,6 +138,7 @@ public:
         if (look_.minimumSize_.isValid())
             button->setMinimumSize(look_.minimumSize_);
         Text(button, QPalette::ButtonText);
+        EnterPresses(button);
         Focus(button);
     }
 
@@ -141,6 +147,8 @@ private:
     {
         if (look_.noFocus_)
             widget->setFocusPolicy(Qt::NoFocus);
+        else if (look_.tabFocusOnly_)
+            widget->setFocusPolicy(Qt::TabFocus);
     }
 
     const TLook &look_;

@@ -40,6 +40,9 @@ public:
     TLook &NoAutoDefault();
     // Buttons that the keyboard's focus passes by.
     TLook &NoFocus();
+    // Buttons that Tab reaches but a click leaves the keyboard where it was: in the grid the
+    // button acts on, where the grower goes on typing.
+    TLook &TabFocusOnly();
     // Speed buttons: the caption beside the picture.
     TLook &CaptionBesidePicture();
     // Speed buttons: the caption alone, on a framed button (speed buttons are flat otherwise).
@@ -58,6 +61,7 @@ private:
     int captionLeft_ = -1;
     bool noAutoDefault_ = false;
     bool noFocus_ = false;
+    bool tabFocusOnly_ = false;
     bool besidePicture_ = false;
     bool framedCaption_ = false;
     QSize minimumSize_;
@@ -75,8 +79,9 @@ QLabel *DesignLabel(QWidget *parent, const QString &name, const QString &caption
 QGroupBox *DesignGroup(QWidget *parent, const QString &name, const QString &caption,
                        const QRect &place, const TLook &look = TLook());
 
-// Enter presses the button while it has the keyboard, as Space does; a button that is no
-// dialog's default hears no Enter of its own otherwise, which a grower at the keyboard expects.
+// Enter presses the button while it has the keyboard, as Space does; a tool button, or a push
+// button that is no dialog's default, hears no Enter of its own otherwise, which a grower at the
+// keyboard expects. The design's push and speed buttons have it from the start.
 void EnterPresses(QAbstractButton *button);
 
 // A command button with its picture (a resource of the program's pictures; none when empty) and

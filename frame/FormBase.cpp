@@ -23,6 +23,8 @@ void TDialogForm::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         FitToTexts();
+        if (QWidget *first = OpeningFocus())
+            first->setFocus(Qt::OtherFocusReason);
         // Opened beside the main window, a window its texts have widened may reach past the
         // screen's work area: it moves back from the right and bottom edges.
         KeepInWorkArea();

@@ -21,6 +21,10 @@ protected:
     // holds now) each time it is about to be shown; a window whose places stand as built keeps
     // them.
     virtual void FitToTexts() {}
+    // The control the keyboard starts in each time the window opens; none: the one that had it
+    // when the window last closed. A window that lives as long as the program keeps its focus
+    // between showings, which a grower who opens it and types at once does not expect.
+    virtual QWidget *OpeningFocus() { return nullptr; }
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 

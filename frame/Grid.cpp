@@ -3,11 +3,13 @@
 #include <QCalendarWidget>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -1614,7 +1616,29 @@ bool TsGrid::RequestContextMenu()
     const QPoint at = cell.isValid() ? QPoint(cell.left() + cell.width() / 2, cell.bottom())
                                      : QPoint(0, 0);
     emit customContextMenuRequested(at);
+    // Opened from the keyboard, the menu starts at its first item, so that Enter takes it at once
+    // and the arrows move from there.
+    if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && !menu->activeAction()) {
+        for (QAction *action : menu->actions())
+            if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+                menu->setActiveAction(action);
+                break;
+            }
+    }
     return true;
+}
+
+bool TsGrid::event(QEvent *event)
+{
+    // The window system may turn the menu key into a request for the pop-up menu of its own,
+    // which the grid never hears of as a key: the menu opens as from the key.
+    if (event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard
+        && RequestContextMenu()) {
+        event->accept();
+        return true;
+    }
+    return QTableWidget::event(event);
 }
 
 void TsGrid::keyPressEvent(QKeyEvent *event)

@@ -279,6 +279,7 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void focusInEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     friend class TsGridDelegate;
@@ -319,7 +320,7 @@ private:
     bool StepToEditableCell(bool forward);
     // A drop-down cell opens its list as a click does.
     bool OpenDropDown();
-    // The window's pop-up menu of the grid, at the current cell.
+    // The window's pop-up menu of the grid, at the current cell, with its first item current.
     bool RequestContextMenu();
     // What a click on the cell does: the window hears of it, then an editable cell starts its
     // edit (a drop-down cell its list).

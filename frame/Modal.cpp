@@ -50,7 +50,14 @@ int Exec(QDialog &dialog)
         if (dialog.windowHandle() && owner->windowHandle())
             dialog.windowHandle()->setTransientParent(owner->windowHandle());
     }
-    return dialog.exec();
+    const int result = dialog.exec();
+    // A window that closes together with the one it opened (a question whose answer closes the
+    // window that asked it) can leave the keyboard with no window at all, where the window
+    // manager gave it to the closing window: it goes back to the window the dialog opened over.
+    QWidget *active = QApplication::activeWindow();
+    if (owner && owner != &dialog && owner->isVisible() && (!active || !active->isVisible()))
+        owner->activateWindow();
+    return result;
 }
 
 void SetResponder(Responder responder)

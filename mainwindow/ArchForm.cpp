@@ -72,7 +72,8 @@ TArchFrm::TArchFrm() : TDialogForm(QStringLiteral("ArchFrm"))
     CalcGrid->SetCols(kArchColumnCount);
     CalcGrid->SetGridMode(gmListBox);
     CalcGrid->SetReadOnly(true);
-    CalcGrid->setFocusPolicy(Qt::ClickFocus);
+    // A stop of Tab like the buttons: the list is left at once, its rows are walked by the arrows.
+    CalcGrid->setFocusPolicy(Qt::StrongFocus);
     CalcGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     CalcGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     CalcGrid->SetHeadingOn(true);

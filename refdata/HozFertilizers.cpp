@@ -76,6 +76,7 @@ void THozFrm::BuildFertilizerGroup()
             " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #fff8e6, stop:1 #c8c8c8); }"
             " QToolButton:hover { border-color: #7a7a7a; }"));
         *pages[i] = page;
+        EnterPresses(page);
         connect(page, &QToolButton::clicked, this,
                 ReportedCommand([this, i] { ShowFertPage(i + 1); }));
     }
@@ -92,6 +93,7 @@ void THozFrm::BuildFertilizerGroup()
     ButHelp->setFont(helpFont);
     ButHelp->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(ColorFromWin(6435072).name()));
     ButHelp->setCursor(Qt::PointingHandCursor);
+    EnterPresses(ButHelp);
     connect(ButHelp, &QToolButton::clicked, this, ReportedCommand([this] { ButHelpClick(); }));
 
     // The legend of the row colours.
@@ -196,7 +198,8 @@ void THozFrm::BuildFertilizerGroup()
     fert_Grid->SetRowBarOn(true);
     fert_Grid->SetSelectionColors(Qt::white, Qt::black);
     fert_Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    fert_Grid->setFocusPolicy(Qt::ClickFocus);
+    // One stop of Tab, which goes on at once; the arrows walk the fertilizers and their columns.
+    fert_Grid->SetTabKeys(tkLeaveGrid);
     fert_Grid->OnStartCellEdit = [this](int c, int r, bool &) { fert_GridStartCellEdit(c, r); };
     fert_Grid->OnCellEdit = [this](int c, int r, bool) { fert_GridCellEdit(c, r); };
     fert_Grid->OnEndCellEdit = [this](int c, int r, bool &) { fert_GridEndCellEdit(c, r); };

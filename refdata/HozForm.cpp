@@ -53,6 +53,8 @@ THozFrm::THozFrm() : TDialogForm(QStringLiteral("HozFrm"))
     scroll->setObjectName(QStringLiteral("HozScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // The scrolling is the mouse's and the scroll bars'; Tab passes the frame by.
+    scroll->setFocusPolicy(Qt::NoFocus);
     HozPanel = new QWidget;
     HozPanel->setObjectName(QStringLiteral("HozPanel"));
     HozPanel->setMinimumSize(1010, 705);

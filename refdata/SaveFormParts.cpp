@@ -64,6 +64,8 @@ void SetUpValueGrid(TsGrid *grid, int first, int last, int width, const QColor &
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
+    // Tab goes from value to value, past the names of the second half, and on to the buttons.
+    grid->SetTabKeys(tkEditableCells);
     const QFont bold = PixelFont("Times New Roman", 16, true, false);
     for (int c = 1; c <= headings.size(); ++c) {
         grid->SetHeading(c, headings[c - 1]);

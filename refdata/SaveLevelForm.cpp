@@ -50,6 +50,11 @@ TSaveLevelFrm::TSaveLevelFrm() : TDialogForm(QStringLiteral("SaveLevelFrm"))
     FormCreate();
 }
 
+QWidget *TSaveLevelFrm::OpeningFocus()
+{
+    return L_Name;
+}
+
 void TSaveLevelFrm::FitToTexts()
 {
     FitSaveDialog(*this, 273, {{L_Label1, L_Label2}, {L_Name, L_Combo}, 104, false}, L_Combo, L_Grid, L_Save, L_Cancel);

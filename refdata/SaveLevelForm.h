@@ -34,6 +34,8 @@ public:
 
 protected:
     void FitToTexts() override;
+    // Every opening starts in the name field, whatever had the keyboard when it last closed.
+    QWidget *OpeningFocus() override;
 };
 
 extern TSaveLevelFrm *SaveLevelFrm;

@@ -49,6 +49,11 @@ TSaveMicroFrm::TSaveMicroFrm() : TDialogForm(QStringLiteral("SaveMicroFrm"))
     FormCreate();
 }
 
+QWidget *TSaveMicroFrm::OpeningFocus()
+{
+    return M_Name;
+}
+
 void TSaveMicroFrm::FitToTexts()
 {
     FitSaveDialog(*this, 273, {{M_Label1, M_Label2}, {M_Name, M_Combo}, 104, false}, M_Combo, M_Grid, M_Save, M_Cancel);

@@ -54,6 +54,11 @@ TSaveWaterFrm::TSaveWaterFrm() : TDialogForm(QStringLiteral("SaveWaterFrm"))
     FormCreate();
 }
 
+QWidget *TSaveWaterFrm::OpeningFocus()
+{
+    return W_Name;
+}
+
 void TSaveWaterFrm::FitToTexts()
 {
     FitSaveDialog(*this, 274, {{W_Label1, W_Label2, W_Label3}, {W_Date, W_Name, W_EC}, 123, true}, nullptr, W_Grid, W_Save, W_Cancel);

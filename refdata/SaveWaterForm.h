@@ -37,6 +37,8 @@ public:
 
 protected:
     void FitToTexts() override;
+    // Every opening starts in the name field, whatever had the keyboard when it last closed.
+    QWidget *OpeningFocus() override;
 };
 
 extern TSaveWaterFrm *SaveWaterFrm;

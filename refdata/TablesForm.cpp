@@ -128,8 +128,13 @@ TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
     ta_image->setObjectName(QStringLiteral("ta_image"));
     tm_image->setObjectName(QStringLiteral("tm_image"));
 
-    const TLook buttonLook =
-        TLook().Font(PixelFont("Arial", 13, true, true)).CaptionLeft(6).NoFocus();
+    // Tab reaches the buttons, a click leaves the keyboard in the grid; Enter typed in the grid
+    // presses none of them.
+    const TLook buttonLook = TLook()
+                                 .Font(PixelFont("Arial", 13, true, true))
+                                 .CaptionLeft(6)
+                                 .NoAutoDefault()
+                                 .TabFocusOnly();
     auto button = [&](QWidget *page, const QString &name, const char *caption, const char *hint,
                       const char *picture, int top) {
         return DesignButton(page, name, QString::fromUtf8(caption), QString::fromUtf8(hint),
@@ -306,7 +311,8 @@ void TTablesFrm::BuildPage(TTablePage page)
     }
 
     grid->setGeometry(kGridLeft, kGridLeft, 750, kGridHeight);
-    grid->setFocusPolicy(Qt::ClickFocus); // no tab stop
+    // One stop of Tab, which goes on to the buttons at once; the arrows walk the rows.
+    grid->SetTabKeys(tkLeaveGrid);
     grid->setFont(PixelFont("Arial", 12));
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->SetCols(columns.size());
@@ -420,9 +426,22 @@ QLabel *TTablesFrm::StatusLabel(TTablePage page)
     return page == tpLevels ? t_blabel : page == tpWater ? t_blabel2 : t_blabel3;
 }
 
+void TTablesFrm::KeepKeyboardOnPage(TTablePage page, std::initializer_list<QPushButton *> disabled)
+{
+    // Disabled by its own command, a button would hand the keyboard on to the next one, "Вставить",
+    // which the grower's next Enter would press: the keyboard goes back to the page's grid.
+    for (QPushButton *button : disabled)
+        if (button->hasFocus()) {
+            PageGrid(page)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
 void TTablesFrm::SetChangeButtons(TTablePage page, bool enabled)
 {
     const PageButtons b = Buttons(page);
+    if (!enabled)
+        KeepKeyboardOnPage(page, {b.Commit, b.Cancel, b.CancelAll});
     b.Commit->setEnabled(enabled);
     b.Cancel->setEnabled(enabled);
     b.CancelAll->setEnabled(enabled);
@@ -431,6 +450,8 @@ void TTablesFrm::SetChangeButtons(TTablePage page, bool enabled)
 void TTablesFrm::SetRowButtons(TTablePage page, bool enabled)
 {
     const PageButtons b = Buttons(page);
+    if (!enabled)
+        KeepKeyboardOnPage(page, {b.Del, b.Paste});
     b.Del->setEnabled(enabled);
     b.Paste->setEnabled(enabled);
 }

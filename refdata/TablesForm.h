@@ -5,6 +5,7 @@
 // through the pages' visibility and the grids' modes before it shows the window.
 
 #include <functional>
+#include <initializer_list>
 
 #include "frame/Database.h"
 #include "frame/FormBase.h"
@@ -130,6 +131,8 @@ private:
     // Makes the nearest shown row current; Del and Paste follow whether any row is shown.
     void KeepCurrentRowShown(TTablePage page, int row);
     void SetRowButtons(TTablePage page, bool enabled);
+    // Before buttons of the page are disabled: one of them with the keyboard gives it to the grid.
+    void KeepKeyboardOnPage(TTablePage page, std::initializer_list<QPushButton *> disabled);
     void CommitPageOf(TTablePage page);
     void ReloadPage(TTablePage page);
     // Empties the page's grid, giving back the memory its rows took.

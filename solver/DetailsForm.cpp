@@ -233,6 +233,7 @@ void TDetailsFrm::BuildVariantPanel()
     ButRun->setIconSize(QSize(28, 28));
     ButRun->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(ButRun, &QToolButton::clicked, this, ReportedCommand([this] { ButRunClick(); }));
+    EnterPresses(ButRun);
 
     CalcProgressBar1 = new TProgressBar(page_);
     CalcProgressBar1->setObjectName(QStringLiteral("CalcProgressBar1"));
@@ -578,6 +579,9 @@ void TDetailsFrm::ButRunClick()
 {
     if (!CalcData || solving_)
         return;
+    // Disabled while it solves, the button gives the keyboard to the next control; a run
+    // started from the keyboard keeps it on the button.
+    const bool keyboardHere = ButRun->hasFocus();
     ButRun->setEnabled(false);
     solving_ = true;
     if (CalcData->Count > 0)
@@ -585,6 +589,8 @@ void TDetailsFrm::ButRunClick()
     solving_ = false;
     ShowView();
     ButRun->setEnabled(true);
+    if (keyboardHere)
+        ButRun->setFocus(Qt::OtherFocusReason);
 }
 
 void TDetailsFrm::OnSolverProgress(int bar, int percent, int colour)
@@ -736,6 +742,21 @@ void TDetailsFrm::ShowVariantPanel()
     // Tab comes to the variants at the group shown; the arrows go over to the other one.
     for (QRadioButton *item : {VariantExact, VariantApprox})
         item->setFocusPolicy(item == group ? Qt::StrongFocus : Qt::ClickFocus);
+    // A step to the first or last variant disables the button stepped with, which would hand the
+    // keyboard on to the confirming button, where the next Enter ends the calculation: the
+    // keyboard goes to the other step button first.
+    const struct {
+        QToolButton *button;
+        bool enabled;
+        QToolButton *other;
+        bool otherEnabled;
+    } steps[] = {{ButPrevVar, v.ButPrevVarEnabled, ButNextVar, v.ButNextVarEnabled},
+                 {ButNextVar, v.ButNextVarEnabled, ButPrevVar, v.ButPrevVarEnabled}};
+    for (const auto &step : steps)
+        if (step.button->hasFocus() && !step.enabled && step.otherEnabled) {
+            step.other->setEnabled(true);
+            step.other->setFocus(Qt::OtherFocusReason);
+        }
     ButPrevVar->setEnabled(v.ButPrevVarEnabled);
     ButNextVar->setEnabled(v.ButNextVarEnabled);
     LabelVariant->setText(v.LabelVariant);

@@ -66,6 +66,8 @@ TManualCalcFrm::TManualCalcFrm() : TDialogForm(QStringLiteral("ManualCalcFrm"))
     FertGrid->SetColReadOnly(kNameCol, true);
     FertGrid->SetColReadOnly(kAmountCol, true);
     FertGrid->SetColMaxLength(kAmountCol, 10);
+    // Tab goes from tick to tick and to the amounts set by hand, past the names, then on to OK.
+    FertGrid->SetTabKeys(tkEditableCells);
     SetGridBackground(Qt::white);
     FertGrid->OnCheckChanged = [this](int col, int row) { FertGridCheckChanged(col, row); };
     FertGrid->OnDblClickCell = [this](int col, int row) { FertGridDblClickCell(col, row); };
@@ -80,6 +82,13 @@ TManualCalcFrm::TManualCalcFrm() : TDialogForm(QStringLiteral("ManualCalcFrm"))
                                   buttonLook);
     connect(ButOK, &QToolButton::clicked, this, ReportedCommand([this] { ButOKClick(); }));
     connect(ButCancel, &QToolButton::clicked, this, ReportedCommand([this] { ButCancelClick(); }));
+}
+
+QWidget *TManualCalcFrm::OpeningFocus()
+{
+    if (FertGrid->Rows() > 0)
+        FertGrid->SetCurrentCell(kTickCol, 1);
+    return FertGrid;
 }
 
 void TManualCalcFrm::SetGridBackground(const QColor &color)

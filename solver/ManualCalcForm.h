@@ -42,6 +42,10 @@ public:
     void FertGridCheckChanged(int col, int row);
     void FertGridDblClickCell(int col, int row);
     void FertGridEndCellEdit(int col, int row);
+
+protected:
+    // The dialog opens with the keyboard on the first tick, so that Space ticks it at once.
+    QWidget *OpeningFocus() override;
 };
 
 extern TManualCalcFrm *ManualCalcFrm;

@@ -1,11 +1,14 @@
 #include <QtTest>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
+#include "frame/FormBase.h"
 #include "frame/MessageForm.h"
 #include "frame/MessageLayout.h"
+#include "frame/Modal.h"
 #include "tests/support/ModalAnswers.h"
 
 class TestMessageForm : public QObject
@@ -21,6 +24,7 @@ private slots:
     void otherButtonValueKeepsButtons();
     void linesMakeATallerBox();
     void givenCaptionWins();
+    void keyboardGoesBackToTheOpeningWindow();
 };
 
 void TestMessageForm::layout_data()
@@ -165,6 +169,30 @@ void TestMessageForm::givenCaptionWins()
     ModalAnswers answers;
     box.ShowMsg(QStringLiteral("x"), MesErr, msgOk, QStringLiteral("Своя"));
     QCOMPARE(answers.shown[0].title, QStringLiteral("Своя"));
+}
+
+// A question whose answer closes the window that asked it (as closing over pending changes does)
+// leaves the keyboard with the window that opened that one: the grower goes on by keyboard.
+void TestMessageForm::keyboardGoesBackToTheOpeningWindow()
+{
+    QWidget main;
+    main.setObjectName(QStringLiteral("MainFrm"));
+    main.resize(300, 200);
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    TMessageFrm box;
+    TDialogForm window(QStringLiteral("HozFrm"));
+    window.resize(200, 100);
+    int answer = 0;
+    QTimer::singleShot(0, &window, [&] {
+        QTimer::singleShot(0, &box, [&] { QTest::keyClick(&box, Qt::Key_Return); });
+        answer = box.ShowMsg(QStringLiteral("?"), MesConf, msgOkCancel);
+        window.done(TDialogForm::mrCancel);
+    });
+    QCOMPARE(Modal::Exec(window), int(TDialogForm::mrCancel));
+    QCOMPARE(answer, int(TDialogForm::mrOk));
+    QTRY_COMPARE(QApplication::activeWindow(), &main);
 }
 
 QTEST_MAIN(TestMessageForm)

@@ -1,8 +1,10 @@
 // The program by keyboard: Tab through the main window's panel in reading order and through the
-// cells of the grids that take values, the arrows inside a grid, the calendar of the date, and the
-// lists that open with the keyboard on them so that Enter takes the current row.
+// cells of the grids that take values, the arrows inside a grid, the calendar of the date, the
+// lists that open with the keyboard on them so that Enter takes the current row, and every window
+// used to its end by the keyboard alone.
 #include <QtTest>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -10,12 +12,19 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <optional>
 
 #include "app/Startup.h"
 #include "frame/Grid.h"
 #include "mainwindow/ArchForm.h"
 #include "mainwindow/MainForm.h"
+#include "refdata/HozForm.h"
 #include "refdata/TablesForm.h"
+#include "solver/DetailsForm.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -38,6 +47,8 @@ private slots:
     void enterPressesTheRunButton();
     void pickListTakesEnterAtOnce();
     void archiveListTakesEnterAtOnce();
+    void everyWindowIsFinishedByKeyboard_data();
+    void everyWindowIsFinishedByKeyboard();
 
 private:
     TempProgramFolder *folder_ = nullptr;
@@ -101,6 +112,202 @@ bool Activate(QWidget *window)
     window->show();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
+}
+
+// One calculation in the archive, saved from the main window.
+void SaveOneCalculation()
+{
+    MainFrm->combo_ceh->setCurrentIndex(0);
+    MainFrm->OnClickCeh();
+    MainFrm->combo_teplic->setCurrentIndex(0);
+    MainFrm->OnClickTeplic();
+    MainFrm->gb1_name->setText(QStringLiteral("Клавиатура"));
+    MainFrm->gb4_Grid1->SetCell(1, 1, QStringLiteral("Калийная селитра"));
+    MainFrm->gb4_Grid1->SetCell(2, 1, QStringLiteral("1 кг"));
+    MainFrm->CalcDone = true;
+    MainFrm->OnToolSave();
+    MainFrm->OnToolNew();
+}
+
+// ---- a window used by keyboard alone --------------------------------------------------------
+
+// The control a widget with the keyboard belongs to: a grid for its editor, a list or a number
+// field for its line.
+QWidget *ControlOf(QWidget *w)
+{
+    for (QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<TsGrid *>(p) || qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractSpinBox *>(p))
+            return p;
+    return w;
+}
+
+QString NameOf(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// Where the keyboard is: a control by name, a grid's cell as "name c,r".
+QString Stop()
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w)
+        return QStringLiteral("(nothing)");
+    QWidget *control = ControlOf(w);
+    if (auto *grid = qobject_cast<TsGrid *>(control))
+        return QStringLiteral("%1 %2,%3").arg(NameOf(grid)).arg(grid->CurrentCol()).arg(grid->CurrentRow());
+    return NameOf(control);
+}
+
+// The command buttons and the grids that take anything: the grower's means in a window.
+bool IsCommandOrGrid(const QWidget *w)
+{
+    if (auto *grid = qobject_cast<const TsGrid *>(w))
+        return grid->GridMode() != gmBrowse;
+    return qobject_cast<const QPushButton *>(w) || qobject_cast<const QToolButton *>(w);
+}
+
+bool TakesKeys(const QWidget *w)
+{
+    return IsCommandOrGrid(w) || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w)
+           || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QTabBar *>(w);
+}
+
+// A control that the window leaves to the mouse: itself or a widget it stands in is named.
+bool MouseOnly(const QWidget *w, const QStringList &mouseOnly)
+{
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (mouseOnly.contains(w->objectName()))
+            return true;
+    return false;
+}
+
+// One window used by keyboard alone, from the control it opened with.
+struct TKeyboardWalk {
+    QString first;
+    // The controls Tab stops on, one entry for each run of stops in one control, from the first
+    // control round to the one before it came back; Shift+Tab's the same way.
+    QStringList forward;
+    QStringList backward;
+    bool forwardCloses = false;
+    bool backwardCloses = false;
+    QStringList missed;      // command buttons and grids Tab never reached
+    QStringList wrongStops;  // a stop on nothing the grower can use, or on a cell that takes nothing
+    QStringList enterFaults; // command buttons on which Enter did not do what a click does
+};
+
+QStringList Runs(const QStringList &stops)
+{
+    QStringList runs;
+    for (const QString &stop : stops) {
+        const QString control = stop.section(QLatin1Char(' '), 0, 0);
+        if (runs.isEmpty() || runs.last() != control)
+            runs << control;
+    }
+    // Round again into the first control's own cells.
+    if (runs.size() > 1 && runs.last() == runs.first())
+        runs.removeLast();
+    return runs;
+}
+
+void CheckStop(QWidget *window, const QStringList &mouseOnly, TKeyboardWalk &walk, QSet<QWidget *> &reached)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused) {
+        walk.wrongStops << QStringLiteral("(nothing)");
+        return;
+    }
+    QWidget *control = ControlOf(focused);
+    reached.insert(control);
+    const QString name = NameOf(control);
+    if (control->window() != window)
+        walk.wrongStops << name + QStringLiteral(" (another window)");
+    else if (!control->isVisible())
+        walk.wrongStops << name + QStringLiteral(" (hidden)");
+    else if (!TakesKeys(control))
+        walk.wrongStops << name + QStringLiteral(" (no control)");
+    else if (MouseOnly(control, mouseOnly))
+        walk.wrongStops << name + QStringLiteral(" (for the mouse)");
+    else if (auto *grid = qobject_cast<TsGrid *>(control); grid && grid->TabKeys() == tkEditableCells) {
+        const int c = grid->CurrentCol();
+        const int r = grid->CurrentRow();
+        if (grid->CellReadOnly(c, r) || !grid->ColVisible(c) || !grid->RowVisible(r))
+            walk.wrongStops << Stop() + QStringLiteral(" (takes nothing)");
+    }
+}
+
+// Tab (or Shift+Tab) from the control the keyboard is on round to it again.
+QStringList WalkRound(QWidget *window, bool backwards, const QStringList &mouseOnly, TKeyboardWalk &walk,
+                      QSet<QWidget *> &reached, bool &closes)
+{
+    constexpr int kMostStops = 300;
+    const QString start = Stop();
+    QStringList stops{start};
+    closes = false;
+    for (int i = 0; i < kMostStops && !closes; ++i) {
+        Press(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        CheckStop(window, mouseOnly, walk, reached);
+        const QString now = Stop();
+        closes = now == start;
+        if (!closes)
+            stops << now;
+    }
+    return stops;
+}
+
+// Enter on each command button reached: that button is clicked, once, and no other. The window's
+// own answers to the clicks are taken away first, so that each click only says that it came.
+QStringList EnterFaults(QWidget *window, const QList<QAbstractButton *> &buttons)
+{
+    QHash<QAbstractButton *, int> clicks;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (!qobject_cast<QPushButton *>(b) && !qobject_cast<QToolButton *>(b))
+            continue;
+        QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(b, &QAbstractButton::clicked, b, [&clicks, b] { ++clicks[b]; });
+    }
+    QStringList faults;
+    for (QAbstractButton *b : buttons) {
+        clicks.clear();
+        b->setFocus(Qt::TabFocusReason);
+        if (QApplication::focusWidget() != b) {
+            faults << NameOf(b) + QStringLiteral(": takes no keyboard");
+            continue;
+        }
+        Press(Qt::Key_Return);
+        QStringList clicked;
+        for (auto it = clicks.cbegin(); it != clicks.cend(); ++it)
+            clicked << QStringLiteral("%1 ×%2").arg(NameOf(it.key())).arg(it.value());
+        if (clicked != QStringList{NameOf(b) + QStringLiteral(" ×1")})
+            faults << NameOf(b) + QStringLiteral(": ") + clicked.join(QStringLiteral(", "));
+        if (!window->isVisible()) {
+            faults << NameOf(b) + QStringLiteral(": the window closed");
+            break;
+        }
+    }
+    return faults;
+}
+
+TKeyboardWalk WalkWindow(QWidget *window, const QStringList &mouseOnly)
+{
+    TKeyboardWalk walk;
+    walk.first = Stop();
+    QSet<QWidget *> reached;
+    walk.forward = Runs(WalkRound(window, false, mouseOnly, walk, reached, walk.forwardCloses));
+    walk.backward = Runs(WalkRound(window, true, mouseOnly, walk, reached, walk.backwardCloses));
+    walk.wrongStops.removeDuplicates();
+    QList<QAbstractButton *> buttons;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->window() != window || !w->isVisible() || !w->isEnabled() || !IsCommandOrGrid(w)
+            || MouseOnly(w, mouseOnly))
+            continue;
+        if (!reached.contains(w))
+            walk.missed << NameOf(w);
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            buttons << button;
+    }
+    walk.enterFaults = EnterFaults(window, buttons);
+    return walk;
 }
 
 } // namespace
@@ -395,16 +602,7 @@ void TestKeyboard::pickListTakesEnterAtOnce()
 void TestKeyboard::archiveListTakesEnterAtOnce()
 {
     // One calculation in the archive to load.
-    MainFrm->combo_ceh->setCurrentIndex(0);
-    MainFrm->OnClickCeh();
-    MainFrm->combo_teplic->setCurrentIndex(0);
-    MainFrm->OnClickTeplic();
-    MainFrm->gb1_name->setText(QStringLiteral("Клавиатура"));
-    MainFrm->gb4_Grid1->SetCell(1, 1, QStringLiteral("Калийная селитра"));
-    MainFrm->gb4_Grid1->SetCell(2, 1, QStringLiteral("1 кг"));
-    MainFrm->CalcDone = true;
-    MainFrm->OnToolSave();
-    MainFrm->OnToolNew();
+    SaveOneCalculation();
     QVERIFY(!MainFrm->CalcDone);
 
     QString focused;
@@ -426,6 +624,117 @@ void TestKeyboard::archiveListTakesEnterAtOnce()
     QCOMPARE(focused, QStringLiteral("CalcGrid"));
     QCOMPARE(result, 1);
     QCOMPARE(MainFrm->gb1_name->text(), QStringLiteral("Клавиатура"));
+}
+
+void TestKeyboard::everyWindowIsFinishedByKeyboard_data()
+{
+    QTest::addColumn<QString>("command"); // what opens the window
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("page"); // of the tables or the fertilizer set; 0: as it opens
+    // Controls left to the mouse, by their name or the name of what they stand in.
+    QTest::addColumn<QStringList>("mouseOnly");
+    // Every command of the main window's navigation bar, tool bar and small buttons beside the
+    // grids is in its menu as well.
+    QTest::newRow("main window")
+        << "" << "MainFrm" << 0
+        << QStringList{"MainMenu",     "MenuBar",      "ToolBar",    "bload_level", "bsave_level",
+                       "bfill_level",  "bload_analys", "bsave_analys", "bfill_analys", "bload_micro",
+                       "bsave_micro",  "bfill_micro"};
+    QTest::newRow("calculation window") << "run" << "DetailsFrm" << 0 << QStringList();
+    QTest::newRow("hand-set doses") << "run" << "ManualCalcFrm" << 0 << QStringList();
+    const char *pages[] = {"levels", "water analyses", "micro levels"};
+    for (int page = 0; page < 3; ++page)
+        QTest::addRow("tables, %s", pages[page]) << "tables" << "TablesFrm" << page << QStringList();
+    for (int page = 0; page < 3; ++page)
+        QTest::addRow("tables, picking from %s", pages[page])
+            << QStringLiteral("pick %1").arg(page) << "TablesFrm" << page << QStringList();
+    const char *fertPages[] = {"", "general data", "composition", "characteristics"};
+    for (int page = 1; page <= 3; ++page)
+        QTest::addRow("organisation, fertilizers' %s", fertPages[page])
+            << "organisation" << "HozFrm" << page << QStringList();
+    QTest::newRow("archive") << "archive" << "ArchFrm" << 0 << QStringList();
+    QTest::newRow("settings") << "settings" << "ParamsFrm" << 0 << QStringList();
+    QTest::newRow("conversion of the targets") << "conversion" << "ConversionFrm" << 0 << QStringList();
+    QTest::newRow("saving a level") << "save level" << "SaveLevelFrm" << 0 << QStringList();
+    QTest::newRow("saving a micro level") << "save micro" << "SaveMicroFrm" << 0 << QStringList();
+    QTest::newRow("saving a water analysis") << "save water" << "SaveWaterFrm" << 0 << QStringList();
+}
+
+// From the control a window opens with, Tab reaches every enabled command button and grid, stops
+// on nothing else than the grower's controls (no scroll area, no hidden widget, no cell that takes
+// nothing where the grid walks the cells that take a value) and comes round to the start; Shift+Tab
+// walks the same way backwards; Enter on each command button clicks that button.
+void TestKeyboard::everyWindowIsFinishedByKeyboard()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    QFETCH(int, page);
+    QFETCH(QStringList, mouseOnly);
+    std::optional<TKeyboardWalk> walk;
+    const auto solved = [] { return QTest::qWaitFor([] { return !DetailsFrm->ActivationPending(); }); };
+    answers_->respond = [&](QDialog &dialog) {
+        const QString name = dialog.objectName();
+        if (name == QLatin1String("DetailsFrm") && window == QLatin1String("ManualCalcFrm")) {
+            if (Activate(&dialog) && solved())
+                DetailsFrm->EditManualFerts();
+        } else if (name == window) {
+            if (!Activate(&dialog))
+                return 2;
+            if (name == QLatin1String("DetailsFrm") && !solved())
+                return 2;
+            if (name == QLatin1String("TablesFrm"))
+                TablesFrm->PageControl->setCurrentIndex(page);
+            if (name == QLatin1String("HozFrm"))
+                HozFrm->ShowFertPage(page);
+            walk = WalkWindow(&dialog, mouseOnly);
+        } else {
+            return 1; // a message on the way
+        }
+        dialog.hide();
+        return 2;
+    };
+    if (command.isEmpty()) {
+        walk = WalkWindow(MainFrm, mouseOnly);
+    } else if (command == QLatin1String("run")) {
+        for (int r = 1; r <= 4; ++r)
+            MainFrm->gb3_Grid->SetChecked(1, r, true);
+        MainFrm->WriteInputCell(MainFrm->gb2_Grid1, 3, 1, QStringLiteral("12"));
+        MainFrm->OnButRun();
+    } else if (command == QLatin1String("tables")) {
+        MainFrm->OnClickMenuTables();
+    } else if (command.startsWith(QLatin1String("pick"))) {
+        if (page == 0)
+            MainFrm->bload_levelClick();
+        else if (page == 1)
+            MainFrm->bload_analysClick();
+        else
+            MainFrm->bload_microClick();
+    } else if (command == QLatin1String("organisation")) {
+        MainFrm->OnClickMenuHoz();
+    } else if (command == QLatin1String("archive")) {
+        SaveOneCalculation();
+        MainFrm->OnClickMenuArch();
+    } else if (command == QLatin1String("settings")) {
+        MainFrm->OnClickMenuParams();
+    } else if (command == QLatin1String("conversion")) {
+        MainFrm->bfill_levelClick();
+    } else if (command == QLatin1String("save level")) {
+        MainFrm->bsave_levelClick();
+    } else if (command == QLatin1String("save micro")) {
+        MainFrm->bsave_microClick();
+    } else if (command == QLatin1String("save water")) {
+        MainFrm->bsave_analysClick();
+    }
+    QVERIFY2(walk, "the window was not shown");
+    QVERIFY2(walk->first != QLatin1String("(nothing)"), "the window opens with the keyboard nowhere");
+    QCOMPARE(walk->wrongStops, QStringList());
+    QCOMPARE(walk->missed, QStringList());
+    QVERIFY2(walk->forwardCloses, qPrintable(walk->forward.join(QLatin1Char(' '))));
+    QVERIFY2(walk->backwardCloses, qPrintable(walk->backward.join(QLatin1Char(' '))));
+    QStringList back = walk->forward;
+    std::reverse(back.begin() + 1, back.end());
+    QCOMPARE(walk->backward, back);
+    QCOMPARE(walk->enterFaults, QStringList());
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -12,7 +13,8 @@
 #include "refdata/SaveWaterForm.h"
 #include "tests/support/ModalAnswers.h"
 
-// The three save dialogs: the number rule of their value grids and the checks before OK.
+// The three save dialogs: the number rule of their value grids, the checks before OK, and the
+// keyboard: where each opening starts and where Tab goes.
 class TestSaveForms : public QObject
 {
     Q_OBJECT
@@ -30,6 +32,10 @@ private slots:
     void waterDialogNeedsANameAndAnEc();
     void cancellingChecksNothing();
     void hco3OfALevelIsNotEdited();
+    void everyOpeningStartsInTheName_data();
+    void everyOpeningStartsInTheName();
+    void tabWalksTheValuesThenTheButtons_data();
+    void tabWalksTheValuesThenTheButtons();
 };
 
 namespace {
@@ -41,6 +47,53 @@ TsGrid *Grid(const QString &dialog)
     if (dialog == QLatin1String("micro"))
         return SaveMicroFrm->M_Grid;
     return SaveWaterFrm->W_Grid;
+}
+
+QDialog *Dialog(const QString &dialog)
+{
+    if (dialog == QLatin1String("level"))
+        return SaveLevelFrm;
+    if (dialog == QLatin1String("micro"))
+        return SaveMicroFrm;
+    return SaveWaterFrm;
+}
+
+QLineEdit *NameField(const QString &dialog)
+{
+    if (dialog == QLatin1String("level"))
+        return SaveLevelFrm->L_Name;
+    if (dialog == QLatin1String("micro"))
+        return SaveMicroFrm->M_Name;
+    return SaveWaterFrm->W_Name;
+}
+
+// The window the dialogs open over, with the keyboard until one opens, as the main window.
+QWidget *opener = nullptr;
+
+bool Activate(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+// Opened again as the main window opens it: the name emptied, the dialog shown over the main
+// window and given the keyboard.
+bool Open(const QString &dialog)
+{
+    QDialog *d = Dialog(dialog);
+    NameField(dialog)->clear();
+    d->setResult(0);
+    return Activate(opener) && Activate(d);
+}
+
+// Where the keyboard is: a control by name, a cell of a grid as "name c,r".
+QString Focused()
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto *grid = qobject_cast<TsGrid *>(w))
+            return QStringLiteral("%1 %2,%3").arg(grid->objectName()).arg(grid->CurrentCol()).arg(grid->CurrentRow());
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
 void Type(TsGrid *grid, int col, int row, const QString &text)
@@ -59,6 +112,8 @@ void Type(TsGrid *grid, int col, int row, const QString &text)
 void TestSaveForms::initTestCase()
 {
     MessageFrm = new TMessageFrm;
+    opener = new QWidget;
+    opener->setObjectName(QStringLiteral("MainFrm"));
     SaveLevelFrm = new TSaveLevelFrm;
     SaveMicroFrm = new TSaveMicroFrm;
     SaveWaterFrm = new TSaveWaterFrm;
@@ -71,6 +126,7 @@ void TestSaveForms::cleanupTestCase()
     delete SaveWaterFrm;
     delete SaveMicroFrm;
     delete SaveLevelFrm;
+    delete opener;
     delete MessageFrm;
 }
 
@@ -276,6 +332,108 @@ void TestSaveForms::hco3OfALevelIsNotEdited()
     QVERIFY(!SaveLevelFrm->L_Grid->CellReadOnly(2, 1));
     QVERIFY(!SaveWaterFrm->W_Grid->CellReadOnly(1, 1));
     QVERIFY(!SaveMicroFrm->M_Grid->CellReadOnly(1, 1));
+}
+
+void TestSaveForms::everyOpeningStartsInTheName_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("closedBy");
+    for (const char *dialog : {"level", "micro", "water"})
+        for (const char *closedBy : {"Сохранить", "Отмена", "Esc in the grid"})
+            QTest::addRow("%s, last closed by %s", dialog, closedBy) << dialog << closedBy;
+}
+
+// However the dialog was closed last, the next opening has the keyboard in the name field: a name
+// typed at once, blanks and all, stands there whole and the dialog stays open.
+void TestSaveForms::everyOpeningStartsInTheName()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, closedBy);
+    ModalAnswers answers;
+    QDialog *d = Dialog(dialog);
+    QVERIFY(Open(dialog));
+    if (closedBy == QLatin1String("Сохранить")) {
+        NameField(dialog)->setText(QStringLiteral("Лето"));
+        SaveLevelFrm->L_Combo->clear();
+        SaveLevelFrm->L_Combo->addItem(QStringLiteral("Томат"));
+        SaveMicroFrm->M_Combo->clear();
+        SaveMicroFrm->M_Combo->addItem(QStringLiteral("Томат"));
+        SaveWaterFrm->W_EC->setText(QStringLiteral("0,5"));
+        QPushButton *save = dialog == QLatin1String("level")   ? SaveLevelFrm->L_Save
+                            : dialog == QLatin1String("micro") ? SaveMicroFrm->M_Save
+                                                               : SaveWaterFrm->W_Save;
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(d->result(), int(TDialogForm::mrOk));
+    } else if (closedBy == QLatin1String("Отмена")) {
+        QPushButton *cancel = dialog == QLatin1String("level")   ? SaveLevelFrm->L_Cancel
+                              : dialog == QLatin1String("micro") ? SaveMicroFrm->M_Cancel
+                                                                 : SaveWaterFrm->W_Cancel;
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    } else {
+        TsGrid *grid = Grid(dialog);
+        const QRect cell = grid->visualRect(grid->model()->index(2, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(grid->Editing());
+        // The first Escape drops the edit, the next closes the dialog.
+        for (int i = 0; i < 2 && d->isVisible(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(d->result(), int(TDialogForm::mrCancel));
+    }
+    QVERIFY(!d->isVisible());
+    QVERIFY(answers.shown.isEmpty());
+
+    QVERIFY(Open(dialog));
+    QCOMPARE(QApplication::focusWidget(), NameField(dialog));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A b"));
+    QCOMPARE(NameField(dialog)->text(), QStringLiteral("A b"));
+    QVERIFY(d->isVisible());
+    QVERIFY(answers.shown.isEmpty());
+    d->hide();
+}
+
+void TestSaveForms::tabWalksTheValuesThenTheButtons_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QStringList>("stops");
+    // From the name field round to it again. Row 2 names the second half of the elements; a
+    // level's HCO3 (column 1 of row 1) is not set by hand.
+    const QMap<QString, QStringList> stops{
+        {"level",
+         {"L_Name", "L_Combo", "L_Grid 2,1", "L_Grid 3,1", "L_Grid 4,1", "L_Grid 1,3", "L_Grid 2,3",
+          "L_Grid 3,3", "L_Grid 4,3", "L_Save", "L_Cancel", "L_Name"}},
+        {"micro",
+         {"M_Name", "M_Combo", "M_Grid 1,1", "M_Grid 2,1", "M_Grid 3,1", "M_Grid 1,3", "M_Grid 2,3",
+          "M_Grid 3,3", "M_Save", "M_Cancel", "M_Name"}},
+        {"water",
+         {"W_Name", "W_EC", "W_Grid 1,1", "W_Grid 2,1", "W_Grid 3,1", "W_Grid 4,1", "W_Grid 1,3",
+          "W_Grid 2,3", "W_Grid 3,3", "W_Grid 4,3", "W_Save", "W_Cancel", "W_Name"}}};
+    for (auto it = stops.cbegin(); it != stops.cend(); ++it) {
+        QTest::addRow("%s, Tab", qPrintable(it.key())) << it.key() << false << it.value();
+        QStringList back = it.value();
+        std::reverse(back.begin(), back.end());
+        QTest::addRow("%s, Shift+Tab", qPrintable(it.key())) << it.key() << true << back;
+    }
+}
+
+// Tab walks the values that can be typed, from the first (Shift+Tab from the last), past the
+// names of the second half, and goes on to the buttons and round.
+void TestSaveForms::tabWalksTheValuesThenTheButtons()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, backwards);
+    QFETCH(QStringList, stops);
+    QVERIFY(Open(dialog));
+    // The grid's keyboard left elsewhere by an earlier use.
+    Grid(dialog)->SetCurrentCell(2, 2);
+    QStringList seen{Focused()};
+    for (int i = 1; i < stops.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        seen << Focused();
+    }
+    QCOMPARE(seen, stops);
+    Dialog(dialog)->hide();
 }
 
 QTEST_MAIN(TestSaveForms)

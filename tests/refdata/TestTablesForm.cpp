@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +56,8 @@ private slots:
     void cultureGoneIsNoLongerOffered();
     void pagesFillTheWindow_data();
     void pagesFillTheWindow();
+    void aButtonDisabledByItsCommandGivesTheKeyboardToTheGrid_data();
+    void aButtonDisabledByItsCommandGivesTheKeyboardToTheGrid();
 
 private:
     TempDatabase *t = nullptr;
@@ -810,6 +813,37 @@ void TestTablesForm::pagesFillTheWindow()
         else
             QVERIFY(grid->ColsWidth() > grid->CellsRoom());
     }
+}
+
+void TestTablesForm::aButtonDisabledByItsCommandGivesTheKeyboardToTheGrid_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Подтвердить") << int(tpLevels) << "tl_ButCommit";
+    QTest::newRow("Отменить") << int(tpLevels) << "tl_ButCancel";
+    QTest::newRow("Отменить все") << int(tpLevels) << "tl_ButCancelAll";
+    QTest::newRow("Удалить the last row") << int(tpMicro) << "tm_ButDel";
+}
+
+// Enter on a button whose command disables it leaves the keyboard in the page's grid, not on the
+// next button ("Вставить"), which a second Enter would press.
+void TestTablesForm::aButtonDisabledByItsCommandGivesTheKeyboardToTheGrid()
+{
+    QFETCH(int, page);
+    QFETCH(QString, button);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->PageControl->setCurrentIndex(page);
+    TsGrid *grid = form->PageGrid(TTablePage(page));
+    if (page == tpLevels)
+        Type(grid, 3, 1, QStringLiteral("Томат зима"));
+    auto *b = form->findChild<QPushButton *>(button);
+    QVERIFY(b && b->isEnabled());
+    b->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(b, Qt::Key_Return);
+    QVERIFY(!b->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QVERIFY2(answers->shown.isEmpty(), qPrintable(answers->shown.value(0).text));
 }
 
 QTEST_MAIN(TestTablesForm)

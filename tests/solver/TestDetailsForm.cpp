@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -37,6 +38,8 @@ private slots:
     void keyboardWalksTheTolerancesThenTheControls_data();
     void keyboardWalksTheTolerancesThenTheControls();
     void arrowsSwitchTheVariantGroup();
+    void enterOnTheRunButtonSolvesAgain();
+    void enterStepsThroughTheVariants();
     void toleranceOpensFromTheKeyboard_data();
     void toleranceOpensFromTheKeyboard();
     void popUpMenuOpensFromTheKeyboard_data();
@@ -49,6 +52,7 @@ private slots:
     void manualDosesKeepTheTolerances();
     void manualDialogWithoutChangeKeepsTheSolution();
     void manualDialogReopensWithStoredAmounts();
+    void manualDialogByKeyboard();
     void okAndCancel_data();
     void okAndCancel();
     void tomatoWithPrioritiesShowsNoMessage();
@@ -116,15 +120,15 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
-// What has the keyboard: a control by name, a cell of the calculation table as "Calc_Grid c,r".
+// What has the keyboard: a control by name, a cell of a grid as "Calc_Grid c,r".
 QString Focused()
 {
     QWidget *w = QApplication::focusWidget();
     if (!w)
         return QString();
-    TsGrid *g = DetailsFrm->Calc_Grid;
-    if (w == g || g->isAncestorOf(w))
-        return QStringLiteral("Calc_Grid %1,%2").arg(g->CurrentCol()).arg(g->CurrentRow());
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (auto *g = qobject_cast<TsGrid *>(p))
+            return QStringLiteral("%1 %2,%3").arg(g->objectName()).arg(g->CurrentCol()).arg(g->CurrentRow());
     if (w == DetailsFrm->VariantExact)
         return QStringLiteral("VariantExact");
     if (w == DetailsFrm->VariantApprox)
@@ -326,6 +330,45 @@ void TestDetailsForm::arrowsSwitchTheVariantGroup()
     QCOMPARE(Focused(), QStringLiteral("VariantExact"));
 }
 
+// With the keyboard on it, the run button solves again on Enter, and the keyboard stays there.
+void TestDetailsForm::enterOnTheRunButtonSolvesAgain()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    QVERIFY(ActivateDetails());
+    DetailsFrm->ButNextVar->click();
+    const int variants = DetailsFrm->Solver().VariantCount + 1;
+    QCOMPARE(DetailsFrm->LabelVariant->text(), QStringLiteral("Вариант 2 из %1").arg(variants));
+    DetailsFrm->ButRun->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Return);
+    // Solved anew: the variants start again at the first.
+    QCOMPARE(DetailsFrm->LabelVariant->text(), QStringLiteral("Вариант 1 из %1").arg(variants));
+    QCOMPARE(Focused(), QStringLiteral("ButRun"));
+    QVERIFY(answers.shown.isEmpty());
+}
+
+// Enter on "►" steps to the last variant, where the keyboard goes over to "◄" (not on to the
+// confirming button, which the next Enter would press), and back to the first the same way.
+void TestDetailsForm::enterStepsThroughTheVariants()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    QVERIFY(ActivateDetails());
+    const int variants = DetailsFrm->Solver().VariantCount + 1;
+    QVERIFY(variants >= 2);
+    DetailsFrm->ButNextVar->setFocus(Qt::TabFocusReason);
+    for (int k = 2; k <= variants; ++k)
+        Press(Qt::Key_Return);
+    QCOMPARE(DetailsFrm->LabelVariant->text(), QStringLiteral("Вариант %1 из %1").arg(variants));
+    QCOMPARE(Focused(), QStringLiteral("ButPrevVar"));
+    for (int k = variants - 1; k >= 1; --k)
+        Press(Qt::Key_Return);
+    QCOMPARE(DetailsFrm->LabelVariant->text(), QStringLiteral("Вариант 1 из %1").arg(variants));
+    QCOMPARE(Focused(), QStringLiteral("ButNextVar"));
+    QVERIFY(DetailsFrm->isVisible());
+    QCOMPARE(DetailsFrm->result(), 0);
+}
+
 void TestDetailsForm::toleranceOpensFromTheKeyboard_data()
 {
     QTest::addColumn<int>("key");
@@ -370,6 +413,8 @@ void TestDetailsForm::popUpMenuOpensFromTheKeyboard_data()
     QTest::addColumn<int>("modifiers");
     QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
     QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    // As the X window system hands the menu key on: a request for the pop-up menu.
+    QTest::newRow("menu key as a request") << 0 << int(Qt::NoModifier);
 }
 
 // The hand-set doses are reached from the table by the keyboard: the pop-up menu opens under the
@@ -385,17 +430,64 @@ void TestDetailsForm::popUpMenuOpensFromTheKeyboard()
     DetailsFrm->ButCancel->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Tab);
     QCOMPARE(Focused(), QStringLiteral("Calc_Grid 2,2"));
-    Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (key == 0) {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
+        QApplication::sendEvent(QApplication::focusWidget(), &request);
+    } else {
+        Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
     QMenu *menu = DetailsFrm->CalcGridPopUp;
     QTRY_VERIFY(menu->isVisible());
+    // Its first item is current: Enter takes it at once.
+    QCOMPARE(menu->activeAction(), DetailsFrm->MenuManualEdit);
     const QRect cell = DetailsFrm->Calc_Grid->visualRect(DetailsFrm->Calc_Grid->currentIndex());
     QVERIFY(menu->geometry().contains(
         DetailsFrm->Calc_Grid->viewport()->mapToGlobal(cell.bottomLeft()) + QPoint(cell.width() / 2, 2)));
-    QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
     QTRY_VERIFY(!menu->isVisible());
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown[0].objectName, QStringLiteral("ManualCalcFrm"));
+}
+
+// The hand-set doses by keyboard alone: the dialog opens on the first tick, Space ticks it, Tab
+// goes on to its amount and past the names to the other ticks, then to OK (Shift+Tab back into
+// the grid at its last tick), and Enter presses OK.
+void TestDetailsForm::manualDialogByKeyboard()
+{
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    QStringList seen;
+    int result = 0;
+    answers.respond = [&](QDialog &dialog) {
+        if (&dialog != ManualCalcFrm)
+            return 1;
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return 2;
+        seen << Focused();
+        Press(Qt::Key_Space);
+        Press(Qt::Key_Tab);
+        seen << Focused();
+        // Key by key to whatever has the keyboard: the first key opens the cell's editor.
+        for (const QChar c : QStringLiteral("20,22"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab}) {
+            Press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            seen << Focused();
+        }
+        Press(Qt::Key_Return);
+        result = dialog.result();
+        if (dialog.isVisible())
+            ManualCalcFrm->ButCancel->click();
+        return dialog.result();
+    };
+    DetailsFrm->MenuManualEdit->trigger();
+    QCOMPARE(seen, QStringList({"FertGrid 1,1", "FertGrid 3,1", "FertGrid 1,2", "FertGrid 1,3", "ButOK",
+                                "FertGrid 1,3", "ButOK"}));
+    QCOMPARE(result, 1);
+    QCOMPARE(DetailsFrm->CalcData->ManualFlag[1], 1.0);
+    QCOMPARE(DetailsFrm->CalcData->ManualAmount[1], 20.22);
 }
 
 void TestDetailsForm::variantPanel()
