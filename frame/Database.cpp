@@ -1,5 +1,6 @@
 #include "frame/Database.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 #include <memory>
@@ -247,6 +248,10 @@ void TDatabase::Close()
 {
     for (TDataSet *dataSet : std::as_const(dataSets_))
         dataSet->Close();
+    // The engine retries opening its shared files for as long as errno says "interrupted", even
+    // after a call that succeeded; a termination signal that broke the event loop's wait leaves
+    // that value behind, and the detach would never return.
+    errno = 0;
     Connection().close();
 }
 
