@@ -16,6 +16,7 @@
 
 #include "frame/SharedUtils.h"
 #include "platform/AppError.h"
+#include "platform/ProcessEnd.h"
 #include "platform/TerminationSignals.h"
 
 namespace {
@@ -225,8 +226,10 @@ void TDatabase::Open()
     const bool opened = db.open();
     db.setPassword(QString()); // the driver needs it only to log in
     // The client library has just put its own signal handlers in place; ours must win, so that a
-    // logout or Ctrl+C still ends the program in order.
+    // logout or Ctrl+C still ends the program in order. The same holds for the exit handlers of
+    // the engine and plugins it has just loaded: the program's closes the database before them.
     TerminationSignals::Reassert();
+    ProcessEnd::RunFirstAtExit();
     if (!opened) {
         const QString message = ErrorText(db.lastError());
         db.close();
