@@ -1,0 +1,184 @@
+// The program on an X display of its own (Xvfb) that goes away under it, as at a logout: alone,
+// at the same moment as a termination signal, or while a window waits for the grower. However the
+// two meet, the program ends within 5 s and in order: its settings written, the database closed
+// (no lock of the engine left, another attach possible), pending edits not committed.
+
+#include <QtTest>
+
+#include <array>
+#include <csignal>
+
+#include "frame/Database.h"
+#include "platform/ProfileFile.h"
+#include "tests/support/Processes.h"
+#include "tests/support/TempDatabase.h"
+#include "tests/support/TempProgramFolder.h"
+
+class TestDisplayLoss : public QObject
+{
+    Q_OBJECT
+private slots:
+    void endsInOrderWhenTheDisplayGoes_data();
+    void endsInOrderWhenTheDisplayGoes();
+};
+
+namespace {
+
+// An X server of its own, on a display number it chooses itself.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        // -displayfd: the server writes the number it took once it accepts clients.
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    }
+    ~VirtualDisplay()
+    {
+        if (server_.state() != QProcess::NotRunning) {
+            server_.kill();
+            server_.waitForFinished();
+        }
+    }
+
+    // ":n" once the server accepts clients; empty when it does not start.
+    QString Name()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!number_.endsWith('\n') && clock.elapsed() < 20000
+               && server_.state() != QProcess::NotRunning) {
+            server_.waitForReadyRead(100);
+            number_ += server_.readAllStandardOutput();
+        }
+        return number_.endsWith('\n') ? QLatin1Char(':') + QString::fromLatin1(number_.trimmed())
+                                      : QString();
+    }
+    // The display goes away, as at the end of a session.
+    void Lose() { ::kill(pid_t(server_.processId()), SIGTERM); }
+
+private:
+    QProcess server_;
+    QByteArray number_;
+};
+
+// One try: the program in a folder of its own, with the engine's locks in a folder of their own
+// (a lock file there shows the database attached), on a display of its own.
+struct Run {
+    TempProgramFolder folder;
+    QTemporaryDir lockDir;
+    VirtualDisplay display;
+    QProcess program;
+    QElapsedTimer sinceEnd;
+
+    QString Database() const { return folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb"); }
+};
+
+enum class End {
+    Display,          // the display goes away
+    SignalAndDisplay, // it goes away at the same moment as a termination signal arrives
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(End)
+
+void TestDisplayLoss::endsInOrderWhenTheDisplayGoes_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<End>("end");
+    QTest::newRow("display lost") << "idle" << End::Display;
+    QTest::newRow("signal and display lost together") << "idle" << End::SignalAndDisplay;
+    // A department renamed, not committed, in the organisation window's own message loop.
+    QTest::newRow("display lost with the organisation window open")
+        << "organisation" << End::Display;
+}
+
+// Each case is tried kTries times, side by side: which of the two the program meets first, and
+// where in its message loop, differs from try to try.
+void TestDisplayLoss::endsInOrderWhenTheDisplayGoes()
+{
+    QFETCH(QString, state);
+    QFETCH(End, end);
+    constexpr int kTries = 8;
+    std::array<Run, kTries> runs; // destroyed last to first: each folder restores the environment
+    for (Run &run : runs) {
+        ProfileFile ini(run.folder.configFile());
+        ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"), run.Database());
+        ini.WriteString(QStringLiteral("Params"), QStringLiteral("Bak"), QStringLiteral("2500"));
+        ini.UpdateFile();
+    }
+    for (Run &run : runs) {
+        const QString display = run.display.Name();
+        QVERIFY2(!display.isEmpty(), "Xvfb did not start (tools/install-deps.sh installs it)");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), run.folder.storeDir());
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), run.lockDir.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        run.program.setProcessEnvironment(env);
+        run.program.start(QStringLiteral(HORTENA_SIGNALCASE), {state});
+        QVERIFY2(run.program.waitForStarted(), qPrintable(run.program.errorString()));
+    }
+    for (Run &run : runs) {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            run.program.canReadLine() || run.program.state() != QProcess::Running, 60000);
+        QVERIFY2(run.program.readLine().trimmed() == "ready", run.program.readAllStandardError());
+    }
+    QList<qint64> pids;
+    for (Run &run : runs)
+        pids.append(run.program.processId());
+    QVERIFY(WaitUntilIdle(pids));
+    for (const qint64 pid : pids)
+        QVERIFY(Catches(pid, SIGTERM));
+
+    for (int i = 0; i < kTries; ++i) {
+        const pid_t pid = pid_t(runs[i].program.processId());
+        // Both orders of the two, microseconds apart.
+        if (end == End::SignalAndDisplay && i % 2 == 0)
+            ::kill(pid, SIGTERM);
+        runs[i].display.Lose();
+        if (end == End::SignalAndDisplay && i % 2 == 1)
+            ::kill(pid, SIGTERM);
+        runs[i].sinceEnd.start();
+    }
+
+    for (int i = 0; i < kTries; ++i) {
+        Run &run = runs[i];
+        const QByteArray tried = "try " + QByteArray::number(i + 1) + ": ";
+        const bool ended = run.program.waitForFinished(int(qMax(0LL, 5000 - run.sinceEnd.elapsed())))
+                           || run.program.state() == QProcess::NotRunning;
+        if (!ended) {
+            run.program.kill();
+            run.program.waitForFinished();
+        }
+        const QByteArray errors = run.program.readAllStandardError();
+        QVERIFY2(ended, tried + "the program outlived the display by 5 s\n" + errors);
+        QVERIFY2(run.program.exitStatus() == QProcess::NormalExit, tried + errors);
+
+        const ProfileFile ini(run.folder.configFile());
+        QVERIFY2(ini.SectionExists(QStringLiteral("MainForm")), tried + "settings not written");
+        QCOMPARE(ini.ReadString(QStringLiteral("DBase"), QStringLiteral("Connected"), QString()),
+                 QStringLiteral("1"));
+        QCOMPARE(ini.ReadString(QStringLiteral("Params"), QStringLiteral("Bak"), QString()),
+                 QStringLiteral("2500"));
+        // A detached database leaves no lock file behind; a process gone without detaching does.
+        const QStringList lockFiles =
+            QDir(run.lockDir.path()).entryList({QStringLiteral("fb_lock_*")}, QDir::Files);
+        QVERIFY2(lockFiles.isEmpty(), tried + lockFiles.join(QLatin1Char(' ')).toLocal8Bit());
+        // Attachable again, and the pending rename never reached it.
+        TDatabase db(QStringLiteral("Check"));
+        db.SetDBName(run.Database());
+        db.Open();
+        QCOMPARE(SelectRows(db, QStringLiteral("select name_ceh from t_ceh order by name_ceh")),
+                 (QList<QStringList>{{QStringLiteral("Овощной цех")},
+                                     {QStringLiteral("Рассадный цех")},
+                                     {QStringLiteral("Цветочный цех")}}));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDisplayLoss)
+#include "TestDisplayLoss.moc"
