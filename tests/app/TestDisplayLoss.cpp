@@ -5,11 +5,13 @@
 
 #include <QtTest>
 
-#include <array>
 #include <csignal>
+#include <memory>
+#include <vector>
 
 #include "frame/Database.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/Environment.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgramFolder.h"
@@ -90,67 +92,88 @@ void TestDisplayLoss::endsInOrderWhenTheDisplayGoes_data()
 {
     QTest::addColumn<QString>("state");
     QTest::addColumn<End>("end");
-    QTest::newRow("display lost") << "idle" << End::Display;
-    QTest::newRow("signal and display lost together") << "idle" << End::SignalAndDisplay;
+    QTest::addColumn<bool>("configWritable");
+    QTest::addColumn<int>("tries");
+    // The tries of a case run side by side. Where the program is in its message loop when the
+    // display goes differs from try to try. With a signal at the same moment, either may be met
+    // first: each of the two ends comes about in roughly half the tries (the signal is sent first
+    // in half of them), so eight tries leave one of them untried less than once in a hundred.
+    QTest::newRow("display lost") << "idle" << End::Display << true << 4;
+    QTest::newRow("signal and display lost together")
+        << "idle" << End::SignalAndDisplay << true << 8;
     // A department renamed, not committed, in the organisation window's own message loop.
     QTest::newRow("display lost with the organisation window open")
-        << "organisation" << End::Display;
+        << "organisation" << End::Display << true << 4;
+    // The settings cannot be written: the grower's message goes to the error output, as nobody
+    // is there to answer a box.
+    QTest::newRow("display lost, config.ini cannot be written")
+        << "idle" << End::Display << false << 2;
 }
 
-// Each case is tried kTries times, side by side: which of the two the program meets first, and
-// where in its message loop, differs from try to try.
 void TestDisplayLoss::endsInOrderWhenTheDisplayGoes()
 {
     QFETCH(QString, state);
     QFETCH(End, end);
-    constexpr int kTries = 8;
-    std::array<Run, kTries> runs; // destroyed last to first: each folder restores the environment
-    for (Run &run : runs) {
-        ProfileFile ini(run.folder.configFile());
-        ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"), run.Database());
+    QFETCH(bool, configWritable);
+    QFETCH(int, tries);
+    // Each program folder points the environment at itself while it lives.
+    const EnvironmentValue keepXdg("XDG_CONFIG_DIRS", qgetenv("XDG_CONFIG_DIRS"));
+    std::vector<std::unique_ptr<Run>> runs;
+    for (int i = 0; i < tries; ++i)
+        runs.push_back(std::make_unique<Run>());
+    for (const auto &run : runs) {
+        if (!configWritable) {
+            // A folder where the file should be: it can be neither read nor replaced, also by
+            // root. The program opens its shipped database.
+            QVERIFY(QDir().mkpath(run->folder.configFile()));
+            continue;
+        }
+        ProfileFile ini(run->folder.configFile());
+        ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"), run->Database());
         ini.WriteString(QStringLiteral("Params"), QStringLiteral("Bak"), QStringLiteral("2500"));
         ini.UpdateFile();
     }
-    for (Run &run : runs) {
-        const QString display = run.display.Name();
+    for (const auto &run : runs) {
+        const QString display = run->display.Name();
         QVERIFY2(!display.isEmpty(), "Xvfb did not start (tools/install-deps.sh installs it)");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), run.folder.storeDir());
-        env.insert(QStringLiteral("FIREBIRD_LOCK"), run.lockDir.path());
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), run->folder.storeDir());
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), run->lockDir.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), display);
-        run.program.setProcessEnvironment(env);
-        run.program.start(QStringLiteral(HORTENA_SIGNALCASE), {state});
-        QVERIFY2(run.program.waitForStarted(), qPrintable(run.program.errorString()));
+        run->program.setProcessEnvironment(env);
+        run->program.start(QStringLiteral(HORTENA_SIGNALCASE), {state});
+        QVERIFY2(run->program.waitForStarted(), qPrintable(run->program.errorString()));
     }
-    for (Run &run : runs) {
+    for (const auto &run : runs) {
         QTRY_VERIFY_WITH_TIMEOUT(
-            run.program.canReadLine() || run.program.state() != QProcess::Running, 60000);
-        QVERIFY2(run.program.readLine().trimmed() == "ready", run.program.readAllStandardError());
+            run->program.canReadLine() || run->program.state() != QProcess::Running, 60000);
+        QVERIFY2(run->program.readLine().trimmed() == "ready", run->program.readAllStandardError());
     }
     QList<qint64> pids;
-    for (Run &run : runs)
-        pids.append(run.program.processId());
+    for (const auto &run : runs)
+        pids.append(run->program.processId());
     QVERIFY(WaitUntilIdle(pids));
     for (const qint64 pid : pids)
         QVERIFY(Catches(pid, SIGTERM));
 
-    for (int i = 0; i < kTries; ++i) {
-        const pid_t pid = pid_t(runs[i].program.processId());
+    for (int i = 0; i < tries; ++i) {
+        const pid_t pid = pid_t(runs[i]->program.processId());
         // Both orders of the two, microseconds apart.
         if (end == End::SignalAndDisplay && i % 2 == 0)
             ::kill(pid, SIGTERM);
-        runs[i].display.Lose();
+        runs[i]->display.Lose();
         if (end == End::SignalAndDisplay && i % 2 == 1)
             ::kill(pid, SIGTERM);
-        runs[i].sinceEnd.start();
+        runs[i]->sinceEnd.start();
     }
 
-    for (int i = 0; i < kTries; ++i) {
-        Run &run = runs[i];
+    for (int i = 0; i < tries; ++i) {
+        Run &run = *runs[i];
         const QByteArray tried = "try " + QByteArray::number(i + 1) + ": ";
-        const bool ended = run.program.waitForFinished(int(qMax(0LL, 5000 - run.sinceEnd.elapsed())))
-                           || run.program.state() == QProcess::NotRunning;
+        const int left = int(qMax(0LL, 5000 - run.sinceEnd.elapsed()));
+        const bool ended =
+            run.program.waitForFinished(left) || run.program.state() == QProcess::NotRunning;
         if (!ended) {
             run.program.kill();
             run.program.waitForFinished();
@@ -159,12 +182,18 @@ void TestDisplayLoss::endsInOrderWhenTheDisplayGoes()
         QVERIFY2(ended, tried + "the program outlived the display by 5 s\n" + errors);
         QVERIFY2(run.program.exitStatus() == QProcess::NormalExit, tried + errors);
 
-        const ProfileFile ini(run.folder.configFile());
-        QVERIFY2(ini.SectionExists(QStringLiteral("MainForm")), tried + "settings not written");
-        QCOMPARE(ini.ReadString(QStringLiteral("DBase"), QStringLiteral("Connected"), QString()),
-                 QStringLiteral("1"));
-        QCOMPARE(ini.ReadString(QStringLiteral("Params"), QStringLiteral("Bak"), QString()),
-                 QStringLiteral("2500"));
+        if (configWritable) {
+            const ProfileFile ini(run.folder.configFile());
+            QVERIFY2(ini.SectionExists(QStringLiteral("MainForm")),
+                     tried + "settings not written");
+            QCOMPARE(ini.ReadString(QStringLiteral("DBase"), QStringLiteral("Connected"), QString()),
+                     QStringLiteral("1"));
+            QCOMPARE(ini.ReadString(QStringLiteral("Params"), QStringLiteral("Bak"), QString()),
+                     QStringLiteral("2500"));
+        } else {
+            QVERIFY2(QString::fromLocal8Bit(errors).contains(run.folder.configFile()),
+                     tried + errors);
+        }
         // A detached database leaves no lock file behind; a process gone without detaching does.
         const QStringList lockFiles =
             QDir(run.lockDir.path()).entryList({QStringLiteral("fb_lock_*")}, QDir::Files);
