@@ -60,7 +60,11 @@ public:
                                       : QString();
     }
     // The display goes away, as at the end of a session.
-    void Lose() { ::kill(pid_t(server_.processId()), SIGTERM); }
+    void Lose()
+    {
+        if (const qint64 pid = server_.processId(); pid > 0) // never 0: the test's own group
+            ::kill(pid_t(pid), SIGTERM);
+    }
 
 private:
     QProcess server_;
@@ -155,10 +159,10 @@ void TestDisplayLoss::endsInOrderWhenTheDisplayGoes()
         pids.append(run->program.processId());
     QVERIFY(WaitUntilIdle(pids));
     for (const qint64 pid : pids)
-        QVERIFY(Catches(pid, SIGTERM));
+        QVERIFY(pid > 0 && Catches(pid, SIGTERM));
 
     for (int i = 0; i < tries; ++i) {
-        const pid_t pid = pid_t(runs[i]->program.processId());
+        const pid_t pid = pid_t(pids[i]);
         // Both orders of the two, microseconds apart.
         if (end == End::SignalAndDisplay && i % 2 == 0)
             ::kill(pid, SIGTERM);
