@@ -1,5 +1,9 @@
 #include "app/Startup.h"
 
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDialog>
 
@@ -14,6 +18,7 @@
 #include "mainwindow/ArchForm.h"
 #include "mainwindow/ConversionForm.h"
 #include "mainwindow/MainForm.h"
+#include "platform/ProcessEnd.h"
 #include "platform/TerminationSignals.h"
 #include "refdata/HintForm.h"
 #include "refdata/HozForm.h"
@@ -30,8 +35,17 @@ namespace {
 // destroyed.
 TProgramDatabase *programDatabase = nullptr;
 
-bool endRequested = false;   // a signal asked the program to end
-bool runningProgram = false; // inside RunProgram: its message loop may be ended
+bool endRequested = false; // a signal asked the program to end
+
+// How far RunProgram is: what an end through exit() from a library still has to do.
+enum class RunStage {
+    Outside,  // not in RunProgram: the message loop is not the program's to end
+    Starting, // the windows made, the settings and the database being read
+    Running,  // the message loop: nothing of the end done yet
+    Ending,   // the main window closed (its settings written), the windows being destroyed
+};
+RunStage runStage = RunStage::Outside;
+std::thread::id programThread; // the thread of RunProgram and of every window
 
 template <typename Form>
 void Create(Form *&instance)
@@ -133,17 +147,46 @@ void EndOnSignal()
         [] {
             if (MainFrm && MainFrm->isVisible())
                 MainFrm->close();
-            if (runningProgram)
+            if (runStage != RunStage::Outside)
                 QCoreApplication::exit(0);
         },
         Qt::QueuedConnection);
 }
 
+namespace {
+
+// A run ended by a library through exit() (Qt's X11 platform ends the process so when the
+// display goes away, as at a logout) ends as a termination signal ends it: nobody is asked, the
+// settings are written unless start-up is still reading them, the database is closed. Then the
+// process ends at once, without the libraries' exit handlers: the end the program needs is done.
+void EndRunAtExit(int status)
+{
+    // The windows and the database belong to the program's thread; exit() from another one is
+    // left to the libraries, under the watchdog.
+    ProcessEnd::StartWatchdog(status);
+    if (std::this_thread::get_id() != programThread)
+        return;
+    Modal::EndWithoutQuestions();
+    if (runStage == RunStage::Running && MainFrm)
+        RunReported([] { MainFrm->OnCloseForm(); });
+    if (programDatabase)
+        RunReported([] { programDatabase->LumoDB.Close(); });
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
+} // namespace
+
 int RunProgram()
 {
-    runningProgram = true;
-    QObject::connect(TerminationSignals::Install(), &TerminationSignals::EndRequested, qApp,
-                     [] { EndOnSignal(); });
+    runStage = RunStage::Starting;
+    programThread = std::this_thread::get_id();
+    ProcessEnd::SetEndAtExit(EndRunAtExit);
+    ProcessEnd::RunFirstAtExit(); // every attach puts it first again
+    QObject::connect(TerminationSignals::Install(), &TerminationSignals::EndRequested, qApp, [] {
+        ProcessEnd::StartWatchdog(0);
+        EndOnSignal();
+    });
     int exitCode = 1;
     RunReported([] {
         CreateForms();
@@ -158,9 +201,14 @@ int RunProgram()
             RunReported([] { MainFrm->OnCloseForm(); });
         exitCode = 0;
     } else if (MainFrm && MainFrm->isVisible()) {
+        runStage = RunStage::Running;
         exitCode = QApplication::exec();
     }
+    // The process ends after this: however the rest of the end goes, it ends in time.
+    runStage = RunStage::Ending;
+    ProcessEnd::StartWatchdog(exitCode);
     DestroyForms();
-    runningProgram = false;
+    ProcessEnd::SetEndAtExit(nullptr);
+    runStage = RunStage::Outside;
     return exitCode;
 }

@@ -11,6 +11,10 @@ void DestroyForms();
 
 // The whole run after the application object exists: windows, language, settings, the message
 // loop until the main window closes. Returns the process exit code.
+// The process is expected to end after it: from the main window's close, or from a termination
+// signal, it ends within a few seconds whatever hangs. A library that ends the process with exit()
+// during the run (Qt's X11 platform, when the display goes away) ends it as a termination signal
+// would: settings written, unless start-up is still reading them, and the database closed.
 int RunProgram();
 
 // What a logout, a shutdown or Ctrl+C in the terminal asks for: the program ends as closing the

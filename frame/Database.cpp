@@ -21,6 +21,7 @@
 
 #include "frame/SharedUtils.h"
 #include "platform/AppError.h"
+#include "platform/ProcessEnd.h"
 #include "platform/TerminationSignals.h"
 
 static_assert(std::is_same_v<unsigned int, isc_tr_handle>,
@@ -929,8 +930,10 @@ void TDatabase::Open()
     const bool opened = db.open();
     db.setPassword(QString()); // the driver needs it only to log in
     // The client library has just put its own signal handlers in place; ours must win, so that a
-    // logout or Ctrl+C still ends the program in order.
+    // logout or Ctrl+C still ends the program in order. The same holds for the exit handlers of
+    // the engine and plugins it has just loaded: the program's closes the database before them.
     TerminationSignals::Reassert();
+    ProcessEnd::RunFirstAtExit();
     if (!opened) {
         const QString message = ErrorText(db.lastError());
         db.close();
@@ -955,6 +958,10 @@ void TDatabase::Close()
     // The connection closes only when none of its transactions is left running.
     for (TTransaction *transaction : std::as_const(transactions_))
         transaction->Rollback();
+    // The engine retries opening its shared files for as long as errno says "interrupted", even
+    // after a call that succeeded; a termination signal that broke the event loop's wait leaves
+    // that value behind, and the detach would never return.
+    errno = 0;
     Connection().close();
 }
 

@@ -1,9 +1,13 @@
 #include <QtTest>
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 #include "frame/Database.h"
@@ -34,6 +38,7 @@ private slots:
     void valuesReadAsProgramTexts();
     void columnNamesComeFromTheStatementAlone();
     void probeClosesAConnectionThatNoLongerAnswers();
+    void closeReturnsAfterAnInterruptedCall();
     void openingReadsNoRowOfAnyTable_data();
     void openingReadsNoRowOfAnyTable();
     void lockFolderIsChosenWhenTheEnvironmentHasNone();
@@ -447,6 +452,42 @@ qint64 FetchesOfConnectingWith(const QString &table, const QString &values, int 
 }
 
 } // namespace
+
+// A termination signal that breaks a wait leaves errno saying "interrupted" behind it; the detach
+// that the program's end runs next must still return.
+void TestDatabase::closeReturnsAfterAnInterruptedCall()
+{
+    TempDatabase t;
+    t.db.Close();
+    std::atomic<bool> closed{false};
+    std::atomic<bool> failed{false};
+    // errno belongs to a thread: the connection is opened, interrupted and closed in one of its
+    // own, which the test can wait for without being caught in the same loop.
+    std::thread worker([&closed, &failed, file = t.path()] {
+        try {
+            TDatabase db(QStringLiteral("Interrupted"));
+            db.SetDBName(file);
+            db.Open();
+            errno = EINTR;
+            db.Close();
+        } catch (...) {
+            failed = true;
+        }
+        closed = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!closed && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    if (!closed) {
+        // A detach caught in that loop cannot be stopped, and exit() would wait for it in the
+        // client library's own handler: the test ends the process itself.
+        qCritical("the detach after an interrupted call has not returned in 10 s");
+        std::_Exit(1);
+    }
+    worker.join();
+    QVERIFY(!failed);
+}
 
 void TestDatabase::openingReadsNoRowOfAnyTable_data()
 {

@@ -1,7 +1,9 @@
 #include "tests/support/Processes.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
+#include <QTest>
 
 quint64 CaughtSignals(qint64 pid)
 {
@@ -39,4 +41,34 @@ qint64 CpuTicks(qint64 pid)
     // The fields after the command name, which is in parentheses and may hold blanks.
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
     return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
+}
+
+bool WaitUntilIdle(qint64 pid, int timeoutMs)
+{
+    return WaitUntilIdle(QList<qint64>{pid}, timeoutMs);
+}
+
+bool WaitUntilIdle(const QList<qint64> &pids, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> before;
+    for (const qint64 pid : pids)
+        before.append(CpuTicks(pid));
+    QList<bool> idle(pids.size(), false);
+    while (clock.elapsed() < timeoutMs) {
+        QTest::qWait(500);
+        for (int i = 0; i < pids.size(); ++i) {
+            if (idle[i])
+                continue;
+            const qint64 now = CpuTicks(pids[i]);
+            if (now < 0)
+                return false;
+            idle[i] = now == before[i];
+            before[i] = now;
+        }
+        if (!idle.contains(false))
+            return true;
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 
 // What /proc tells about another process the tests started.
 
+#include <QList>
 #include <QtGlobal>
 
 // The signals the process has handlers for (bit n-1 for signal n); 0 when it is gone.
@@ -13,3 +14,10 @@ bool Runs(qint64 pid);
 
 // The processor time the process has used, in clock ticks (user and system); -1 when it is gone.
 qint64 CpuTicks(qint64 pid);
+
+// Waits until the process has used no processor time for a while: its start-up is through (on a
+// busy machine the first attach of the database alone can take more than a second) and it waits
+// in its message loop. False when it is gone or still busy after `timeoutMs`.
+bool WaitUntilIdle(qint64 pid, int timeoutMs = 30000);
+// The same for several processes at once: each has been idle for a while since the call.
+bool WaitUntilIdle(const QList<qint64> &pids, int timeoutMs = 30000);
