@@ -521,6 +521,18 @@ void DeleteCulture(TQuery &q, const QString &key)
     SetDelete(q, "t_culture", "id_culture", key);
 }
 
+void SelectCultureDependents(TDataSet &ds, const QString &key)
+{
+    const QVariant culture = Integer(key);
+    SetSelect(ds,
+              {QStringLiteral("select (select count(*) from t_level where id_culture=?),"),
+               QStringLiteral("(select count(*) from t_micro where id_culture=?),"),
+               QStringLiteral("(select count(*) from t_tepl_cult where id_culture=?),"),
+               QStringLiteral("(select count(*) from t_arch where id_culture=?)"),
+               QStringLiteral("from rdb$database")},
+              {culture, culture, culture, culture});
+}
+
 // --- t_tepl_cult -------------------------------------------------------------------------------
 
 void SelectTeplicCultureNames(TDataSet &ds, const QString &cehName, const QString &teplicName)

@@ -113,6 +113,9 @@ void InsertCulture(TQuery &q, const QString &name);
 // Its levels, micro levels, links and archived calculations go too. A culture is never changed,
 // only added and deleted: a culture deleted elsewhere is told, one still there goes.
 void DeleteCulture(TQuery &q, const QString &key);
+// What deleting the culture takes with it, one row of four counts: its levels, its micro levels,
+// its greenhouse links and the saved calculations filed under it.
+void SelectCultureDependents(TDataSet &ds, const QString &key);
 
 // --- t_tepl_cult: cultures of a greenhouse -----------------------------------------------------
 // name_culture, id_culture, id_culture of the greenhouse named within the department named.

@@ -33,6 +33,8 @@ private slots:
     void lookAlikeStoredNamesDoNotBlockACommit();
     void deleteQuestionsTellWhatGoes_data();
     void deleteQuestionsTellWhatGoes();
+    void cultureDeleteQuestionTellsWhatGoes_data();
+    void cultureDeleteQuestionTellsWhatGoes();
     void refusedCommitStoresNothing_data();
     void refusedCommitStoresNothing();
     void cultureComboTakesAChoiceOnce();
@@ -497,8 +499,8 @@ void TestHozForm::deletesCascadeInTheDatabase()
     h.f().cult_Grid->SetCurrentCell(1, row);
     h.f().OnDeleteCulture();
     QCOMPARE(h.messages.size(), 1);
-    // The question names what goes, and that the water analyses stay.
-    QCOMPARE(h.messages[0], QStringLiteral("После удаления культуры \"Огурец\" и нажатия кнопки \"Подтвердить\"\nбудут удалены и ее уровни макро- и микроэлементов, ее место в теплицах и сохраненные с ней расчеты;\nанализы воды не изменятся.\nВы уверены, что хотите продолжить?"));
+    // The question counts what goes, and says that the water analyses stay.
+    QCOMPARE(h.messages[0], QStringLiteral("После удаления культуры \"Огурец\" и нажатия кнопки \"Подтвердить\"\nбудут удалены также:\nуровни макроэлементов: 1\nуровни микроэлементов: 1\nкультуры теплиц: 2\nсохраненные расчеты: 1\nАнализы воды не изменятся.\nВы уверены, что хотите продолжить?"));
     h.f().OnCommitCulture();
     QVERIFY(h.f().CultureCommitted);
     QCOMPARE(h.Count("select count(*) from t_culture where name_culture = 'Огурец'"), 0);
@@ -742,6 +744,80 @@ void TestHozForm::deleteQuestionsTellWhatGoes()
     QTEST(teplics - count("t_teplic"), "teplics");
     QTEST(links - count("t_tepl_cult"), "links");
     QTEST(calcs - count("t_arch"), "calcs");
+}
+
+void TestHozForm::cultureDeleteQuestionTellsWhatGoes_data()
+{
+    QTest::addColumn<QStringList>("setup");   // statements run before the window is read again
+    QTest::addColumn<QString>("culture");     // the row of the culture list deleted
+    QTest::addColumn<QString>("question");    // empty: none asked
+    QTest::addColumn<QList<int>>("goes");     // rows the commit takes from t_level, t_micro,
+                                              // t_tepl_cult and t_arch
+
+    const QString calc = QStringLiteral(
+        "insert into t_arch (name_arch, id_ceh, id_teplic, id_culture) select 'Май', t.id_ceh,"
+        " t.id_teplic, c.id_culture from t_teplic t, t_culture c where t.name_teplic = 'Теплица 2'"
+        " and c.name_culture = 'Огурец'");
+    const auto level = [](const char *table, const QString &culture) {
+        return QStringLiteral("insert into %1 (id_culture) select id_culture from t_culture"
+                              " where name_culture = '%2'").arg(QLatin1String(table), culture);
+    };
+    const QString asks = QStringLiteral(
+        "После удаления культуры \"%1\" и нажатия кнопки \"Подтвердить\"\nбудут удалены также:\n%2\n"
+        "Анализы воды не изменятся.\nВы уверены, что хотите продолжить?");
+    QTest::newRow("levels, micro levels, greenhouses, a calculation")
+        << QStringList{calc} << "Огурец"
+        << asks.arg("Огурец", "уровни макроэлементов: 1\nуровни микроэлементов: 1\n"
+                              "культуры теплиц: 2\nсохраненные расчеты: 1")
+        << QList<int>{1, 1, 2, 1};
+    QTest::newRow("levels only")
+        << QStringList{"insert into t_culture (name_culture) values ('Дыня')", level("t_level", "Дыня"),
+                       level("t_level", "Дыня")}
+        << "Дыня" << asks.arg("Дыня", "уровни макроэлементов: 2") << QList<int>{2, 0, 0, 0};
+    QTest::newRow("a look-alike counts only its own rows")
+        << QStringList{"insert into t_culture (name_culture) values ('Томат ')", level("t_micro", "Томат ")}
+        << "Томат " << asks.arg("Томат ", "уровни микроэлементов: 1") << QList<int>{0, 1, 0, 0};
+    QTest::newRow("nothing with it: no question")
+        << QStringList{"insert into t_culture (name_culture) values ('Дыня')"} << "Дыня" << ""
+        << QList<int>{0, 0, 0, 0};
+}
+
+void TestHozForm::cultureDeleteQuestionTellsWhatGoes()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, culture);
+    HozFixture h;
+    for (const QString &statement : std::as_const(setup))
+        h.Exec(statement);
+    h.f().OnActivateHozForm();
+    TsGrid &list = *h.f().cult_Grid;
+    int row = 1;
+    while (row <= list.Rows() && list.Cell(1, row) != culture)
+        ++row;
+    QVERIFY(row <= list.Rows());
+    list.SetCurrentCell(1, row);
+    const QStringList tables{"t_level", "t_micro", "t_tepl_cult", "t_arch"};
+    auto counts = [&] {
+        QList<int> n;
+        for (const QString &table : tables)
+            n << h.Count(QStringLiteral("select count(*) from ") + table);
+        return n;
+    };
+    const QList<int> before = counts();
+
+    h.f().OnDeleteCulture();
+    QVERIFY(!list.RowVisible(row));
+    QVERIFY(h.messages.size() <= 1);
+    QTEST(h.messages.value(0), "question");
+    const int asked = int(h.messages.size());
+    h.f().OnCommitCulture();
+    QCOMPARE(h.messages.size(), asked); // nothing refused
+    QVERIFY(h.f().CultureCommitted);
+    const QList<int> after = counts();
+    QList<int> goes;
+    for (int i = 0; i < tables.size(); ++i)
+        goes << before[i] - after[i];
+    QTEST(goes, "goes");
 }
 
 void TestHozForm::refusedCommitStoresNothing_data()
