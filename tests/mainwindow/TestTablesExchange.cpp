@@ -42,6 +42,8 @@ private slots:
     void levelIsStoredUnderTheCultureChosen();
     void refusedStoreStoresNothing_data();
     void refusedStoreStoresNothing();
+    void storeKeepsTheDialogOpenWhenItsCultureIsGone_data();
+    void storeKeepsTheDialogOpenWhenItsCultureIsGone();
 
 private:
     TempDatabase *t = nullptr;
@@ -508,6 +510,67 @@ void TestTablesExchange::refusedStoreStoresNothing()
     QCOMPARE(t->Count("t_level") + t->Count("t_micro") + t->Count("t_water"),
              rows - (cultureGoes ? 1 : 0)); // the culture's one level went with it
     QVERIFY(writes.isEmpty());
+}
+
+void TestTablesExchange::storeKeepsTheDialogOpenWhenItsCultureIsGone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("level") << "level";
+    QTest::newRow("micro level") << "micro";
+}
+
+void TestTablesExchange::storeKeepsTheDialogOpenWhenItsCultureIsGone()
+{
+    QFETCH(QString, kind);
+    const bool level = kind == QLatin1String("level");
+    culture = QStringLiteral("Огурец");
+    cultureKey = QStringLiteral("2");
+    t->Exec("insert into t_culture (id_culture,name_culture) values (3,'Перец')");
+    macro->SetCell(3, 1, QStringLiteral("10"));
+    micro->SetCell(2, 1, QStringLiteral("10"));
+    const int rows = t->Count(level ? "t_level" : "t_micro");
+    QLineEdit *name = level ? SaveLevelFrm->L_Name : SaveMicroFrm->M_Name;
+    QComboBox *combo = level ? SaveLevelFrm->L_Combo : SaveMicroFrm->M_Combo;
+    auto save = [&] { level ? SaveLevelFrm->L_SaveClick() : SaveMicroFrm->M_SaveClick(); };
+    QString chosenAtFirst;
+    int resultAfterRefusal = -1;
+    QStringList offeredAfterRefusal;
+    int chosenAfterRefusal = -2;
+    QString nameAfterRefusal;
+    answers->respond = [&](QDialog &dialog) -> int {
+        if (dialog.objectName() == QLatin1String("MessageFrm"))
+            return 1;
+        dialog.show();
+        chosenAtFirst = combo->currentData().toString();
+        name->setText(QStringLiteral("Лето"));
+        t->Exec("delete from t_culture where id_culture = 2"); // at another workstation
+        save();
+        resultAfterRefusal = dialog.result();
+        nameAfterRefusal = name->text();
+        for (int i = 0; i < combo->count(); ++i)
+            offeredAfterRefusal << combo->itemText(i);
+        chosenAfterRefusal = combo->currentIndex();
+        // The grower chooses one of the cultures there are now and saves again.
+        combo->setCurrentIndex(combo->findData(QStringLiteral("3")));
+        save();
+        return dialog.result();
+    };
+    if (level)
+        exchange->StoreLevel();
+    else
+        exchange->StoreMicro();
+    QCOMPARE(chosenAtFirst, QStringLiteral("2")); // the main window's culture
+    QCOMPARE(answers->shown.size(), 2);
+    QCOMPARE(answers->shown.at(1).text, QStringLiteral("Не удается найти культуру в базе данных."));
+    QVERIFY(resultAfterRefusal != TDialogForm::mrOk); // not closed
+    QCOMPARE(nameAfterRefusal, QStringLiteral("Лето"));
+    QCOMPARE(offeredAfterRefusal, (QStringList{"Перец", "Томат"}));
+    QCOMPARE(chosenAfterRefusal, -1);
+    // Stored once, under the culture chosen at last, and the values taken back.
+    const QString select = level ? QStringLiteral("select id_culture from t_level where name_level = 'Лето'")
+                                 : QStringLiteral("select id_culture from t_micro where name_micro = 'Лето'");
+    QCOMPARE(t->Rows(select), (QList<QStringList>{{"3"}}));
+    QCOMPARE(t->Count(level ? "t_level" : "t_micro"), rows - (level ? 1 : 0) + 1); // Огурец's went
 }
 
 QTEST_MAIN(TestTablesExchange)
