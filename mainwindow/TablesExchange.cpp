@@ -127,8 +127,13 @@ void TTablesExchange::Paste(TsGrid *source, TsGrid *target, int targetRow, int l
 bool TTablesExchange::MayPaste()
 {
     // A paste closes the tables window, which drops the changes pending there: the grower is
-    // asked before anything is written, so that Cancel leaves both windows as they were.
-    return TablesFrm->FormCloseQuery();
+    // asked before anything is written, so that Cancel leaves both windows as they were. Once
+    // dropped, they are not pasted either: the row goes in as it was read, and an added row,
+    // which the database never held, pastes nothing.
+    if (!TablesFrm->FormCloseQuery())
+        return false;
+    TablesFrm->DropChanges();
+    return true;
 }
 
 void TTablesExchange::ClosePasted()

@@ -657,6 +657,16 @@ void TTablesFrm::OnCancel()
         grid->CancelEdit();
         return;
     }
+    if (!work.IsEmpty())
+        UndoLastChange(page, true);
+    if (work.IsEmpty())
+        SetChangeButtons(page, false);
+}
+
+void TTablesFrm::UndoLastChange(TTablePage page, bool keepCurrentRowShown)
+{
+    TsGrid *grid = PageGrid(page);
+    TDBWork &work = PageWork(page);
     TDBWorkItem *item = work.LastItem();
     if (!item)
         return;
@@ -667,14 +677,24 @@ void TTablesFrm::OnCancel()
     } else if (item->GridCol == 0) {
         if (item->GridRow < 0) {
             grid->SetRowVisible(row, false);
-            KeepCurrentRowShown(page, row);
+            if (keepCurrentRowShown)
+                KeepCurrentRowShown(page, row);
         }
     } else {
         grid->SetCell(item->GridCol, row, item->OldValue);
     }
     work.DeleteItem(item);
-    if (work.IsEmpty())
+}
+
+void TTablesFrm::DropChanges()
+{
+    for (TTablePage page : {tpLevels, tpWater, tpMicro}) {
+        PageGrid(page)->CancelEdit();
+        // The current row stays where it is: an added row, hidden again, is no row to paste.
+        while (!PageWork(page).IsEmpty())
+            UndoLastChange(page, false);
         SetChangeButtons(page, false);
+    }
 }
 
 void TTablesFrm::OnAllCancel()

@@ -54,6 +54,9 @@ public:
     // Undoes the newest change of the page's list; undo all reloads the page from the database.
     void OnCancel();
     void OnAllCancel();
+    // Undoes every pending change of every page in place, as the grower dropped them: the grids
+    // hold the rows as they were read, an added row hidden again; the current rows stay.
+    void DropChanges();
 
     // The checks of every shown row; the first failure goes to the page's status label.
     bool ValidateGrid(TsGrid *Grid);
@@ -130,6 +133,8 @@ private:
     // Makes the nearest shown row current; Del and Paste follow whether any row is shown.
     void KeepCurrentRowShown(TTablePage page, int row);
     void SetRowButtons(TTablePage page, bool enabled);
+    // Takes the newest change of the page's list back in the grid and out of the list.
+    void UndoLastChange(TTablePage page, bool keepCurrentRowShown);
     void CommitPageOf(TTablePage page);
     void ReloadPage(TTablePage page);
     // Empties the page's grid, giving back the memory its rows took.

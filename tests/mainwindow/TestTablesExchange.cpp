@@ -31,6 +31,8 @@ private slots:
     void editModeShowsEveryPage();
     void pasteWithChangesPendingAsksBeforeWriting_data();
     void pasteWithChangesPendingAsksBeforeWriting();
+    void pasteAfterDroppingChangesPastesTheRowAsRead_data();
+    void pasteAfterDroppingChangesPastesTheRowAsRead();
     void pickedRowIsPastedCellByCell_data();
     void pickedRowIsPastedCellByCell();
     void pickListOpensOnTheLastRowOfTheCulture_data();
@@ -226,6 +228,83 @@ void TestTablesExchange::pasteWithChangesPendingAsksBeforeWriting()
     QCOMPARE(TablesFrm->result(), int(TDialogForm::mrCancel));
     QCOMPARE(t->Rows("select name_level from t_level where id_level = 1").at(0).at(0),
              QStringLiteral("Томат весна")); // the dropped change
+}
+
+void TestTablesExchange::pasteAfterDroppingChangesPastesTheRowAsRead_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("col");        // the cell changed to 99 before the paste
+    QTest::addColumn<int>("changedRow"); // 0: in a row added, which is current at the paste
+    QTest::addColumn<int>("pastedRow");
+    QTest::addColumn<QString>("target"); // the main window's grid and cell that take the column
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QString>("pasted"); // what it holds after the paste
+
+    const struct {
+        const char *name;
+        TTablePage page;
+        int col;
+        const char *target;
+        QPoint cell;
+        const char *stored;
+    } pages[] = {{"level NO3", tpLevels, 5, "macro", QPoint(3, 1), "16"},
+                 {"micro level Fe", tpMicro, 4, "micro", QPoint(2, 1), "15"},
+                 {"water HCO3", tpWater, 5, "macro", QPoint(2, 2), "4,2"}};
+    for (const auto &p : pages) {
+        const QString name = QLatin1String(p.name);
+        QTest::newRow(qPrintable(name + ": changed in the pasted row"))
+            << int(p.page) << p.col << 1 << 1 << p.target << p.cell << p.stored;
+        QTest::newRow(qPrintable(name + ": changed in another row"))
+            << int(p.page) << p.col << 2 << 1 << p.target << p.cell << p.stored;
+        QTest::newRow(qPrintable(name + ": a new row current pastes nothing"))
+            << int(p.page) << p.col << 0 << 0 << p.target << p.cell << "";
+    }
+}
+
+void TestTablesExchange::pasteAfterDroppingChangesPastesTheRowAsRead()
+{
+    QFETCH(int, page);
+    QFETCH(int, col);
+    QFETCH(int, changedRow);
+    QFETCH(int, pastedRow);
+    QFETCH(QString, target);
+    QFETCH(QPoint, cell);
+    t->Exec("insert into t_micro (id_culture,name_micro,FE) values (2,'Огурец',12)");
+    bool asked = false;
+    answers->respond = [&](QDialog &dialog) -> int {
+        if (&dialog != TablesFrm) { // the question: the changes are dropped
+            asked = true;
+            return 1;
+        }
+        dialog.show();
+        TablesFrm->PageControl->setCurrentIndex(page);
+        TsGrid *grid = TablesFrm->PageGrid(TTablePage(page));
+        int row = changedRow;
+        if (row == 0) {
+            TablesFrm->OnAdd();
+            row = grid->Rows();
+        }
+        if (!grid->StartEdit(col, row))
+            return 2;
+        auto *editor = grid->findChild<QLineEdit *>();
+        editor->selectAll();
+        editor->insert(QStringLiteral("99"));
+        grid->EndEdit();
+        grid->SetCurrentRow(pastedRow > 0 ? pastedRow : row);
+        (page == tpLevels ? TablesFrm->tl_ButPaste
+         : page == tpMicro ? TablesFrm->tm_ButPaste : TablesFrm->ta_ButPaste)->click();
+        return 2;
+    };
+    exchange->OpenTables(tcEditTables);
+    QVERIFY(asked);
+    QVERIFY(!TablesFrm->isVisible());
+    const TsGrid *into = target == QLatin1String("macro") ? macro : micro;
+    QTEST(into->Cell(cell.x(), cell.y()), "pasted");
+    if (changedRow == 0)
+        QVERIFY(writes.isEmpty());
+    // Nothing of the dropped change reached the database either.
+    QCOMPARE(t->Count(page == tpLevels ? "t_level" : page == tpMicro ? "t_micro" : "t_water"),
+             page == tpLevels ? 3 : 2);
 }
 
 void TestTablesExchange::pickedRowIsPastedCellByCell_data()
