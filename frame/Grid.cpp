@@ -39,6 +39,7 @@ namespace {
 constexpr int kReadOnlyRole = Qt::UserRole + 1; // int: 0 editable, 1 read-only
 constexpr int kControlRole = Qt::UserRole + 2;  // int: TsControlType
 constexpr int kTagRole = Qt::UserRole + 3;      // int: the window's own number for the cell
+constexpr int kKeyRole = Qt::UserRole + 4;      // string: the key of the combo line picked
 const char kDateFormat[] = "dd.MM.yyyy";
 const char kPickedProperty[] = "tsGridPicked";
 
@@ -61,10 +62,13 @@ public:
     void Fill(const TsComboList &list)
     {
         const QString keep = currentData().toString();
+        const QString keepKey = currentData(TsGrid::kComboKeyRole).toString();
         m_list = list;
         clear();
-        for (int i = 0; i < list.Items.size(); ++i)
+        for (int i = 0; i < list.Items.size(); ++i) {
             addItem(list.Items[i], list.ValueAt(i));
+            setItemData(i, list.KeyAt(i), TsGrid::kComboKeyRole);
+        }
         if (list.VisibleRows > 0)
             setMaxVisibleItems(list.VisibleRows);
         QPalette p = view()->palette();
@@ -79,12 +83,15 @@ public:
         if (list.HasFont)
             view()->setFont(list.Font);
         if (!keep.isEmpty())
-            SelectValue(keep);
+            SelectValue(keep, keepKey);
     }
 
-    void SelectValue(const QString &value)
+    // The line of `key` when there is one, else the first of `value`.
+    void SelectValue(const QString &value, const QString &key)
     {
-        const int index = findData(value);
+        int index = key.isEmpty() ? -1 : findData(key, TsGrid::kComboKeyRole);
+        if (index < 0)
+            index = findData(value);
         setCurrentIndex(index >= 0 ? index : findText(value));
     }
 
@@ -242,7 +249,7 @@ public:
         if (auto *line = qobject_cast<QLineEdit *>(editor))
             line->setText(text);
         else if (auto *combo = dynamic_cast<TsGridCombo *>(editor))
-            combo->SelectValue(text);
+            combo->SelectValue(text, index.data(kKeyRole).toString());
         else if (auto *date = qobject_cast<QDateEdit *>(editor)) {
             const QDate d = QDate::fromString(text, QLatin1String(kDateFormat));
             date->setDate(d.isValid() ? d : QDate::currentDate());
@@ -252,7 +259,14 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override
     {
-        model->setData(index, TsGridDelegate::EditorText(editor), Qt::EditRole);
+        // The key of the line picked goes with the value it puts into the cell. Both are taken
+        // first: the view sets an open editor from the cell again as soon as the cell changes.
+        const QString text = TsGridDelegate::EditorText(editor);
+        if (auto *combo = dynamic_cast<const TsGridCombo *>(editor)) {
+            const int i = combo->currentIndex();
+            model->setData(index, i >= 0 ? combo->List().KeyAt(i) : QString(), kKeyRole);
+        }
+        model->setData(index, text, Qt::EditRole);
     }
 
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override
@@ -651,6 +665,23 @@ void TsGrid::SetCellTag(int col, int row, int tag)
     if (QTableWidgetItem *it = Item(col, row, tag != 0)) {
         ++m_updating;
         it->setData(kTagRole, tag);
+        --m_updating;
+    }
+}
+
+QString TsGrid::CellKey(int col, int row) const
+{
+    if (!InRange(col, row))
+        return QString();
+    const QTableWidgetItem *it = item(row - 1, col - 1);
+    return it ? it->data(kKeyRole).toString() : QString();
+}
+
+void TsGrid::SetCellKey(int col, int row, const QString &key)
+{
+    if (QTableWidgetItem *it = Item(col, row, !key.isEmpty())) {
+        ++m_updating;
+        it->setData(kKeyRole, key);
         --m_updating;
     }
 }

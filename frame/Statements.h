@@ -136,7 +136,7 @@ void UpdateFert(TQuery &q, const QString &key, const QString &version, const TCh
 void DeleteFert(TQuery &q, const QString &key, const QString &version = QString());
 
 // --- t_level: macro target levels; t_micro: micro target levels --------------------------------
-// id_level, name_culture, name_level, HCO3 .. MG, then the row's version
+// id_level, name_culture, name_level, HCO3 .. MG, then id_culture and the row's version
 void SelectLevelRows(TDataSet &ds);
 void SelectLevelColumns(TDataSet &ds); // every column, to learn the names by position
 void InsertLevel(TQuery &q, const QString &cultureKey, const QString &name,
@@ -144,7 +144,7 @@ void InsertLevel(TQuery &q, const QString &cultureKey, const QString &name,
 void UpdateLevel(TQuery &q, const QString &key, const QString &version, const TChanges &changes);
 void DeleteLevel(TQuery &q, const QString &key, const QString &version = QString());
 
-// id_micro, name_culture, name_micro, FE .. MO, then the row's version
+// id_micro, name_culture, name_micro, FE .. MO, then id_culture and the row's version
 void SelectMicroRows(TDataSet &ds);
 void SelectMicroColumns(TDataSet &ds);
 void InsertMicro(TQuery &q, const QString &cultureKey, const QString &name,

@@ -130,6 +130,7 @@ private slots:
     void ticksReportGrowerChangesOnly();
     void comboPutsValueThenRollsUpThenEnds();
     void comboClosesUpWithOrWithoutPick();
+    void comboPickOfOneOfTwoLookAlikesKeepsItsKey();
     void listBoxSelectsWholeRows();
     void dateCellsKeepToTheCalendarsYears();
     void shrinkingDropsRowSettings();
@@ -610,6 +611,39 @@ void TestGrid::comboPutsValueThenRollsUpThenEnds()
     f.grid.EndEdit();
     QCOMPARE(f.grid.Cell(3, 2), QStringLiteral("<="));
     QCOMPARE(f.events, QStringList({"start 3,2"}));
+}
+
+// Two lines that show and put the same text are told apart by their keys: the cell keeps the key
+// of the line picked, the list opens again on that line, and writing the text leaves the key.
+void TestGrid::comboPickOfOneOfTwoLookAlikesKeepsItsKey()
+{
+    GridFixture f;
+    f.grid.SetColControlType(3, ctCombo);
+    f.grid.OnComboInit = [](int, int, TsComboList &list) {
+        list.Add(QStringLiteral("Огурец"), QString(), QStringLiteral("2"));
+        list.Add(QStringLiteral("Огурец"), QString(), QStringLiteral("3"));
+    };
+    QString keyWhenEnded;
+    f.grid.OnEndCellEdit = [&](int c, int r, bool &) { keyWhenEnded = f.grid.CellKey(c, r); };
+    for (const int line : {1, 0, 1}) {
+        QVERIFY(f.grid.StartEdit(3, 2));
+        auto *combo = f.grid.findChild<QComboBox *>();
+        QVERIFY(combo);
+        if (!f.grid.CellKey(3, 2).isEmpty()) // opens on the line of the cell's key
+            QCOMPARE(combo->currentData(TsGrid::kComboKeyRole).toString(), f.grid.CellKey(3, 2));
+        combo->setCurrentIndex(line);
+        emit combo->activated(line);
+        QVERIFY(!f.grid.Editing());
+        QCOMPARE(f.grid.Cell(3, 2), QStringLiteral("Огурец"));
+        QCOMPARE(f.grid.CellKey(3, 2), QString::number(line + 2));
+        QCOMPARE(keyWhenEnded, QString::number(line + 2));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    f.grid.SetCell(3, 2, QStringLiteral("Томат"));
+    QCOMPARE(f.grid.CellKey(3, 2), QStringLiteral("3"));
+    f.grid.SetCellKey(3, 2, QStringLiteral("1"));
+    QCOMPARE(f.grid.CellKey(3, 2), QStringLiteral("1"));
+    QCOMPARE(f.grid.CellKey(2, 2), QString());
 }
 
 // The close of a combo's editor is heard whether a line was picked or the list was dismissed; a

@@ -39,6 +39,8 @@ private slots:
     void refusedCommitStoresNothing();
     void cultureComboTakesAChoiceOnce();
     void cultureGoneMeanwhileIsNoLongerOffered();
+    void cultureLinkIsStoredUnderTheEntryPicked_data();
+    void cultureLinkIsStoredUnderTheEntryPicked();
     void cultureAddStopsAtTheEndOfTheCultures();
     void cultureList();
     void closingAsksWhileChangesPending();
@@ -911,6 +913,52 @@ void TestHozForm::cultureComboTakesAChoiceOnce()
     h.f().OnClickCommitHoz();
     QCOMPARE(h.Column(3), (QStringList{"Огурец", "Салат", "Томат"}));
     QVERIFY(h.messages.isEmpty());
+    h.f().hide();
+}
+
+void TestHozForm::cultureLinkIsStoredUnderTheEntryPicked_data()
+{
+    QTest::addColumn<QString>("twin");   // a culture added beside one of the sample's, key 100
+    QTest::addColumn<QString>("picked"); // the key of the entry picked: "twin" or "sample"
+    QTest::newRow("exact duplicate, the one added") << "Салат" << "twin";
+    QTest::newRow("exact duplicate, the sample's") << "Салат" << "sample";
+    QTest::newRow("trailing blank, the one added") << "Салат " << "twin";
+    QTest::newRow("trailing blank, the sample's") << "Салат " << "sample";
+    QTest::newRow("duplicate of a culture the greenhouse has") << "Томат" << "twin";
+}
+
+void TestHozForm::cultureLinkIsStoredUnderTheEntryPicked()
+{
+    QFETCH(QString, twin);
+    QFETCH(QString, picked);
+    HozFixture h;
+    h.Exec(QStringLiteral("insert into t_culture (id_culture, name_culture) values (100, '%1')").arg(twin));
+    const QString sample = QString::number(h.Count(
+        QStringLiteral("select id_culture from t_culture where name_culture = '%1' and id_culture <> 100")
+            .arg(twin.trimmed())));
+    const QString key = picked == QLatin1String("twin") ? QStringLiteral("100") : sample;
+    h.f().OnActivateHozForm(); // the cultures read again
+    h.f().show();
+    h.Click(1, QStringLiteral("Овощной цех"));
+    h.Click(2, QStringLiteral("Теплица 1")); // Томат
+    h.f().OnCellClicked(3, 2);
+    h.f().OnClickAddHoz(); // the first culture not linked: Баклажан
+    QVERIFY(h.grid().StartEdit(3, 2));
+    QTRY_VERIFY(h.grid().CellReadOnly(3, 2)); // dropped down
+    auto *combo = h.grid().findChild<QComboBox *>();
+    QVERIFY(combo);
+    const int line = combo->findData(key, TsGrid::kComboKeyRole);
+    QVERIFY(line >= 0);
+    combo->setCurrentIndex(line);
+    emit combo->activated(line);
+    QCOMPARE(h.grid().Cell(6, 2), key);
+    h.f().OnClickCommitHoz();
+    QVERIFY(h.messages.isEmpty());
+    QVERIFY(h.f().HozCommitted);
+    QCOMPARE(h.Count(QStringLiteral("select count(*) from t_tepl_cult tc join t_teplic t on t.id_teplic ="
+                                    " tc.id_teplic where t.name_teplic = 'Теплица 1' and tc.id_culture = %1")
+                         .arg(key)),
+             1);
     h.f().hide();
 }
 

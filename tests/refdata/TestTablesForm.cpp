@@ -51,6 +51,8 @@ private slots:
     void deleteActsOnlyOnAShownRow();
     void rowChangedElsewhereIsNotOverwritten();
     void cultureGoneIsNoLongerOffered();
+    void culturePickedIsStoredUnderItsKey_data();
+    void culturePickedIsStoredUnderItsKey();
     void pagesFillTheWindow_data();
     void pagesFillTheWindow();
 
@@ -615,7 +617,8 @@ void TestTablesForm::namesWithLineBreaksOrInvisibleCharactersAreRefused()
     TsGrid *grid = form->PageGrid(TTablePage(page));
     if (grid->Rows() < 2) {
         form->OnAdd();
-        grid->SetCell(2, 2, QStringLiteral("Томат")); // as the culture list puts it
+        grid->SetCell(2, 2, QStringLiteral("Томат")); // as the culture list puts it, with its key
+        grid->SetCellKey(2, 2, QStringLiteral("1"));
     }
     Type(grid, 3, 2, typed);
     QCOMPARE(grid->Cell(3, 2), typed); // nothing cut away unseen
@@ -730,6 +733,79 @@ void TestTablesForm::cultureGoneIsNoLongerOffered()
     form->tl_ButCommit->click();
     QCOMPARE(answers->shown.size(), 1);
     QCOMPARE(t->Rows("select id_culture from t_level where id_level = 1").at(0).at(0), QStringLiteral("2"));
+}
+
+void TestTablesForm::culturePickedIsStoredUnderItsKey_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("newRow");      // else the culture of stored row 1 is changed
+    QTest::addColumn<QString>("twin");     // a culture beside "Огурец" (2), key 3
+    QTest::addColumn<QStringList>("picks"); // keys picked in turn
+    QTest::addColumn<bool>("undoLast");    // the last pick undone
+    QTest::addColumn<QString>("stored");   // the row's culture key after the commit
+
+    const struct {
+        const char *name;
+        TTablePage page;
+        bool newRow;
+    } rows[] = {{"new level row", tpLevels, true},
+                {"new micro row", tpMicro, true},
+                {"stored level row", tpLevels, false}};
+    for (const auto &r : rows)
+        for (const char *twin : {"Огурец", "Огурец "}) {
+            const QString kind = QLatin1String(twin) == QLatin1String("Огурец")
+                                     ? QStringLiteral("exact duplicate")
+                                     : QStringLiteral("trailing blank");
+            QTest::newRow(qPrintable(QLatin1String(r.name) + ", " + kind + ", the second"))
+                << int(r.page) << r.newRow << twin << QStringList{"3"} << false << "3";
+            QTest::newRow(qPrintable(QLatin1String(r.name) + ", " + kind + ", the first"))
+                << int(r.page) << r.newRow << twin << QStringList{"2"} << false << "2";
+        }
+    QTest::newRow("stored level row, one twin and then the other, undone")
+        << int(tpLevels) << false << "Огурец" << QStringList{"3", "2"} << true << "3";
+    QTest::newRow("new level row, one twin and then the other, undone")
+        << int(tpLevels) << true << "Огурец" << QStringList{"3", "2"} << true << "3";
+}
+
+void TestTablesForm::culturePickedIsStoredUnderItsKey()
+{
+    QFETCH(int, page);
+    QFETCH(bool, newRow);
+    QFETCH(QString, twin);
+    QFETCH(QStringList, picks);
+    QFETCH(bool, undoLast);
+    t->Exec(QStringLiteral("insert into t_culture (id_culture,name_culture) values (3,'%1')").arg(twin));
+    form->hide();
+    form->show(); // each showing reads the cultures
+    form->PageControl->setCurrentIndex(page);
+    TsGrid *grid = form->PageGrid(TTablePage(page));
+    int row = 1;
+    if (newRow) {
+        form->OnAdd();
+        row = grid->Rows();
+        Type(grid, 3, row, QStringLiteral("Новый"));
+    }
+    for (const QString &key : std::as_const(picks)) {
+        QVERIFY(grid->StartEdit(2, row));
+        auto *combo = grid->findChild<QComboBox *>();
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 3);
+        const int line = combo->findData(key, TsGrid::kComboKeyRole);
+        QVERIFY(line >= 0);
+        combo->setCurrentIndex(line);
+        emit combo->activated(line);
+        grid->EndEdit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (undoLast)
+        form->OnCancel();
+    (page == tpLevels ? form->tl_ButCommit : form->tm_ButCommit)->click();
+    QCOMPARE(answers->shown.size(), 0); // nothing refused
+    const QString table = page == tpLevels ? QStringLiteral("t_level") : QStringLiteral("t_micro");
+    const QString where = newRow ? QStringLiteral("name_%1 = 'Новый'").arg(table.mid(2))
+                                 : QStringLiteral("id_%1 = 1").arg(table.mid(2));
+    QTEST(t->Rows(QStringLiteral("select id_culture from %1 where %2").arg(table, where)).value(0).value(0),
+          "stored");
 }
 
 void TestTablesForm::pagesFillTheWindow_data()
