@@ -1,9 +1,9 @@
 #include "frame/Grid.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
@@ -32,6 +33,7 @@
 #include "frame/ComponentKind.h"
 #include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
+#include "frame/SharedUtils.h"
 
 namespace {
 
@@ -129,6 +131,88 @@ private:
     TsComboList m_list;
 };
 
+// The editor of a date cell: the date typed into a field that takes digits in the places of
+// dd.MM.yyyy, or picked from a drop-down calendar (its arrow, F4 or Alt+Down) of the years the
+// program's records carry. What is typed goes into the cell as typed, a day that does not exist
+// too: the window tells the grower, instead of the editor moving the date unseen.
+class TsGridDateEdit : public QLineEdit
+{
+public:
+    explicit TsGridDateEdit(QWidget *parent) : QLineEdit(parent)
+    {
+        setFrame(false);
+        setInputMask(QStringLiteral("00.00.0000;_"));
+        // A pop-up of its own, as the platform's date field has; a child of the field, so that
+        // the grid does not take the calendar's focus for the end of the edit.
+        m_calendar = new QCalendarWidget(this);
+        m_calendar->setWindowFlags(Qt::Popup);
+        m_calendar->setDateRange(FirstRecordDate(), LastRecordDate());
+        // The calendar reads as a Russian one does.
+        m_calendar->setFirstDayOfWeek(Qt::Monday);
+        m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+        m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        m_calendar->hide();
+        QObject::connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate d) { Pick(d); });
+        QObject::connect(m_calendar, &QCalendarWidget::activated, this, [this](QDate d) { Pick(d); });
+        QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrailingPosition);
+        QObject::connect(drop, &QAction::triggered, this, [this] { ShowCalendar(); });
+    }
+
+    QCalendarWidget *calendarWidget() const { return m_calendar; }
+
+    // The cell's date, or today's when the cell holds none; all of it selected, so that typing
+    // starts from the day.
+    void SetDate(const QString &text)
+    {
+        const bool date = QDate::fromString(text, QLatin1String(kDateFormat)).isValid();
+        setText(date ? text : QDate::currentDate().toString(QLatin1String(kDateFormat)));
+        selectAll();
+    }
+
+    void ShowCalendar()
+    {
+        const QDate typed = QDate::fromString(text(), QLatin1String(kDateFormat));
+        m_calendar->setSelectedDate(typed.isValid() ? typed : QDate::currentDate());
+        m_calendar->adjustSize();
+        QRect place(mapToGlobal(QPoint(0, height())), m_calendar->sizeHint());
+        if (const QScreen *screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            if (place.bottom() > room.bottom())
+                place.moveBottom(mapToGlobal(QPoint(0, 0)).y() - 1);
+            if (place.right() > room.right())
+                place.moveRight(room.right());
+            if (place.left() < room.left())
+                place.moveLeft(room.left());
+        }
+        m_calendar->setGeometry(place);
+        m_calendar->show();
+        m_calendar->setFocus();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // The keys that open a drop-down list everywhere.
+        if (event->key() == Qt::Key_F4
+            || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))) {
+            ShowCalendar();
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    void Pick(QDate date)
+    {
+        setText(date.toString(QLatin1String(kDateFormat)));
+        m_calendar->hide();
+        setFocus();
+    }
+
+    QCalendarWidget *m_calendar;
+};
+
 class TsGridDelegate : public QStyledItemDelegate
 {
 public:
@@ -188,15 +272,9 @@ public:
             break;
         }
         case ctDate: {
-            auto *date = new QDateEdit(parent);
-            date->setCalendarPopup(true);
-            date->setDisplayFormat(QLatin1String(kDateFormat));
-            // The dates a farm's records can carry; the calendar reads as a Russian one does.
-            date->setDateRange(QDate(1900, 1, 1), QDate(2099, 12, 31));
-            QCalendarWidget *calendar = date->calendarWidget();
-            calendar->setFirstDayOfWeek(Qt::Monday);
-            calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-            calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+            auto *date = new TsGridDateEdit(parent);
+            date->setAlignment(m_grid->CellAlignment(col, row));
+            date->setFont(m_grid->CellFont(col, row));
             editor = date;
             break;
         }
@@ -246,14 +324,12 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QString text = index.data(Qt::EditRole).toString();
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
+        if (auto *date = dynamic_cast<TsGridDateEdit *>(editor))
+            date->SetDate(text);
+        else if (auto *line = qobject_cast<QLineEdit *>(editor))
             line->setText(text);
         else if (auto *combo = dynamic_cast<TsGridCombo *>(editor))
             combo->SelectValue(text, index.data(kKeyRole).toString());
-        else if (auto *date = qobject_cast<QDateEdit *>(editor)) {
-            const QDate d = QDate::fromString(text, QLatin1String(kDateFormat));
-            date->setDate(d.isValid() ? d : QDate::currentDate());
-        }
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model,
@@ -293,8 +369,6 @@ public:
             const int i = combo->currentIndex();
             return i >= 0 ? combo->List().ValueAt(i) : QString();
         }
-        if (auto *date = qobject_cast<const QDateEdit *>(editor))
-            return date->date().toString(QLatin1String(kDateFormat));
         return QString();
     }
 

@@ -16,6 +16,7 @@
 #include "frame/Fonts.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
+#include "frame/SharedUtils.h"
 #include "platform/NumText.h"
 #include "frame/Pictures.h"
 #include "frame/Statements.h"
@@ -572,6 +573,19 @@ void TTablesFrm::CellInGridChanged(TsGrid *Grid, int col, int row)
         Grid->SetCell(col, row, Sql::TrimName(Grid->Cell(col, row)));
     else if (col > 3)
         Grid->SetCell(col, row, RangeNumberText(Grid->Cell(col, row)));
+    else if (col == 2 && page == tpWater && Grid->Cell(col, row) != old) {
+        // A day that does not exist, or lies outside the calendar's years, is not taken: the
+        // grower is told, and the cell keeps the date it had.
+        const QString date = RecordDateText(Grid->Cell(col, row));
+        Grid->SetCell(col, row, date.isEmpty() ? old : date);
+        if (date.isEmpty()) {
+            int shown = 0;
+            for (int r = 1; r <= row; ++r)
+                shown += Grid->RowVisible(r) ? 1 : 0;
+            ShowFailure(page, TValidationFailure{shown, row, QStringLiteral("InputCorrectDate")});
+            return;
+        }
+    }
     const QString now = Grid->Cell(col, row);
     // A culture changes with its key: two cultures of one name are two cultures.
     const bool culture = col == 2 && page != tpWater;
@@ -760,9 +774,14 @@ bool TTablesFrm::ValidateGrid(TsGrid *Grid)
         ValidatePage(page, TGridRows(*Grid, versions_[page], cultureKeys_[page]));
     if (failure.ShownRow == 0)
         return true;
-    StatusLabel(PageOf(Grid))->setText(ValidationText(failure));
-    t_timer->start(kStatusTime);
+    ShowFailure(page, failure);
     return false;
+}
+
+void TTablesFrm::ShowFailure(TTablePage page, const TValidationFailure &failure)
+{
+    StatusLabel(page)->setText(ValidationText(failure));
+    t_timer->start(kStatusTime);
 }
 
 void TTablesFrm::CommitPageOf(TTablePage page)

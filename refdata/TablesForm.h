@@ -41,8 +41,9 @@ public:
 
     // Edits of a cell, on the page of the grid whose cell it is, whichever page is shown when the
     // edit ends: its old text is kept at the start; at the end a name loses the blanks around it,
-    // a number column keeps only a number from 0 below 10000, and a changed cell is recorded in
-    // the page's list.
+    // a number column keeps only a number from 0 below 10000, an analysis's date only a day that
+    // exists in the calendar's years (else the status line says so and the date stays as it
+    // was), and a changed cell is recorded in the page's list.
     void OnCellToChange(TsGrid *Grid, int col, int row);
     void CellInGridChanged(TsGrid *Grid, int col, int row);
     // Completes the edit open on any page, on its own page.
@@ -136,6 +137,8 @@ private:
     // Takes the newest change of the page's list back in the grid and out of the list.
     void UndoLastChange(TTablePage page, bool keepCurrentRowShown);
     void CommitPageOf(TTablePage page);
+    // A check the page failed, in its red status line for a while.
+    void ShowFailure(TTablePage page, const TValidationFailure &failure);
     void ReloadPage(TTablePage page);
     // Empties the page's grid, giving back the memory its rows took.
     void FreePage(TTablePage page);

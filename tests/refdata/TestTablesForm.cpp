@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,8 @@ private slots:
     void cultureGoneIsNoLongerOffered();
     void culturePickedIsStoredUnderItsKey_data();
     void culturePickedIsStoredUnderItsKey();
+    void analysisDateIsTakenOnlyWhenTheDayExists_data();
+    void analysisDateIsTakenOnlyWhenTheDayExists();
     void pagesFillTheWindow_data();
     void pagesFillTheWindow();
 
@@ -806,6 +809,65 @@ void TestTablesForm::culturePickedIsStoredUnderItsKey()
                                  : QStringLiteral("id_%1 = 1").arg(table.mid(2));
     QTEST(t->Rows(QStringLiteral("select id_culture from %1 where %2").arg(table, where)).value(0).value(0),
           "stored");
+}
+
+void TestTablesForm::analysisDateIsTakenOnlyWhenTheDayExists_data()
+{
+    QTest::addColumn<bool>("pasted"); // else typed key by key
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("kept"); // the cell after the edit; the old date when refused
+    const struct {
+        const char *name;
+        const char *date;
+        const char *kept;
+    } dates[] = {{"a day that exists", "15.06.2024", "15.06.2024"},
+                 {"29 February of a leap year", "29.02.2024", "29.02.2024"},
+                 {"29 February of another year", "29.02.2023", "01.04.2024"},
+                 {"31 April", "31.04.2024", "01.04.2024"},
+                 {"before the calendar's years", "01.01.1800", "01.04.2024"},
+                 {"after the calendar's years", "01.01.2150", "01.04.2024"},
+                 {"letters", "ab.cd.efgh", "01.04.2024"}};
+    for (bool pasted : {false, true})
+        for (const auto &d : dates)
+            QTest::newRow(qPrintable(QString::fromUtf8(d.name) + (pasted ? ", pasted" : ", typed")))
+                << pasted << d.date << d.kept;
+    QTest::newRow("day and month of one digit, pasted") << true << "1.2.2024" << "01.02.2024";
+}
+
+void TestTablesForm::analysisDateIsTakenOnlyWhenTheDayExists()
+{
+    QFETCH(bool, pasted);
+    QFETCH(QString, date);
+    QFETCH(QString, kept);
+    form->PageControl->setCurrentIndex(tpWater);
+    TsGrid *grid = form->ta_Grid;
+    QCOMPARE(grid->Cell(2, 2), QStringLiteral("01.04.2024"));
+    QVERIFY(grid->StartEdit(2, 2));
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(date);
+        editor->paste();
+    } else {
+        QTest::keyClicks(editor, date);
+    }
+    grid->EndEdit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTEST(grid->Cell(2, 2), "kept");
+    const bool taken = kept != QLatin1String("01.04.2024");
+    QCOMPARE(form->WaterWork.Count(), taken ? 1 : 0);
+    QCOMPARE(form->t_blabel2->text(),
+             taken ? QString()
+                   : QStringLiteral("Введите существующую дату с 01.01.1900 по 31.12.2099...  (строка 2)"));
+    QVERIFY(answers->shown.isEmpty()); // told in the status line, as the page's other checks
+    if (!taken)
+        return;
+    form->ta_ButCommit->click();
+    QCOMPARE(t->Rows("select extract(day from date_water) || '.' || extract(month from date_water) || '.' "
+                     "|| extract(year from date_water) from t_water where id_water = 2")
+                 .value(0).value(0),
+             QDate::fromString(kept, QStringLiteral("dd.MM.yyyy")).toString(QStringLiteral("d.M.yyyy")));
 }
 
 void TestTablesForm::pagesFillTheWindow_data()
