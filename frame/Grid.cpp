@@ -154,7 +154,17 @@ public:
         m_calendar->hide();
         QObject::connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate d) { Pick(d); });
         QObject::connect(m_calendar, &QCalendarWidget::activated, this, [this](QDate d) { Pick(d); });
-        QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrailingPosition);
+        // The arrow a drop-down list shows.
+        QPixmap arrow(12, 12);
+        arrow.fill(Qt::transparent);
+        {
+            QPainter painter(&arrow);
+            QStyleOption option;
+            option.initFrom(this);
+            option.rect = arrow.rect();
+            style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
+        }
+        QAction *drop = addAction(QIcon(arrow), TrailingPosition);
         QObject::connect(drop, &QAction::triggered, this, [this] { ShowCalendar(); });
     }
 
