@@ -1,10 +1,10 @@
 #include "frame/Grid.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDateEdit>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
@@ -34,6 +35,7 @@
 #include "frame/ComponentKind.h"
 #include "frame/ErrorReport.h"
 #include "frame/Fonts.h"
+#include "frame/SharedUtils.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ namespace {
 constexpr int kReadOnlyRole = Qt::UserRole + 1; // int: 0 editable, 1 read-only
 constexpr int kControlRole = Qt::UserRole + 2;  // int: TsControlType
 constexpr int kTagRole = Qt::UserRole + 3;      // int: the window's own number for the cell
+constexpr int kKeyRole = Qt::UserRole + 4;      // string: the key of the combo line picked
 const char kDateFormat[] = "dd.MM.yyyy";
 const char kPickedProperty[] = "tsGridPicked";
 
@@ -78,10 +81,13 @@ public:
     void Fill(const TsComboList &list)
     {
         const QString keep = currentData().toString();
+        const QString keepKey = currentData(TsGrid::kComboKeyRole).toString();
         m_list = list;
         clear();
-        for (int i = 0; i < list.Items.size(); ++i)
+        for (int i = 0; i < list.Items.size(); ++i) {
             addItem(list.Items[i], list.ValueAt(i));
+            setItemData(i, list.KeyAt(i), TsGrid::kComboKeyRole);
+        }
         if (list.VisibleRows > 0)
             setMaxVisibleItems(list.VisibleRows);
         QPalette p = view()->palette();
@@ -96,12 +102,15 @@ public:
         if (list.HasFont)
             view()->setFont(list.Font);
         if (!keep.isEmpty())
-            SelectValue(keep);
+            SelectValue(keep, keepKey);
     }
 
-    void SelectValue(const QString &value)
+    // The line of `key` when there is one, else the first of `value`.
+    void SelectValue(const QString &value, const QString &key)
     {
-        const int index = findData(value);
+        int index = key.isEmpty() ? -1 : findData(key, TsGrid::kComboKeyRole);
+        if (index < 0)
+            index = findData(value);
         setCurrentIndex(index >= 0 ? index : findText(value));
     }
 
@@ -137,6 +146,98 @@ private:
     int m_col;
     int m_row;
     TsComboList m_list;
+};
+
+// The editor of a date cell: the date typed into a field that takes digits in the places of
+// dd.MM.yyyy, or picked from a drop-down calendar (its arrow, F4 or Alt+Down) of the years the
+// program's records carry. What is typed goes into the cell as typed, a day that does not exist
+// too: the window tells the grower, instead of the editor moving the date unseen.
+class TsGridDateEdit : public QLineEdit
+{
+public:
+    explicit TsGridDateEdit(QWidget *parent) : QLineEdit(parent)
+    {
+        setFrame(false);
+        setInputMask(QStringLiteral("00.00.0000;_"));
+        // A pop-up of its own, as the platform's date field has; a child of the field, so that
+        // the grid does not take the calendar's focus for the end of the edit.
+        m_calendar = new QCalendarWidget(this);
+        m_calendar->setWindowFlags(Qt::Popup);
+        m_calendar->setDateRange(FirstRecordDate(), LastRecordDate());
+        // The calendar reads as a Russian one does.
+        m_calendar->setFirstDayOfWeek(Qt::Monday);
+        m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+        m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        m_calendar->hide();
+        QObject::connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate d) { Pick(d); });
+        QObject::connect(m_calendar, &QCalendarWidget::activated, this, [this](QDate d) { Pick(d); });
+        // The arrow a drop-down list shows.
+        QPixmap arrow(12, 12);
+        arrow.fill(Qt::transparent);
+        {
+            QPainter painter(&arrow);
+            QStyleOption option;
+            option.initFrom(this);
+            option.rect = arrow.rect();
+            style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
+        }
+        QAction *drop = addAction(QIcon(arrow), TrailingPosition);
+        QObject::connect(drop, &QAction::triggered, this, [this] { ShowCalendar(); });
+    }
+
+    QCalendarWidget *calendarWidget() const { return m_calendar; }
+
+    // The cell's date, or today's when the cell holds none; all of it selected, so that typing
+    // starts from the day.
+    void SetDate(const QString &text)
+    {
+        const bool date = QDate::fromString(text, QLatin1String(kDateFormat)).isValid();
+        setText(date ? text : QDate::currentDate().toString(QLatin1String(kDateFormat)));
+        selectAll();
+    }
+
+    void ShowCalendar()
+    {
+        const QDate typed = QDate::fromString(text(), QLatin1String(kDateFormat));
+        m_calendar->setSelectedDate(typed.isValid() ? typed : QDate::currentDate());
+        m_calendar->adjustSize();
+        QRect place(mapToGlobal(QPoint(0, height())), m_calendar->sizeHint());
+        if (const QScreen *screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            if (place.bottom() > room.bottom())
+                place.moveBottom(mapToGlobal(QPoint(0, 0)).y() - 1);
+            if (place.right() > room.right())
+                place.moveRight(room.right());
+            if (place.left() < room.left())
+                place.moveLeft(room.left());
+        }
+        m_calendar->setGeometry(place);
+        m_calendar->show();
+        m_calendar->setFocus();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // The keys that open a drop-down list everywhere.
+        if (event->key() == Qt::Key_F4
+            || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))) {
+            ShowCalendar();
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    void Pick(QDate date)
+    {
+        setText(date.toString(QLatin1String(kDateFormat)));
+        m_calendar->hide();
+        setFocus();
+    }
+
+    QCalendarWidget *m_calendar;
 };
 
 class TsGridDelegate : public QStyledItemDelegate
@@ -198,15 +299,9 @@ public:
             break;
         }
         case ctDate: {
-            auto *date = new QDateEdit(parent);
-            date->setCalendarPopup(true);
-            date->setDisplayFormat(QLatin1String(kDateFormat));
-            // The dates a farm's records can carry; the calendar reads as a Russian one does.
-            date->setDateRange(QDate(1900, 1, 1), QDate(2099, 12, 31));
-            QCalendarWidget *calendar = date->calendarWidget();
-            calendar->setFirstDayOfWeek(Qt::Monday);
-            calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-            calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+            auto *date = new TsGridDateEdit(parent);
+            date->setAlignment(m_grid->CellAlignment(col, row));
+            date->setFont(m_grid->CellFont(col, row));
             editor = date;
             break;
         }
@@ -262,21 +357,26 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QString text = index.data(Qt::EditRole).toString();
-        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        if (auto *date = dynamic_cast<TsGridDateEdit *>(editor))
+            date->SetDate(text);
+        else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             FitMaxLength(line, m_grid->m_cols[index.column()].maxLength, int(text.size()));
             line->setText(text);
         } else if (auto *combo = dynamic_cast<TsGridCombo *>(editor))
-            combo->SelectValue(text);
-        else if (auto *date = qobject_cast<QDateEdit *>(editor)) {
-            const QDate d = QDate::fromString(text, QLatin1String(kDateFormat));
-            date->setDate(d.isValid() ? d : QDate::currentDate());
-        }
+            combo->SelectValue(text, index.data(kKeyRole).toString());
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override
     {
-        model->setData(index, TsGridDelegate::EditorText(editor), Qt::EditRole);
+        // The key of the line picked goes with the value it puts into the cell. Both are taken
+        // first: the view sets an open editor from the cell again as soon as the cell changes.
+        const QString text = TsGridDelegate::EditorText(editor);
+        if (auto *combo = dynamic_cast<const TsGridCombo *>(editor)) {
+            const int i = combo->currentIndex();
+            model->setData(index, i >= 0 ? combo->List().KeyAt(i) : QString(), kKeyRole);
+        }
+        model->setData(index, text, Qt::EditRole);
     }
 
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override
@@ -303,8 +403,6 @@ public:
             const int i = combo->currentIndex();
             return i >= 0 ? combo->List().ValueAt(i) : QString();
         }
-        if (auto *date = qobject_cast<const QDateEdit *>(editor))
-            return date->date().toString(QLatin1String(kDateFormat));
         return QString();
     }
 
@@ -675,6 +773,23 @@ void TsGrid::SetCellTag(int col, int row, int tag)
     if (QTableWidgetItem *it = Item(col, row, tag != 0)) {
         ++m_updating;
         it->setData(kTagRole, tag);
+        --m_updating;
+    }
+}
+
+QString TsGrid::CellKey(int col, int row) const
+{
+    if (!InRange(col, row))
+        return QString();
+    const QTableWidgetItem *it = item(row - 1, col - 1);
+    return it ? it->data(kKeyRole).toString() : QString();
+}
+
+void TsGrid::SetCellKey(int col, int row, const QString &key)
+{
+    if (QTableWidgetItem *it = Item(col, row, !key.isEmpty())) {
+        ++m_updating;
+        it->setData(kKeyRole, key);
         --m_updating;
     }
 }

@@ -50,23 +50,27 @@ enum TsTabKeys {
 };
 
 // The list a combo cell drops down: each line shows `Items[i]` and puts `Values[i]` into the cell
-// (the shown text when Values is empty).
+// (the shown text when Values is empty), and `Keys[i]` beside it as the cell's key (CellKey), so
+// that the line picked is known even where two lines show the same text.
 struct TsComboList {
     QStringList Items;
     QStringList Values;
+    QStringList Keys;
     QColor Background;   // invalid: the platform's colour
     QColor SelectionBackground; // the line under the mouse; invalid: the platform's colours
     QColor SelectionText;
     QFont Font;
     bool HasFont = false; // Font applies to the lines
     int VisibleRows = 0;  // 0: as many as there are lines
-    void Clear() { Items.clear(); Values.clear(); }
-    void Add(const QString &item, const QString &value = QString())
+    void Clear() { Items.clear(); Values.clear(); Keys.clear(); }
+    void Add(const QString &item, const QString &value = QString(), const QString &key = QString())
     {
         Items << item;
         Values << (value.isNull() ? item : value);
+        Keys << key;
     }
     QString ValueAt(int index) const { return index < Values.size() ? Values[index] : Items.value(index); }
+    QString KeyAt(int index) const { return Keys.value(index); }
 };
 
 class TsGrid : public QTableWidget
@@ -110,6 +114,14 @@ public:
     // the cell's other settings and is never shown.
     int CellTag(int col, int row) const;
     void SetCellTag(int col, int row, int tag);
+    // The key a pick from a combo cell's list put beside the cell's text (the key of the line
+    // picked), or that the window set; empty until then. It goes with the cell's other settings
+    // and is never shown; writing the cell's text from code leaves it as it is. An open combo
+    // cell's list starts on the line of the cell's key, else on the line of its text.
+    QString CellKey(int col, int row) const;
+    void SetCellKey(int col, int row, const QString &key);
+    // The data role of an open combo cell's lines that holds their keys.
+    static constexpr int kComboKeyRole = Qt::UserRole + 1;
     bool Checked(int col, int row) const;
     void SetChecked(int col, int row, bool checked);
 

@@ -41,3 +41,22 @@ QString LinesForDisplay(const QString &text)
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return lines;
 }
+
+QDate FirstRecordDate()
+{
+    return QDate(1900, 1, 1);
+}
+
+QDate LastRecordDate()
+{
+    return QDate(2099, 12, 31);
+}
+
+QString RecordDateText(const QString &typed)
+{
+    // Read strictly: a day the month does not have is no date, never the month's last day.
+    const QDate date = QDate::fromString(typed.trimmed(), QStringLiteral("d.M.yyyy"));
+    if (!date.isValid() || date < FirstRecordDate() || date > LastRecordDate())
+        return QString();
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Small text routines several windows share.
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -22,3 +23,11 @@ QString ExtractDirHead(const QString &path);
 
 // The program's texts break lines with character 13 alone; widgets want '\n'.
 QString LinesForDisplay(const QString &text);
+
+// The dates the program's records carry, and its calendars offer: a day that exists, from
+// 1 January 1900 to 31 December 2099, written dd.MM.yyyy.
+QDate FirstRecordDate();
+QDate LastRecordDate();
+// A date typed as day.month.year (day and month of one or two digits, the year of four, blanks
+// around ignored) as dd.MM.yyyy; the empty text when it names no day of those years.
+QString RecordDateText(const QString &typed);

@@ -521,6 +521,18 @@ void DeleteCulture(TQuery &q, const QString &key)
     SetDelete(q, "t_culture", "id_culture", key);
 }
 
+void SelectCultureDependents(TDataSet &ds, const QString &key)
+{
+    const QVariant culture = Integer(key);
+    SetSelect(ds,
+              {QStringLiteral("select (select count(*) from t_level where id_culture=?),"),
+               QStringLiteral("(select count(*) from t_micro where id_culture=?),"),
+               QStringLiteral("(select count(*) from t_tepl_cult where id_culture=?),"),
+               QStringLiteral("(select count(*) from t_arch where id_culture=?)"),
+               QStringLiteral("from rdb$database")},
+              {culture, culture, culture, culture});
+}
+
 // --- t_tepl_cult -------------------------------------------------------------------------------
 
 void SelectTeplicCultureNames(TDataSet &ds, const QString &cehName, const QString &teplicName)
@@ -600,7 +612,7 @@ void SelectLevelRows(TDataSet &ds)
     SetSelect(ds,
               {QStringLiteral("select id_level,name_culture,name_level,")
                    + ElementColumnNames(1, kMacroCount)
-                   + QStringLiteral(",t_level.rdb$record_version"),
+                   + QStringLiteral(",t_level.id_culture,t_level.rdb$record_version"),
                QStringLiteral("from t_level inner join t_culture"),
                QStringLiteral("on t_level.id_culture = t_culture.id_culture order by id_level")});
 }
@@ -631,7 +643,7 @@ void SelectMicroRows(TDataSet &ds)
     SetSelect(ds,
               {QStringLiteral("select id_micro,name_culture,name_micro,")
                    + ElementColumnNames(kFirstMicro, kElementCount)
-                   + QStringLiteral(",t_micro.rdb$record_version"),
+                   + QStringLiteral(",t_micro.id_culture,t_micro.rdb$record_version"),
                QStringLiteral("from t_micro inner join t_culture"),
                QStringLiteral("on t_micro.id_culture = t_culture.id_culture order by id_micro")});
 }

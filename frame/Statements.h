@@ -113,6 +113,9 @@ void InsertCulture(TQuery &q, const QString &name);
 // Its levels, micro levels, links and archived calculations go too. A culture is never changed,
 // only added and deleted: a culture deleted elsewhere is told, one still there goes.
 void DeleteCulture(TQuery &q, const QString &key);
+// What deleting the culture takes with it, one row of four counts: its levels, its micro levels,
+// its greenhouse links and the saved calculations filed under it.
+void SelectCultureDependents(TDataSet &ds, const QString &key);
 
 // --- t_tepl_cult: cultures of a greenhouse -----------------------------------------------------
 // name_culture, id_culture, id_culture of the greenhouse named within the department named.
@@ -133,7 +136,7 @@ void UpdateFert(TQuery &q, const QString &key, const QString &version, const TCh
 void DeleteFert(TQuery &q, const QString &key, const QString &version = QString());
 
 // --- t_level: macro target levels; t_micro: micro target levels --------------------------------
-// id_level, name_culture, name_level, HCO3 .. MG, then the row's version
+// id_level, name_culture, name_level, HCO3 .. MG, then id_culture and the row's version
 void SelectLevelRows(TDataSet &ds);
 void SelectLevelColumns(TDataSet &ds); // every column, to learn the names by position
 void InsertLevel(TQuery &q, const QString &cultureKey, const QString &name,
@@ -141,7 +144,7 @@ void InsertLevel(TQuery &q, const QString &cultureKey, const QString &name,
 void UpdateLevel(TQuery &q, const QString &key, const QString &version, const TChanges &changes);
 void DeleteLevel(TQuery &q, const QString &key, const QString &version = QString());
 
-// id_micro, name_culture, name_micro, FE .. MO, then the row's version
+// id_micro, name_culture, name_micro, FE .. MO, then id_culture and the row's version
 void SelectMicroRows(TDataSet &ds);
 void SelectMicroColumns(TDataSet &ds);
 void InsertMicro(TQuery &q, const QString &cultureKey, const QString &name,

@@ -11,6 +11,7 @@
 
 #include "frame/Grid.h"
 #include "frame/Langs.h"
+#include "frame/MessageForm.h"
 #include "frame/Modal.h"
 #include "frame/Statements.h"
 #include "frame/WindowPlacement.h"
@@ -126,8 +127,13 @@ void TTablesExchange::Paste(TsGrid *source, TsGrid *target, int targetRow, int l
 bool TTablesExchange::MayPaste()
 {
     // A paste closes the tables window, which drops the changes pending there: the grower is
-    // asked before anything is written, so that Cancel leaves both windows as they were.
-    return TablesFrm->FormCloseQuery();
+    // asked before anything is written, so that Cancel leaves both windows as they were. Once
+    // dropped, they are not pasted either: the row goes in as it was read, and an added row,
+    // which the database never held, pastes nothing.
+    if (!TablesFrm->FormCloseQuery())
+        return false;
+    TablesFrm->DropChanges();
+    return true;
 }
 
 void TTablesExchange::ClosePasted()
@@ -167,27 +173,29 @@ void TTablesExchange::PasteWater()
 
 // ---- storing the current values ---------------------------------------------------------------
 
-void TTablesExchange::FillCultures(QComboBox *combo)
+void TTablesExchange::FillCultures(QComboBox *combo, const QString &chosenKey)
 {
     // Each culture with its key: the row is stored under the culture chosen, even where two
     // cultures look alike.
     combo->clear();
     Sql::SelectCultureRows(ds_);
     ds_.Open();
-    const QString culture = inputs_.CultureKey ? inputs_.CultureKey() : QString();
     int chosen = -1;
     for (int r = 0; r < ds_.RecordCount(); ++r) {
         combo->addItem(ds_.Value(r, 0), ds_.Value(r, 1));
-        if (!culture.isEmpty() && ds_.Value(r, 1) == culture)
+        if (!chosenKey.isEmpty() && ds_.Value(r, 1) == chosenKey)
             chosen = r;
     }
     ds_.Close();
     combo->setCurrentIndex(chosen);
 }
 
-QString TTablesExchange::CultureKey(const QComboBox *combo)
+bool TTablesExchange::StoreUnderCulture(QComboBox *combo,
+                                        const std::function<void(const QString &)> &insert)
 {
-    // The culture may have been deleted while the dialog was open (at another workstation too).
+    // The culture may have been deleted while the dialog was open (at another workstation too):
+    // the grower is told, the dialog stays open with what was typed and offers the cultures
+    // there are now, none chosen.
     const QString key = combo->currentData().toString();
     bool found = false;
     if (!key.isEmpty()) {
@@ -196,9 +204,14 @@ QString TTablesExchange::CultureKey(const QComboBox *combo)
         found = ds_.RecordCount() == 1;
         ds_.Close();
     }
-    if (!found)
-        throw AppError(GetMessageText(QStringLiteral("NoCulture")));
-    return key;
+    if (!found) {
+        MessageFrm->ShowMsg(GetMessageText(QStringLiteral("NoCulture")), MesErr, msgOk);
+        FillCultures(combo, QString());
+        return false;
+    }
+    insert(key);
+    ExecQuery(q_);
+    return true;
 }
 
 namespace {
@@ -246,14 +259,21 @@ void TTablesExchange::StoreLevel()
     TSaveLevelFrm &dialog = *SaveLevelFrm;
     Place(&dialog, mainWindow_, 136, 526);
     dialog.L_Name->clear();
-    FillCultures(dialog.L_Combo);
+    FillCultures(dialog.L_Combo, inputs_.CultureKey ? inputs_.CultureKey() : QString());
     CopyIntoDialog(dialog.L_Grid, inputs_.Macro, 1);
-    if (Modal::Exec(dialog) == TDialogForm::mrCancel)
-        return;
-    Sql::InsertLevel(q_, CultureKey(dialog.L_Combo), dialog.L_Name->text(),
-                     DialogValues(dialog.L_Grid));
-    ExecQuery(q_);
-    WriteBack(dialog.L_Grid, inputs_.Macro, 1, 4);
+    // Stored while the dialog is open: a row that cannot be stored leaves it open with what the
+    // grower typed.
+    bool stored = false;
+    dialog.Store = [&] {
+        stored = StoreUnderCulture(dialog.L_Combo, [&](const QString &culture) {
+            Sql::InsertLevel(q_, culture, dialog.L_Name->text(), DialogValues(dialog.L_Grid));
+        });
+        return stored;
+    };
+    Modal::Exec(dialog);
+    dialog.Store = nullptr;
+    if (stored)
+        WriteBack(dialog.L_Grid, inputs_.Macro, 1, 4);
 }
 
 void TTablesExchange::StoreMicro()
@@ -261,14 +281,19 @@ void TTablesExchange::StoreMicro()
     TSaveMicroFrm &dialog = *SaveMicroFrm;
     Place(&dialog, mainWindow_, 136, 526);
     dialog.M_Name->clear();
-    FillCultures(dialog.M_Combo);
+    FillCultures(dialog.M_Combo, inputs_.CultureKey ? inputs_.CultureKey() : QString());
     CopyIntoDialog(dialog.M_Grid, inputs_.Micro, 1);
-    if (Modal::Exec(dialog) == TDialogForm::mrCancel)
-        return;
-    Sql::InsertMicro(q_, CultureKey(dialog.M_Combo), dialog.M_Name->text(),
-                     DialogValues(dialog.M_Grid));
-    ExecQuery(q_);
-    WriteBack(dialog.M_Grid, inputs_.Micro, 1, 3);
+    bool stored = false;
+    dialog.Store = [&] {
+        stored = StoreUnderCulture(dialog.M_Combo, [&](const QString &culture) {
+            Sql::InsertMicro(q_, culture, dialog.M_Name->text(), DialogValues(dialog.M_Grid));
+        });
+        return stored;
+    };
+    Modal::Exec(dialog);
+    dialog.Store = nullptr;
+    if (stored)
+        WriteBack(dialog.M_Grid, inputs_.Micro, 1, 3);
 }
 
 void TTablesExchange::StoreWater()
@@ -279,11 +304,18 @@ void TTablesExchange::StoreWater()
     dialog.W_Name->clear();
     dialog.W_EC->setText(inputs_.Ec->Cell(2, 2));
     CopyIntoDialog(dialog.W_Grid, inputs_.Macro, 2);
-    if (Modal::Exec(dialog) == TDialogForm::mrCancel)
+    bool stored = false;
+    dialog.Store = [&] {
+        Sql::InsertWater(q_, dialog.W_Date->date().toString(QStringLiteral("dd.MM.yyyy")),
+                         dialog.W_Name->text(), dialog.W_EC->text(), DialogValues(dialog.W_Grid));
+        ExecQuery(q_);
+        stored = true;
+        return true;
+    };
+    Modal::Exec(dialog);
+    dialog.Store = nullptr;
+    if (!stored)
         return;
-    Sql::InsertWater(q_, dialog.W_Date->date().toString(QStringLiteral("dd.MM.yyyy")),
-                     dialog.W_Name->text(), dialog.W_EC->text(), DialogValues(dialog.W_Grid));
-    ExecQuery(q_);
     if (inputs_.Ec->Cell(2, 2) != dialog.W_EC->text())
         inputs_.WriteInputCell(inputs_.Ec, 2, 2, dialog.W_EC->text());
     WriteBack(dialog.W_Grid, inputs_.Macro, 2, 4);

@@ -56,8 +56,10 @@ public:
     void PasteWater();
 
     // bsave_levelClick, bsave_microClick, bsave_analysClick: the dialog over the main window;
-    // on OK one row is inserted and the dialog's values go back into the input grids. The caller
-    // has checked the connection. A refused insert raises AppError and writes nothing back.
+    // its OK inserts one row while the dialog is still open, then the dialog closes and its values
+    // go back into the input grids. The caller has checked the connection. A refused insert is
+    // reported as an error and a culture gone meanwhile is told; either way the dialog stays open
+    // with what the grower typed, and nothing is written back until a row is stored.
     void StoreLevel();
     void StoreMicro();
     void StoreWater();
@@ -66,8 +68,12 @@ private:
     bool MayPaste();
     void ClosePasted();
     void Paste(TsGrid *source, TsGrid *target, int targetRow, int lastCol, int shift);
-    void FillCultures(class QComboBox *combo);
-    QString CultureKey(const class QComboBox *combo);
+    // The cultures with their keys, the one of `chosenKey` chosen (none when it is not there).
+    void FillCultures(class QComboBox *combo, const QString &chosenKey);
+    // Runs `insert` with the key of the culture chosen and stores the row, when the culture is
+    // still there; otherwise tells the grower, reads the cultures again and stores nothing.
+    bool StoreUnderCulture(class QComboBox *combo,
+                           const std::function<void(const QString &cultureKey)> &insert);
     void WriteBack(TsGrid *dialogGrid, TsGrid *target, int targetRow, int half);
 
     QWidget *mainWindow_;

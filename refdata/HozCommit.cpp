@@ -1,5 +1,6 @@
 #include "refdata/HozCommit.h"
 
+#include <initializer_list>
 #include <utility>
 
 #include <QHash>
@@ -63,22 +64,62 @@ THozDependents ReadHozDependents(TDataSet &ds, int col, const QString &key)
     return goes;
 }
 
-QString HozDeleteQuestion(int col, const QString &name, const THozDependents &goes)
+namespace {
+
+// "<start> "<name>" ... will be deleted too:", a line for each kind that has rows, then `stays`;
+// the empty text when no kind has any.
+QString GoesQuestion(const char *startKey, const QString &name,
+                     std::initializer_list<std::pair<const char *, int>> lines, const char *staysKey)
 {
-    const QString start = GetMessageText(QStringLiteral("DeleteHoz1")) + QStringLiteral(" \"")
-                          + name + QStringLiteral("\" ");
-    if (col == 3)
-        return start + GetMessageText(QStringLiteral("DeleteHozCulture"));
-    if (goes.Teplics == 0 && goes.Links == 0 && goes.Calcs == 0)
-        return QString();
-    QString question = start + GetMessageText(QStringLiteral("DeleteHozGoes"));
-    const std::pair<const char *, int> lines[] = {
-        {"DeleteHozTeplics", goes.Teplics}, {"DeleteHozLinks", goes.Links}, {"DeleteHozCalcs", goes.Calcs}};
+    QString list;
     for (const auto &[key, count] : lines)
         if (count > 0)
-            question += QLatin1Char('\r') + GetMessageText(QLatin1String(key)) + QLatin1Char(' ')
-                        + QString::number(count);
-    return question + QLatin1Char('\r') + GetMessageText(QStringLiteral("DeleteHozStays"));
+            list += QLatin1Char('\r') + GetMessageText(QLatin1String(key)) + QLatin1Char(' ')
+                    + QString::number(count);
+    if (list.isEmpty())
+        return QString();
+    return GetMessageText(QLatin1String(startKey)) + QStringLiteral(" \"") + name
+           + QStringLiteral("\" ") + GetMessageText(QStringLiteral("DeleteHozGoes")) + list
+           + QLatin1Char('\r') + GetMessageText(QLatin1String(staysKey));
+}
+
+} // namespace
+
+QString HozDeleteQuestion(int col, const QString &name, const THozDependents &goes)
+{
+    if (col == 3)
+        return GetMessageText(QStringLiteral("DeleteHoz1")) + QStringLiteral(" \"") + name
+               + QStringLiteral("\" ") + GetMessageText(QStringLiteral("DeleteHozCulture"));
+    return GoesQuestion("DeleteHoz1", name,
+                        {{"DeleteHozTeplics", goes.Teplics},
+                         {"DeleteHozLinks", goes.Links},
+                         {"DeleteHozCalcs", goes.Calcs}},
+                        "DeleteHozStays");
+}
+
+THozDependents ReadCultureDependents(TDataSet &ds, const QString &key)
+{
+    Sql::SelectCultureDependents(ds, key);
+    ds.Open();
+    THozDependents goes;
+    if (ds.RecordCount() > 0) {
+        goes.Levels = ds.Value(0, 0).toInt();
+        goes.Micros = ds.Value(0, 1).toInt();
+        goes.Links = ds.Value(0, 2).toInt();
+        goes.Calcs = ds.Value(0, 3).toInt();
+    }
+    ds.Close();
+    return goes;
+}
+
+QString CultureDeleteQuestion(const QString &name, const THozDependents &goes)
+{
+    return GoesQuestion("DeleteCulture1", name,
+                        {{"DeleteCultureLevels", goes.Levels},
+                         {"DeleteCultureMicros", goes.Micros},
+                         {"DeleteHozLinks", goes.Links},
+                         {"DeleteHozCalcs", goes.Calcs}},
+                        "DeleteCultureStays");
 }
 
 QString CheckCultureList(const QList<TCultureRow> &rows, const QStringList &storedNames)

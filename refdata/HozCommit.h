@@ -37,12 +37,14 @@ void BuildHozStatement(TQuery &q, int state, int col, const THozEntry &entry,
 // do not stop it. Entries marked deleted take no part. -1 when there is none.
 int FindDuplicateHozEntry(const QList<THozEntry> &entries, int col);
 
-// What deleting a stored department or greenhouse takes with it in the database: greenhouses,
-// culture links and saved calculations.
+// What deleting a stored department, greenhouse or culture takes with it in the database:
+// greenhouses, culture links and saved calculations; for a culture its levels and micro levels.
 struct THozDependents {
     int Teplics = 0;
     int Links = 0;
     int Calcs = 0;
+    int Levels = 0;
+    int Micros = 0;
 };
 
 // Read from the database for the department (col 1) or greenhouse (col 2) of that key, through ds.
@@ -54,6 +56,13 @@ THozDependents ReadHozDependents(TDataSet &ds, int col, const QString &key);
 // that link, and is always asked. An entry not yet stored asks nothing: its delete removes
 // nothing from the database.
 QString HozDeleteQuestion(int col, const QString &name, const THozDependents &goes);
+
+// Read from the database for the culture of that key, through ds.
+THozDependents ReadCultureDependents(TDataSet &ds, const QString &key);
+
+// The question the culture list asks before it marks the stored culture `name` deleted: each kind
+// of row that goes with it, with its number; the empty text when nothing goes with it.
+QString CultureDeleteQuestion(const QString &name, const THozDependents &goes);
 
 // A row of the culture list: its name, whether it is new, whether it is marked deleted.
 struct TCultureRow {

@@ -134,10 +134,10 @@ void THozFrm::OnDeleteCulture()
     if (cult_Grid->CellTag(1, row) == hsNew) {
         cult_Grid->DeleteRow(row);
     } else {
-        const QString question = Msg("DeleteCulture1") + QStringLiteral(" \"")
-                                 + cult_Grid->Cell(1, row) + QStringLiteral("\" ")
-                                 + Msg("DeleteCulture2");
-        if (MessageFrm->ShowMsg(question, MesConf, msgOkCancel) != mrOk)
+        // Asked in numbers of what the commit will remove, as the database holds it now.
+        const QString question = CultureDeleteQuestion(
+            cult_Grid->Cell(1, row), ReadCultureDependents(*ds, cult_Grid->Cell(2, row)));
+        if (!question.isEmpty() && MessageFrm->ShowMsg(question, MesConf, msgOkCancel) != mrOk)
             return;
         cult_Grid->SetRowVisible(row, false);
     }

@@ -421,9 +421,11 @@ void THozFrm::OnComboCultureInit(int, int, TsComboList &list)
     list.VisibleRows = 5;
     if (SelectedHozRow(2) == 0)
         return; // no greenhouse: the combo offers nothing
+    // Each culture with its key: the link is made to the culture picked, even where two
+    // cultures look alike.
     const TDataSet &cultures = *cultures_;
     for (int r = 0; r < cultures.RecordCount(); ++r)
-        list.Add(cultures.Value(r, 0));
+        list.Add(cultures.Value(r, 0), QString(), cultures.Value(r, 1));
 }
 
 void THozFrm::OnComboCultureDropDown(int col, int row, TsComboList &list)
@@ -446,35 +448,40 @@ void THozFrm::hoz_GridComboRollUp(int col, int row)
 {
     if (col != 3)
         return;
-    const QString name = hoz_Grid->Cell(3, row);
+    // The culture picked, by the key of its line: two cultures of one name are two cultures.
+    const QString key = hoz_Grid->CellKey(3, row);
+    const auto putBack = [&] {
+        hoz_Grid->SetCell(3, row, comboOldName_);
+        hoz_Grid->SetCell(6, row, comboOldId_);
+        hoz_Grid->SetCellKey(3, row, comboOldId_);
+    };
     for (int r = 1; r <= hoz_Grid->Rows(); ++r) {
-        if (r == row || hoz_Grid->Cell(3, r) != name)
+        if (r == row || hoz_Grid->Cell(3, r).isEmpty() || hoz_Grid->Cell(6, r) != key)
             continue;
         // Chosen twice: the new entry goes (it was never stored: nothing to ask). Should it stay,
         // the cell shows again the culture its key names.
         hoz_Grid->SetCurrentCell(3, row);
-        if (!OnClickDelHoz()) {
-            hoz_Grid->SetCell(3, row, comboOldName_);
-            hoz_Grid->SetCell(6, row, comboOldId_);
-        }
+        if (!OnClickDelHoz())
+            putBack();
         return;
     }
     ClearHozColumn(3, false);
     hoz_Grid->SetCellColor(3, row, SelectedColor());
-    Sql::SelectCultureId(*ds, name);
-    ds->Open();
-    const int count = ds->RecordCount();
-    const QString id = count == 1 ? ds->Value(0, 0) : QString();
-    ds->Close();
-    if (count == 1) {
-        hoz_Grid->SetCell(6, row, id);
+    bool there = false;
+    if (!key.isEmpty()) {
+        Sql::SelectCultureKey(*ds, key);
+        ds->Open();
+        there = ds->RecordCount() > 0;
+        ds->Close();
+    }
+    if (there) {
+        hoz_Grid->SetCell(6, row, key);
         return;
     }
-    // Deleted (at another workstation too) since the list was read, or held twice: the cell shows
-    // again the culture its key names, which is what a commit would link, and the list is read
-    // again so that it no longer offers a culture that is gone.
-    hoz_Grid->SetCell(3, row, comboOldName_);
-    hoz_Grid->SetCell(6, row, comboOldId_);
+    // Deleted (at another workstation too) since the list was read: the cell shows again the
+    // culture its key names, which is what a commit would link, and the list is read again so
+    // that it no longer offers a culture that is gone.
+    putBack();
     MessageFrm->ShowMsg(GetMessageText(QStringLiteral("NoCulture"),
                                        QStringLiteral("Произошла ошибка. Культура не найдена в базе данных.")),
                         MesErr, msgOk);

@@ -75,5 +75,7 @@ void TSaveLevelFrm::L_SaveClick()
     }
     // The name is stored without the blanks around it, which the database would not tell apart.
     L_Name->setText(L_Name->text().trimmed());
+    if (Store && !Store())
+        return;
     done(mrOk);
 }

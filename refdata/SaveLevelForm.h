@@ -3,6 +3,8 @@
 // dialog only with a name and a culture. The main window fills it, stores the row and takes the
 // values back.
 
+#include <functional>
+
 #include "frame/FormBase.h"
 
 class QComboBox;
@@ -23,6 +25,9 @@ public:
     // Closes with OK once the name is filled (at most 40 characters the database can hold; the
     // blanks around it are dropped) and a culture is chosen.
     void L_SaveClick();
+    // Stores what the dialog holds once its checks pass, while it is still open; false (the
+    // grower was told why) keeps it open with what was typed. None set: OK closes at once.
+    std::function<bool()> Store;
 
     QLabel *L_Label1;
     QLabel *L_Label2;

@@ -74,5 +74,7 @@ void TSaveMicroFrm::M_SaveClick()
     }
     // The name is stored without the blanks around it, which the database would not tell apart.
     M_Name->setText(M_Name->text().trimmed());
+    if (Store && !Store())
+        return;
     done(mrOk);
 }

@@ -81,5 +81,7 @@ void TSaveWaterFrm::W_SaveClick()
     }
     // The name is stored without the blanks around it, which the database would not tell apart.
     W_Name->setText(W_Name->text().trimmed());
+    if (Store && !Store())
+        return;
     done(mrOk);
 }

@@ -3,6 +3,8 @@
 // EC; OK closes the dialog only with a name and an EC that reads as a number. The main window
 // fills it, stores the row and takes the values back.
 
+#include <functional>
+
 #include "frame/FormBase.h"
 
 class QDateEdit;
@@ -24,6 +26,9 @@ public:
     // blanks around it are dropped) and the EC is a number from 0 below 10000; an empty EC counts
     // as 0.
     void W_SaveClick();
+    // Stores what the dialog holds once its checks pass, while it is still open; false (the
+    // grower was told why) keeps it open with what was typed. None set: OK closes at once.
+    std::function<bool()> Store;
 
     QLabel *W_Label1;
     QLabel *W_Label2;

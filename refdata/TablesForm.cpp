@@ -16,6 +16,7 @@
 #include "frame/Fonts.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
+#include "frame/SharedUtils.h"
 #include "platform/NumText.h"
 #include "frame/Pictures.h"
 #include "frame/Statements.h"
@@ -50,21 +51,32 @@ struct ColumnSpec {
     int maxLength;
 };
 
+// The key of the culture a row's culture cell names: the one of the line picked (or put back by
+// an undo), else the one the row was read with.
+QString RowCultureKey(const TsGrid &grid, const QStringList &readKeys, int row)
+{
+    const QString picked = grid.CellKey(2, row);
+    return picked.isEmpty() ? readKeys.value(row - 1) : picked;
+}
+
 // The grid's rows as the checks and the commit read them.
 class TGridRows : public TPageRows
 {
 public:
-    TGridRows(const TsGrid &grid, const QStringList &versions) : grid_(grid), versions_(versions)
+    TGridRows(const TsGrid &grid, const QStringList &versions, const QStringList &cultureKeys)
+        : grid_(grid), versions_(versions), cultureKeys_(cultureKeys)
     {
     }
     int Rows() const override { return grid_.Rows(); }
     QString Cell(int col, int row) const override { return grid_.Cell(col, row); }
     bool RowShown(int row) const override { return grid_.RowVisible(row); }
     QString RowVersion(int row) const override { return versions_.value(row - 1); }
+    QString CultureKey(int row) const override { return RowCultureKey(grid_, cultureKeys_, row); }
 
 private:
     const TsGrid &grid_;
     const QStringList &versions_;
+    const QStringList &cultureKeys_;
 };
 
 int ShownRows(const TsGrid &grid)
@@ -541,6 +553,14 @@ void TTablesFrm::LoadGrid(TsGrid *Grid)
     versions.reserve(ds_->RecordCount());
     for (const QStringList &record : ds_->Records())
         versions.append(RecordVersion(record));
+    // Each row's culture by its key, which tells apart two cultures of one name.
+    QStringList &cultureKeys = cultureKeys_[page];
+    cultureKeys.clear();
+    if (page != tpWater) {
+        cultureKeys.reserve(ds_->RecordCount());
+        for (const QStringList &record : ds_->Records())
+            cultureKeys.append(RecordCultureKey(record));
+    }
     ds_->Close();
 }
 
@@ -549,6 +569,7 @@ void TTablesFrm::FreePage(TTablePage page)
     // The versions first: read with the rows, they lie among the cells' memory and would keep
     // it from going back.
     versions_[page] = QStringList();
+    cultureKeys_[page] = QStringList();
     PageGrid(page)->FreeRows();
 }
 
@@ -556,7 +577,10 @@ void TTablesFrm::FreePage(TTablePage page)
 
 void TTablesFrm::OnCellToChange(TsGrid *Grid, int col, int row)
 {
-    PageWork(PageOf(Grid)).SetOldValue(Grid->Cell(col, row));
+    const TTablePage page = PageOf(Grid);
+    PageWork(page).SetOldValue(Grid->Cell(col, row), col == 2 && page != tpWater
+                                                         ? RowCultureKey(*Grid, cultureKeys_[page], row)
+                                                         : QString());
 }
 
 void TTablesFrm::CellInGridChanged(TsGrid *Grid, int col, int row)
@@ -570,8 +594,25 @@ void TTablesFrm::CellInGridChanged(TsGrid *Grid, int col, int row)
         Grid->SetCell(col, row, Sql::TrimName(Grid->Cell(col, row)));
     else if (col > 3)
         Grid->SetCell(col, row, RangeNumberText(Grid->Cell(col, row)));
+    else if (col == 2 && page == tpWater && Grid->Cell(col, row) != old) {
+        // A day that does not exist, or lies outside the calendar's years, is not taken: the
+        // grower is told, and the cell keeps the date it had.
+        const QString date = RecordDateText(Grid->Cell(col, row));
+        Grid->SetCell(col, row, date.isEmpty() ? old : date);
+        if (date.isEmpty()) {
+            int shown = 0;
+            for (int r = 1; r <= row; ++r)
+                shown += Grid->RowVisible(r) ? 1 : 0;
+            ShowFailure(page, TValidationFailure{shown, row, QStringLiteral("InputCorrectDate")});
+            return;
+        }
+    }
     const QString now = Grid->Cell(col, row);
-    if (now == old)
+    // A culture changes with its key: two cultures of one name are two cultures.
+    const bool culture = col == 2 && page != tpWater;
+    const QString oldKey = work.GetOldKey();
+    const QString nowKey = culture ? RowCultureKey(*Grid, cultureKeys_[page], row) : QString();
+    if (now == old && nowKey == oldKey)
         return;
     // The table's own name of the column at this position, as the database describes the
     // table's select; none of its rows is read.
@@ -585,7 +626,8 @@ void TTablesFrm::CellInGridChanged(TsGrid *Grid, int col, int row)
         fieldNames_[page] = ds_->ColumnNames();
     }
     const bool stored = !Grid->Cell(1, row).isEmpty();
-    work.AddChange(1, stored ? row : -row, fieldNames_[page].value(col - 1), col, old, now);
+    work.AddChange(1, stored ? row : -row, fieldNames_[page].value(col - 1), col, old, now, oldKey,
+                   nowKey);
     SetChangeButtons(page, true);
 }
 
@@ -602,10 +644,14 @@ void TTablesFrm::OnComboInit(TsComboList &list)
     list.VisibleRows = 5;
     if (!cultures_ || !cultures_->Active())
         return;
-    const int column = std::max(0, int(cultures_->FieldNames().indexOf(
-                                        QStringLiteral("NAME_CULTURE"), 0)));
+    const QStringList fields = cultures_->FieldNames();
+    const int column = std::max(0, int(fields.indexOf(QStringLiteral("NAME_CULTURE"), 0)));
+    const int key = int(fields.indexOf(QStringLiteral("ID_CULTURE"), 0));
+    // Each culture with its key: a row is stored under the culture picked, even where two
+    // cultures look alike.
     for (int r = 0; r < cultures_->RecordCount(); ++r)
-        list.Add(cultures_->Value(r, column));
+        list.Add(cultures_->Value(r, column), QString(),
+                 key >= 0 ? cultures_->Value(r, key) : QString());
 }
 
 void TTablesFrm::ScrollToEnd(TsGrid *grid)
@@ -678,6 +724,16 @@ void TTablesFrm::OnCancel()
         grid->CancelEdit();
         return;
     }
+    if (!work.IsEmpty())
+        UndoLastChange(page, true);
+    if (work.IsEmpty())
+        SetChangeButtons(page, false);
+}
+
+void TTablesFrm::UndoLastChange(TTablePage page, bool keepCurrentRowShown)
+{
+    TsGrid *grid = PageGrid(page);
+    TDBWork &work = PageWork(page);
     TDBWorkItem *item = work.LastItem();
     if (!item)
         return;
@@ -688,14 +744,26 @@ void TTablesFrm::OnCancel()
     } else if (item->GridCol == 0) {
         if (item->GridRow < 0) {
             grid->SetRowVisible(row, false);
-            KeepCurrentRowShown(page, row);
+            if (keepCurrentRowShown)
+                KeepCurrentRowShown(page, row);
         }
     } else {
         grid->SetCell(item->GridCol, row, item->OldValue);
+        if (item->GridCol == 2 && page != tpWater)
+            grid->SetCellKey(2, row, item->OldKey);
     }
     work.DeleteItem(item);
-    if (work.IsEmpty())
+}
+
+void TTablesFrm::DropChanges()
+{
+    for (TTablePage page : {tpLevels, tpWater, tpMicro}) {
+        PageGrid(page)->CancelEdit();
+        // The current row stays where it is: an added row, hidden again, is no row to paste.
+        while (!PageWork(page).IsEmpty())
+            UndoLastChange(page, false);
         SetChangeButtons(page, false);
+    }
 }
 
 void TTablesFrm::OnAllCancel()
@@ -722,13 +790,19 @@ void TTablesFrm::ReloadPage(TTablePage page)
 
 bool TTablesFrm::ValidateGrid(TsGrid *Grid)
 {
+    const TTablePage page = PageOf(Grid);
     const TValidationFailure failure =
-        ValidatePage(PageOf(Grid), TGridRows(*Grid, versions_[PageOf(Grid)]));
+        ValidatePage(page, TGridRows(*Grid, versions_[page], cultureKeys_[page]));
     if (failure.ShownRow == 0)
         return true;
-    StatusLabel(PageOf(Grid))->setText(ValidationText(failure));
-    t_timer->start(kStatusTime);
+    ShowFailure(page, failure);
     return false;
+}
+
+void TTablesFrm::ShowFailure(TTablePage page, const TValidationFailure &failure)
+{
+    StatusLabel(page)->setText(ValidationText(failure));
+    t_timer->start(kStatusTime);
 }
 
 void TTablesFrm::CommitPageOf(TTablePage page)
@@ -738,7 +812,8 @@ void TTablesFrm::CommitPageOf(TTablePage page)
     if (!ValidateGrid(grid) || !ds_ || !q_)
         return;
     try {
-        CommitPage(page, TGridRows(*grid, versions_[page]), PageWork(page), *ds_, *q_);
+        CommitPage(page, TGridRows(*grid, versions_[page], cultureKeys_[page]), PageWork(page),
+                   *ds_, *q_);
     } catch (const TCommitError &e) {
         // Nothing was stored; the page keeps its changes and shows the row to mend.
         if (e.GridRow > 0 && grid->RowVisible(e.GridRow))

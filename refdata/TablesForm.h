@@ -42,8 +42,9 @@ public:
 
     // Edits of a cell, on the page of the grid whose cell it is, whichever page is shown when the
     // edit ends: its old text is kept at the start; at the end a name loses the blanks around it,
-    // a number column keeps only a number from 0 below 10000, and a changed cell is recorded in
-    // the page's list.
+    // a number column keeps only a number from 0 below 10000, an analysis's date only a day that
+    // exists in the calendar's years (else the status line says so and the date stays as it
+    // was), and a changed cell is recorded in the page's list.
     void OnCellToChange(TsGrid *Grid, int col, int row);
     void CellInGridChanged(TsGrid *Grid, int col, int row);
     // Completes the edit open on any page, on its own page.
@@ -55,6 +56,9 @@ public:
     // Undoes the newest change of the page's list; undo all reloads the page from the database.
     void OnCancel();
     void OnAllCancel();
+    // Undoes every pending change of every page in place, as the grower dropped them: the grids
+    // hold the rows as they were read, an added row hidden again; the current rows stay.
+    void DropChanges();
 
     // The checks of every shown row; the first failure goes to the page's status label.
     bool ValidateGrid(TsGrid *Grid);
@@ -133,7 +137,11 @@ private:
     void SetRowButtons(TTablePage page, bool enabled);
     // Before buttons of the page are disabled: one of them with the keyboard gives it to the grid.
     void KeepKeyboardOnPage(TTablePage page, std::initializer_list<QPushButton *> disabled);
+    // Takes the newest change of the page's list back in the grid and out of the list.
+    void UndoLastChange(TTablePage page, bool keepCurrentRowShown);
     void CommitPageOf(TTablePage page);
+    // A check the page failed, in its red status line for a while.
+    void ShowFailure(TTablePage page, const TValidationFailure &failure);
     void ReloadPage(TTablePage page);
     // Empties the page's grid, giving back the memory its rows took.
     void FreePage(TTablePage page);
@@ -150,6 +158,8 @@ private:
     // Each loaded row's version, by its row: a row keeps its number until the page is read again,
     // and rows added after the loading are not stored yet.
     QStringList versions_[3];
+    // Each loaded level's and micro level's culture key, by its row, kept as the versions are.
+    QStringList cultureKeys_[3];
 };
 
 extern TTablesFrm *TablesFrm;

@@ -143,16 +143,24 @@ public:
         });
     }
 
-    // The key of the culture the row's culture cell names.
+    // The key of the culture the row's culture cell names, while the database holds it.
     QString CultureKey(int row)
     {
-        const QString name = rows_.Cell(2, row);
-        auto found = cultureKeys_.constFind(name);
-        if (found == cultureKeys_.constEnd())
-            found = cultureKeys_.insert(name, GetCultureId(ds_, name));
-        if (found->isEmpty())
+        const QString key = rows_.CultureKey(row);
+        auto found = cultureThere_.constFind(key);
+        if (found == cultureThere_.constEnd()) {
+            bool there = false;
+            if (!key.isEmpty()) {
+                Sql::SelectCultureKey(ds_, key);
+                ds_.Open();
+                there = ds_.RecordCount() > 0;
+                ds_.Close();
+            }
+            found = cultureThere_.insert(key, there);
+        }
+        if (!*found)
             Refuse(rows_, row, GetMessageText(QStringLiteral("NoCulture")), true);
-        return *found;
+        return key;
     }
 
     std::vector<TStatement> Statements;
@@ -179,7 +187,7 @@ private:
     const TPageRows &rows_;
     TDataSet &ds_;
     TQuery scratch_;
-    QHash<QString, QString> cultureKeys_;
+    QHash<QString, bool> cultureThere_; // by key: the database holds the culture
 };
 
 } // namespace
@@ -268,6 +276,11 @@ QString SaveNameCheck(const QString &name, const char *emptyKey)
 QString RecordVersion(const QStringList &record)
 {
     return record.isEmpty() ? QString() : record.last();
+}
+
+QString RecordCultureKey(const QStringList &record)
+{
+    return record.value(record.size() - 2);
 }
 
 QString SaveLevelCheck(const QString &name, const QString &culture)

@@ -29,10 +29,16 @@ public:
     virtual QString Cell(int col, int row) const = 0;
     virtual bool RowShown(int row) const = 0;
     virtual QString RowVersion(int row) const = 0;
+    // The key of the culture the row's culture cell names (levels and micro levels): the one
+    // picked from the list, else the one the row was read with; empty when there is none.
+    virtual QString CultureKey(int row) const = 0;
 };
 
 // The row's version in a record of the page's select: its last field.
 QString RecordVersion(const QStringList &record);
+// The key of the row's culture in a record of the levels' or micro levels' select: the field
+// before its version.
+QString RecordCultureKey(const QStringList &record);
 
 // The first shown row that fails its page's checks.
 struct TValidationFailure {
@@ -62,9 +68,10 @@ public:
 // Stores the page's pending changes in one transaction: deleted stored rows are deleted, the
 // changed columns of stored rows updated (each once, with its newest value), added rows inserted.
 // A stored row is updated or deleted only while it is as it was read: a row another workstation
-// changed or deleted since refuses the commit ("ChangedElsewhere"). Culture ids are read through
-// `ds` (a culture name the database holds twice finds none), statements run through `q`; every
-// value is bound. On success the change list is emptied. On failure nothing is stored, the change
+// changed or deleted since refuses the commit ("ChangedElsewhere"). A row's culture is stored
+// by its key (TPageRows::CultureKey), so that two cultures of one name are told apart; a culture
+// the database no longer holds (looked up through `ds`) refuses the commit ("NoCulture").
+// Statements run through `q`; every value is bound. On success the change list is emptied. On failure nothing is stored, the change
 // list stays as it was and TCommitError names the row (its message is ready for the grower).
 void CommitPage(TTablePage page, const TPageRows &rows, TDBWork &work, TDataSet &ds, TQuery &q);
 

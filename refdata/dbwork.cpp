@@ -6,11 +6,12 @@ void TDBWork::InitList()
 {
     items_.clear();
     oldValue_.clear();
+    oldKey_.clear();
     started_ = true;
 }
 
 void TDBWork::AddChange(unsigned char ChangeKind, int GridRow, QString FieldName, int GridCol,
-                        QString OldValue, QString NewValue)
+                        QString OldValue, QString NewValue, QString OldKey, QString NewKey)
 {
     if (!started_)
         return;
@@ -21,6 +22,8 @@ void TDBWork::AddChange(unsigned char ChangeKind, int GridRow, QString FieldName
     item.GridCol = GridCol;
     item.OldValue = OldValue.left(kValueWidth);
     item.NewValue = NewValue.left(kValueWidth);
+    item.OldKey = std::move(OldKey);
+    item.NewKey = std::move(NewKey);
     items_.push_back(std::move(item));
 }
 
@@ -88,11 +91,14 @@ void TDBWork::ClearList(unsigned char FreeHead)
     if (FreeHead == 1) {
         started_ = false;
         oldValue_.clear();
+        oldKey_.clear();
     }
 }
 
-void TDBWork::SetOldValue(QString Value)
+void TDBWork::SetOldValue(QString Value, QString Key)
 {
-    if (started_)
-        oldValue_ = Value.left(kValueWidth);
+    if (!started_)
+        return;
+    oldValue_ = Value.left(kValueWidth);
+    oldKey_ = std::move(Key);
 }

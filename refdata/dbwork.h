@@ -20,6 +20,10 @@ struct TDBWorkItem {
     int GridCol = 0;   // grid column of a changed cell; 0 for whole rows
     QString OldValue;  // the cell's text before and after the edit; empty for whole rows
     QString NewValue;
+    // Where the cell names a row of another table (a culture): the keys of the row named before
+    // and after the edit, which tell apart two rows of one name; empty otherwise.
+    QString OldKey;
+    QString NewKey;
 };
 
 class TDBWork
@@ -34,7 +38,8 @@ public:
     // Appends a record at the end; the texts are cut to their capacity. Without InitList
     // nothing is recorded.
     void AddChange(unsigned char ChangeKind, int GridRow, QString FieldName, int GridCol,
-                   QString OldValue, QString NewValue);
+                   QString OldValue, QString NewValue, QString OldKey = QString(),
+                   QString NewKey = QString());
     // Removes the record from the list and sets the caller's pointer to null; null does nothing.
     void DeleteItem(TDBWorkItem *&Item);
     // The newest record; null when there is none.
@@ -50,9 +55,11 @@ public:
     // Removes every record; with FreeHead 1 the list is closed too until the next InitList.
     void ClearList(unsigned char FreeHead);
 
-    // The text of the cell being edited, kept between the start and the end of the edit.
-    void SetOldValue(QString Value);
+    // The text of the cell being edited (and the key of the row it names, if any), kept between
+    // the start and the end of the edit.
+    void SetOldValue(QString Value, QString Key = QString());
     QString GetOldValue() const { return oldValue_; }
+    QString GetOldKey() const { return oldKey_; }
 
     bool Started() const { return started_; }
     int Count() const { return int(items_.size()); }
@@ -63,5 +70,6 @@ public:
 private:
     bool started_ = false;
     QString oldValue_;
+    QString oldKey_;
     std::list<TDBWorkItem> items_;
 };

@@ -2,7 +2,6 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -132,6 +131,7 @@ private slots:
     void ticksReportGrowerChangesOnly();
     void comboPutsValueThenRollsUpThenEnds();
     void comboClosesUpWithOrWithoutPick();
+    void comboPickOfOneOfTwoLookAlikesKeepsItsKey();
     void listBoxSelectsWholeRows();
     void dateCellsKeepToTheCalendarsYears();
     void shrinkingDropsRowSettings();
@@ -669,6 +669,39 @@ void TestGrid::comboPutsValueThenRollsUpThenEnds()
     QCOMPARE(f.events, QStringList({"start 3,2"}));
 }
 
+// Two lines that show and put the same text are told apart by their keys: the cell keeps the key
+// of the line picked, the list opens again on that line, and writing the text leaves the key.
+void TestGrid::comboPickOfOneOfTwoLookAlikesKeepsItsKey()
+{
+    GridFixture f;
+    f.grid.SetColControlType(3, ctCombo);
+    f.grid.OnComboInit = [](int, int, TsComboList &list) {
+        list.Add(QStringLiteral("Огурец"), QString(), QStringLiteral("2"));
+        list.Add(QStringLiteral("Огурец"), QString(), QStringLiteral("3"));
+    };
+    QString keyWhenEnded;
+    f.grid.OnEndCellEdit = [&](int c, int r, bool &) { keyWhenEnded = f.grid.CellKey(c, r); };
+    for (const int line : {1, 0, 1}) {
+        QVERIFY(f.grid.StartEdit(3, 2));
+        auto *combo = f.grid.findChild<QComboBox *>();
+        QVERIFY(combo);
+        if (!f.grid.CellKey(3, 2).isEmpty()) // opens on the line of the cell's key
+            QCOMPARE(combo->currentData(TsGrid::kComboKeyRole).toString(), f.grid.CellKey(3, 2));
+        combo->setCurrentIndex(line);
+        emit combo->activated(line);
+        QVERIFY(!f.grid.Editing());
+        QCOMPARE(f.grid.Cell(3, 2), QStringLiteral("Огурец"));
+        QCOMPARE(f.grid.CellKey(3, 2), QString::number(line + 2));
+        QCOMPARE(keyWhenEnded, QString::number(line + 2));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    f.grid.SetCell(3, 2, QStringLiteral("Томат"));
+    QCOMPARE(f.grid.CellKey(3, 2), QStringLiteral("3"));
+    f.grid.SetCellKey(3, 2, QStringLiteral("1"));
+    QCOMPARE(f.grid.CellKey(3, 2), QStringLiteral("1"));
+    QCOMPARE(f.grid.CellKey(2, 2), QString());
+}
+
 // The close of a combo's editor is heard whether a line was picked or the list was dismissed; a
 // dismissed list also ends the edit, so the cell is a plain cell again.
 void TestGrid::comboClosesUpWithOrWithoutPick()
@@ -727,18 +760,38 @@ void TestGrid::dateCellsKeepToTheCalendarsYears()
     f.grid.SetColControlType(2, ctDate);
     f.grid.SetCell(2, 1, QStringLiteral("05.03.2024"));
     QVERIFY(f.grid.StartEdit(2, 1));
-    auto *editor = f.grid.findChild<QDateEdit *>();
+    QLineEdit *editor = f.Editor();
     QVERIFY(editor);
-    QCOMPARE(editor->date(), QDate(2024, 3, 5));
-    QCOMPARE(editor->calendarWidget()->firstDayOfWeek(), Qt::Monday);
-    editor->setDate(QDate(1850, 6, 1)); // before the calendar's first year
+    QCOMPARE(editor->text(), QStringLiteral("05.03.2024"));
+    QCOMPARE(editor->selectedText(), QStringLiteral("05.03.2024")); // typing starts from the day
+    auto *calendar = f.grid.findChild<QCalendarWidget *>();
+    QVERIFY(calendar);
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
+    QCOMPARE(calendar->minimumDate(), QDate(1900, 1, 1));
+    QCOMPARE(calendar->maximumDate(), QDate(2099, 12, 31));
+    QTest::keyClick(editor, Qt::Key_F4);
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(calendar->selectedDate(), QDate(2024, 3, 5));
+    // A day picked goes into the field; the edit goes on until the grower leaves the cell.
+    emit calendar->clicked(QDate(2024, 3, 20));
+    QVERIFY(!calendar->isVisible());
+    QVERIFY(f.grid.Editing());
     f.grid.EndEdit();
-    QCOMPARE(f.grid.Cell(2, 1), QStringLiteral("01.01.1900"));
+    QCOMPARE(f.grid.Cell(2, 1), QStringLiteral("20.03.2024"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
+
+    // What is typed goes into the cell as typed, a day the month does not have too: the editor
+    // moves no date unseen, the window decides.
     QVERIFY(f.grid.StartEdit(2, 1));
-    f.grid.findChild<QDateEdit *>()->setDate(QDate(2150, 1, 1));
+    f.Editor()->insert(QStringLiteral("31042024"));
     f.grid.EndEdit();
-    QCOMPARE(f.grid.Cell(2, 1), QStringLiteral("31.12.2099"));
+    QCOMPARE(f.grid.Cell(2, 1), QStringLiteral("31.04.2024"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A cell without a date opens on today's.
+    QVERIFY(f.grid.StartEdit(2, 2));
+    QCOMPARE(f.Editor()->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    f.grid.CancelEdit();
 }
 
 void TestGrid::shrinkingDropsRowSettings()

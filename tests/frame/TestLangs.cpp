@@ -539,8 +539,8 @@ void TestLangs::platformTextsAndCalendarsFollowTheLanguage()
         dates->SetRows(1);
         dates->SetGridMode(gmEdit);
         if (dates->StartEdit(2, 1))
-            if (auto *editor = dates->findChild<QDateEdit *>())
-                languages << editor->calendarWidget()->locale().language();
+            if (auto *calendar = dates->findChild<QCalendarWidget *>())
+                languages << calendar->locale().language();
         dates->CancelEdit();
         return languages;
     };

@@ -31,6 +31,8 @@ private slots:
     void editModeShowsEveryPage();
     void pasteWithChangesPendingAsksBeforeWriting_data();
     void pasteWithChangesPendingAsksBeforeWriting();
+    void pasteAfterDroppingChangesPastesTheRowAsRead_data();
+    void pasteAfterDroppingChangesPastesTheRowAsRead();
     void pickedRowIsPastedCellByCell_data();
     void pickedRowIsPastedCellByCell();
     void pickListOpensOnTheLastRowOfTheCulture_data();
@@ -42,6 +44,8 @@ private slots:
     void levelIsStoredUnderTheCultureChosen();
     void refusedStoreStoresNothing_data();
     void refusedStoreStoresNothing();
+    void storeKeepsTheDialogOpenWhenItsCultureIsGone_data();
+    void storeKeepsTheDialogOpenWhenItsCultureIsGone();
 
 private:
     TempDatabase *t = nullptr;
@@ -224,6 +228,83 @@ void TestTablesExchange::pasteWithChangesPendingAsksBeforeWriting()
     QCOMPARE(TablesFrm->result(), int(TDialogForm::mrCancel));
     QCOMPARE(t->Rows("select name_level from t_level where id_level = 1").at(0).at(0),
              QStringLiteral("Томат весна")); // the dropped change
+}
+
+void TestTablesExchange::pasteAfterDroppingChangesPastesTheRowAsRead_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("col");        // the cell changed to 99 before the paste
+    QTest::addColumn<int>("changedRow"); // 0: in a row added, which is current at the paste
+    QTest::addColumn<int>("pastedRow");
+    QTest::addColumn<QString>("target"); // the main window's grid and cell that take the column
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QString>("pasted"); // what it holds after the paste
+
+    const struct {
+        const char *name;
+        TTablePage page;
+        int col;
+        const char *target;
+        QPoint cell;
+        const char *stored;
+    } pages[] = {{"level NO3", tpLevels, 5, "macro", QPoint(3, 1), "16"},
+                 {"micro level Fe", tpMicro, 4, "micro", QPoint(2, 1), "15"},
+                 {"water HCO3", tpWater, 5, "macro", QPoint(2, 2), "4,2"}};
+    for (const auto &p : pages) {
+        const QString name = QLatin1String(p.name);
+        QTest::newRow(qPrintable(name + ": changed in the pasted row"))
+            << int(p.page) << p.col << 1 << 1 << p.target << p.cell << p.stored;
+        QTest::newRow(qPrintable(name + ": changed in another row"))
+            << int(p.page) << p.col << 2 << 1 << p.target << p.cell << p.stored;
+        QTest::newRow(qPrintable(name + ": a new row current pastes nothing"))
+            << int(p.page) << p.col << 0 << 0 << p.target << p.cell << "";
+    }
+}
+
+void TestTablesExchange::pasteAfterDroppingChangesPastesTheRowAsRead()
+{
+    QFETCH(int, page);
+    QFETCH(int, col);
+    QFETCH(int, changedRow);
+    QFETCH(int, pastedRow);
+    QFETCH(QString, target);
+    QFETCH(QPoint, cell);
+    t->Exec("insert into t_micro (id_culture,name_micro,FE) values (2,'Огурец',12)");
+    bool asked = false;
+    answers->respond = [&](QDialog &dialog) -> int {
+        if (&dialog != TablesFrm) { // the question: the changes are dropped
+            asked = true;
+            return 1;
+        }
+        dialog.show();
+        TablesFrm->PageControl->setCurrentIndex(page);
+        TsGrid *grid = TablesFrm->PageGrid(TTablePage(page));
+        int row = changedRow;
+        if (row == 0) {
+            TablesFrm->OnAdd();
+            row = grid->Rows();
+        }
+        if (!grid->StartEdit(col, row))
+            return 2;
+        auto *editor = grid->findChild<QLineEdit *>();
+        editor->selectAll();
+        editor->insert(QStringLiteral("99"));
+        grid->EndEdit();
+        grid->SetCurrentRow(pastedRow > 0 ? pastedRow : row);
+        (page == tpLevels ? TablesFrm->tl_ButPaste
+         : page == tpMicro ? TablesFrm->tm_ButPaste : TablesFrm->ta_ButPaste)->click();
+        return 2;
+    };
+    exchange->OpenTables(tcEditTables);
+    QVERIFY(asked);
+    QVERIFY(!TablesFrm->isVisible());
+    const TsGrid *into = target == QLatin1String("macro") ? macro : micro;
+    QTEST(into->Cell(cell.x(), cell.y()), "pasted");
+    if (changedRow == 0)
+        QVERIFY(writes.isEmpty());
+    // Nothing of the dropped change reached the database either.
+    QCOMPARE(t->Count(page == tpLevels ? "t_level" : page == tpMicro ? "t_micro" : "t_water"),
+             page == tpLevels ? 3 : 2);
 }
 
 void TestTablesExchange::pickedRowIsPastedCellByCell_data()
@@ -508,6 +589,67 @@ void TestTablesExchange::refusedStoreStoresNothing()
     QCOMPARE(t->Count("t_level") + t->Count("t_micro") + t->Count("t_water"),
              rows - (cultureGoes ? 1 : 0)); // the culture's one level went with it
     QVERIFY(writes.isEmpty());
+}
+
+void TestTablesExchange::storeKeepsTheDialogOpenWhenItsCultureIsGone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("level") << "level";
+    QTest::newRow("micro level") << "micro";
+}
+
+void TestTablesExchange::storeKeepsTheDialogOpenWhenItsCultureIsGone()
+{
+    QFETCH(QString, kind);
+    const bool level = kind == QLatin1String("level");
+    culture = QStringLiteral("Огурец");
+    cultureKey = QStringLiteral("2");
+    t->Exec("insert into t_culture (id_culture,name_culture) values (3,'Перец')");
+    macro->SetCell(3, 1, QStringLiteral("10"));
+    micro->SetCell(2, 1, QStringLiteral("10"));
+    const int rows = t->Count(level ? "t_level" : "t_micro");
+    QLineEdit *name = level ? SaveLevelFrm->L_Name : SaveMicroFrm->M_Name;
+    QComboBox *combo = level ? SaveLevelFrm->L_Combo : SaveMicroFrm->M_Combo;
+    auto save = [&] { level ? SaveLevelFrm->L_SaveClick() : SaveMicroFrm->M_SaveClick(); };
+    QString chosenAtFirst;
+    int resultAfterRefusal = -1;
+    QStringList offeredAfterRefusal;
+    int chosenAfterRefusal = -2;
+    QString nameAfterRefusal;
+    answers->respond = [&](QDialog &dialog) -> int {
+        if (dialog.objectName() == QLatin1String("MessageFrm"))
+            return 1;
+        dialog.show();
+        chosenAtFirst = combo->currentData().toString();
+        name->setText(QStringLiteral("Лето"));
+        t->Exec("delete from t_culture where id_culture = 2"); // at another workstation
+        save();
+        resultAfterRefusal = dialog.result();
+        nameAfterRefusal = name->text();
+        for (int i = 0; i < combo->count(); ++i)
+            offeredAfterRefusal << combo->itemText(i);
+        chosenAfterRefusal = combo->currentIndex();
+        // The grower chooses one of the cultures there are now and saves again.
+        combo->setCurrentIndex(combo->findData(QStringLiteral("3")));
+        save();
+        return dialog.result();
+    };
+    if (level)
+        exchange->StoreLevel();
+    else
+        exchange->StoreMicro();
+    QCOMPARE(chosenAtFirst, QStringLiteral("2")); // the main window's culture
+    QCOMPARE(answers->shown.size(), 2);
+    QCOMPARE(answers->shown.at(1).text, QStringLiteral("Не удается найти культуру в базе данных."));
+    QVERIFY(resultAfterRefusal != TDialogForm::mrOk); // not closed
+    QCOMPARE(nameAfterRefusal, QStringLiteral("Лето"));
+    QCOMPARE(offeredAfterRefusal, (QStringList{"Перец", "Томат"}));
+    QCOMPARE(chosenAfterRefusal, -1);
+    // Stored once, under the culture chosen at last, and the values taken back.
+    const QString select = level ? QStringLiteral("select id_culture from t_level where name_level = 'Лето'")
+                                 : QStringLiteral("select id_culture from t_micro where name_micro = 'Лето'");
+    QCOMPARE(t->Rows(select), (QList<QStringList>{{"3"}}));
+    QCOMPARE(t->Count(level ? "t_level" : "t_micro"), rows - (level ? 1 : 0) + 1); // Огурец's went
 }
 
 QTEST_MAIN(TestTablesExchange)

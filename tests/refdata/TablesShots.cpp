@@ -52,12 +52,17 @@ void Type(TsGrid *grid, int col, int row, const QString &text)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The grower's choice in a culture cell, as the drop-down puts it.
-void ChooseCulture(TTablesFrm *form, TsGrid *grid, int row, const QString &name)
+// The grower's choice in a culture cell, picked from its drop-down list.
+void ChooseCulture(TsGrid *grid, int row, const QString &name)
 {
-    form->OnCellToChange(grid, 2, row);
-    grid->SetCell(2, row, name);
-    form->CellInGridChanged(grid, 2, row);
+    grid->StartEdit(2, row);
+    if (auto *combo = grid->findChild<QComboBox *>()) {
+        const int line = combo->findText(name);
+        combo->setCurrentIndex(line);
+        emit combo->activated(line);
+    }
+    grid->EndEdit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Edit mode: a water analysis edited and undone, an incomplete row refused, a new level committed.
@@ -80,7 +85,7 @@ int EditTables(TTablesFrm *form)
     const int row = grid->Rows();
     form->tl_ButCommit->click();
     Shot(form, QStringLiteral("5-level-check"));
-    ChooseCulture(form, grid, row, grid->Cell(2, 1));
+    ChooseCulture(grid, row, grid->Cell(2, 1));
     const QStringList values{"", "15.5", "1.5", "2", "1", "8", "4.5", "2"};
     Type(grid, 3, row, Text("Томат, весна 2025", "Tomato, spring 2025"));
     for (int c = 5; c <= 11; ++c)

@@ -35,10 +35,14 @@ private slots:
     void lookAlikeStoredNamesDoNotBlockACommit();
     void deleteQuestionsTellWhatGoes_data();
     void deleteQuestionsTellWhatGoes();
+    void cultureDeleteQuestionTellsWhatGoes_data();
+    void cultureDeleteQuestionTellsWhatGoes();
     void refusedCommitStoresNothing_data();
     void refusedCommitStoresNothing();
     void cultureComboTakesAChoiceOnce();
     void cultureGoneMeanwhileIsNoLongerOffered();
+    void cultureLinkIsStoredUnderTheEntryPicked_data();
+    void cultureLinkIsStoredUnderTheEntryPicked();
     void cultureAddStopsAtTheEndOfTheCultures();
     void cultureList();
     void closingAsksWhileChangesPending();
@@ -501,8 +505,8 @@ void TestHozForm::deletesCascadeInTheDatabase()
     h.f().cult_Grid->SetCurrentCell(1, row);
     h.f().OnDeleteCulture();
     QCOMPARE(h.messages.size(), 1);
-    // The question names what goes, and that the water analyses stay.
-    QCOMPARE(h.messages[0], QStringLiteral("После удаления культуры \"Огурец\" и нажатия кнопки \"Подтвердить\"\nбудут удалены и ее уровни макро- и микроэлементов, ее место в теплицах и сохраненные с ней расчеты;\nанализы воды не изменятся.\nВы уверены, что хотите продолжить?"));
+    // The question counts what goes, and says that the water analyses stay.
+    QCOMPARE(h.messages[0], QStringLiteral("После удаления культуры \"Огурец\" и нажатия кнопки \"Подтвердить\"\nбудут удалены также:\nуровни макроэлементов: 1\nуровни микроэлементов: 1\nкультуры теплиц: 2\nсохраненные расчеты: 1\nАнализы воды не изменятся.\nВы уверены, что хотите продолжить?"));
     h.f().OnCommitCulture();
     QVERIFY(h.f().CultureCommitted);
     QCOMPARE(h.Count("select count(*) from t_culture where name_culture = 'Огурец'"), 0);
@@ -748,6 +752,80 @@ void TestHozForm::deleteQuestionsTellWhatGoes()
     QTEST(calcs - count("t_arch"), "calcs");
 }
 
+void TestHozForm::cultureDeleteQuestionTellsWhatGoes_data()
+{
+    QTest::addColumn<QStringList>("setup");   // statements run before the window is read again
+    QTest::addColumn<QString>("culture");     // the row of the culture list deleted
+    QTest::addColumn<QString>("question");    // empty: none asked
+    QTest::addColumn<QList<int>>("goes");     // rows the commit takes from t_level, t_micro,
+                                              // t_tepl_cult and t_arch
+
+    const QString calc = QStringLiteral(
+        "insert into t_arch (name_arch, id_ceh, id_teplic, id_culture) select 'Май', t.id_ceh,"
+        " t.id_teplic, c.id_culture from t_teplic t, t_culture c where t.name_teplic = 'Теплица 2'"
+        " and c.name_culture = 'Огурец'");
+    const auto level = [](const char *table, const QString &culture) {
+        return QStringLiteral("insert into %1 (id_culture) select id_culture from t_culture"
+                              " where name_culture = '%2'").arg(QLatin1String(table), culture);
+    };
+    const QString asks = QStringLiteral(
+        "После удаления культуры \"%1\" и нажатия кнопки \"Подтвердить\"\nбудут удалены также:\n%2\n"
+        "Анализы воды не изменятся.\nВы уверены, что хотите продолжить?");
+    QTest::newRow("levels, micro levels, greenhouses, a calculation")
+        << QStringList{calc} << "Огурец"
+        << asks.arg("Огурец", "уровни макроэлементов: 1\nуровни микроэлементов: 1\n"
+                              "культуры теплиц: 2\nсохраненные расчеты: 1")
+        << QList<int>{1, 1, 2, 1};
+    QTest::newRow("levels only")
+        << QStringList{"insert into t_culture (name_culture) values ('Дыня')", level("t_level", "Дыня"),
+                       level("t_level", "Дыня")}
+        << "Дыня" << asks.arg("Дыня", "уровни макроэлементов: 2") << QList<int>{2, 0, 0, 0};
+    QTest::newRow("a look-alike counts only its own rows")
+        << QStringList{"insert into t_culture (name_culture) values ('Томат ')", level("t_micro", "Томат ")}
+        << "Томат " << asks.arg("Томат ", "уровни микроэлементов: 1") << QList<int>{0, 1, 0, 0};
+    QTest::newRow("nothing with it: no question")
+        << QStringList{"insert into t_culture (name_culture) values ('Дыня')"} << "Дыня" << ""
+        << QList<int>{0, 0, 0, 0};
+}
+
+void TestHozForm::cultureDeleteQuestionTellsWhatGoes()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, culture);
+    HozFixture h;
+    for (const QString &statement : std::as_const(setup))
+        h.Exec(statement);
+    h.f().OnActivateHozForm();
+    TsGrid &list = *h.f().cult_Grid;
+    int row = 1;
+    while (row <= list.Rows() && list.Cell(1, row) != culture)
+        ++row;
+    QVERIFY(row <= list.Rows());
+    list.SetCurrentCell(1, row);
+    const QStringList tables{"t_level", "t_micro", "t_tepl_cult", "t_arch"};
+    auto counts = [&] {
+        QList<int> n;
+        for (const QString &table : tables)
+            n << h.Count(QStringLiteral("select count(*) from ") + table);
+        return n;
+    };
+    const QList<int> before = counts();
+
+    h.f().OnDeleteCulture();
+    QVERIFY(!list.RowVisible(row));
+    QVERIFY(h.messages.size() <= 1);
+    QTEST(h.messages.value(0), "question");
+    const int asked = int(h.messages.size());
+    h.f().OnCommitCulture();
+    QCOMPARE(h.messages.size(), asked); // nothing refused
+    QVERIFY(h.f().CultureCommitted);
+    const QList<int> after = counts();
+    QList<int> goes;
+    for (int i = 0; i < tables.size(); ++i)
+        goes << before[i] - after[i];
+    QTEST(goes, "goes");
+}
+
 void TestHozForm::refusedCommitStoresNothing_data()
 {
     QTest::addColumn<QString>("editor");
@@ -839,6 +917,52 @@ void TestHozForm::cultureComboTakesAChoiceOnce()
     h.f().OnClickCommitHoz();
     QCOMPARE(h.Column(3), (QStringList{"Огурец", "Салат", "Томат"}));
     QVERIFY(h.messages.isEmpty());
+    h.f().hide();
+}
+
+void TestHozForm::cultureLinkIsStoredUnderTheEntryPicked_data()
+{
+    QTest::addColumn<QString>("twin");   // a culture added beside one of the sample's, key 100
+    QTest::addColumn<QString>("picked"); // the key of the entry picked: "twin" or "sample"
+    QTest::newRow("exact duplicate, the one added") << "Салат" << "twin";
+    QTest::newRow("exact duplicate, the sample's") << "Салат" << "sample";
+    QTest::newRow("trailing blank, the one added") << "Салат " << "twin";
+    QTest::newRow("trailing blank, the sample's") << "Салат " << "sample";
+    QTest::newRow("duplicate of a culture the greenhouse has") << "Томат" << "twin";
+}
+
+void TestHozForm::cultureLinkIsStoredUnderTheEntryPicked()
+{
+    QFETCH(QString, twin);
+    QFETCH(QString, picked);
+    HozFixture h;
+    h.Exec(QStringLiteral("insert into t_culture (id_culture, name_culture) values (100, '%1')").arg(twin));
+    const QString sample = QString::number(h.Count(
+        QStringLiteral("select id_culture from t_culture where name_culture = '%1' and id_culture <> 100")
+            .arg(twin.trimmed())));
+    const QString key = picked == QLatin1String("twin") ? QStringLiteral("100") : sample;
+    h.f().OnActivateHozForm(); // the cultures read again
+    h.f().show();
+    h.Click(1, QStringLiteral("Овощной цех"));
+    h.Click(2, QStringLiteral("Теплица 1")); // Томат
+    h.f().OnCellClicked(3, 2);
+    h.f().OnClickAddHoz(); // the first culture not linked: Баклажан
+    QVERIFY(h.grid().StartEdit(3, 2));
+    QTRY_VERIFY(h.grid().CellReadOnly(3, 2)); // dropped down
+    auto *combo = h.grid().findChild<QComboBox *>();
+    QVERIFY(combo);
+    const int line = combo->findData(key, TsGrid::kComboKeyRole);
+    QVERIFY(line >= 0);
+    combo->setCurrentIndex(line);
+    emit combo->activated(line);
+    QCOMPARE(h.grid().Cell(6, 2), key);
+    h.f().OnClickCommitHoz();
+    QVERIFY(h.messages.isEmpty());
+    QVERIFY(h.f().HozCommitted);
+    QCOMPARE(h.Count(QStringLiteral("select count(*) from t_tepl_cult tc join t_teplic t on t.id_teplic ="
+                                    " tc.id_teplic where t.name_teplic = 'Теплица 1' and tc.id_culture = %1")
+                         .arg(key)),
+             1);
     h.f().hide();
 }
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,10 @@ private slots:
     void deleteActsOnlyOnAShownRow();
     void rowChangedElsewhereIsNotOverwritten();
     void cultureGoneIsNoLongerOffered();
+    void culturePickedIsStoredUnderItsKey_data();
+    void culturePickedIsStoredUnderItsKey();
+    void analysisDateIsTakenOnlyWhenTheDayExists_data();
+    void analysisDateIsTakenOnlyWhenTheDayExists();
     void pagesFillTheWindow_data();
     void pagesFillTheWindow();
     void aButtonDisabledByItsCommandGivesTheKeyboardToTheGrid_data();
@@ -665,7 +670,8 @@ void TestTablesForm::namesWithLineBreaksOrInvisibleCharactersAreRefused()
     TsGrid *grid = form->PageGrid(TTablePage(page));
     if (grid->Rows() < 2) {
         form->OnAdd();
-        grid->SetCell(2, 2, QStringLiteral("Томат")); // as the culture list puts it
+        grid->SetCell(2, 2, QStringLiteral("Томат")); // as the culture list puts it, with its key
+        grid->SetCellKey(2, 2, QStringLiteral("1"));
     }
     Type(grid, 3, 2, typed);
     QCOMPARE(grid->Cell(3, 2), typed); // nothing cut away unseen
@@ -780,6 +786,138 @@ void TestTablesForm::cultureGoneIsNoLongerOffered()
     form->tl_ButCommit->click();
     QCOMPARE(answers->shown.size(), 1);
     QCOMPARE(t->Rows("select id_culture from t_level where id_level = 1").at(0).at(0), QStringLiteral("2"));
+}
+
+void TestTablesForm::culturePickedIsStoredUnderItsKey_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("newRow");      // else the culture of stored row 1 is changed
+    QTest::addColumn<QString>("twin");     // a culture beside "Огурец" (2), key 3
+    QTest::addColumn<QStringList>("picks"); // keys picked in turn
+    QTest::addColumn<bool>("undoLast");    // the last pick undone
+    QTest::addColumn<QString>("stored");   // the row's culture key after the commit
+
+    const struct {
+        const char *name;
+        TTablePage page;
+        bool newRow;
+    } rows[] = {{"new level row", tpLevels, true},
+                {"new micro row", tpMicro, true},
+                {"stored level row", tpLevels, false}};
+    for (const auto &r : rows)
+        for (const char *twin : {"Огурец", "Огурец "}) {
+            const QString kind = QLatin1String(twin) == QLatin1String("Огурец")
+                                     ? QStringLiteral("exact duplicate")
+                                     : QStringLiteral("trailing blank");
+            QTest::newRow(qPrintable(QLatin1String(r.name) + ", " + kind + ", the second"))
+                << int(r.page) << r.newRow << twin << QStringList{"3"} << false << "3";
+            QTest::newRow(qPrintable(QLatin1String(r.name) + ", " + kind + ", the first"))
+                << int(r.page) << r.newRow << twin << QStringList{"2"} << false << "2";
+        }
+    QTest::newRow("stored level row, one twin and then the other, undone")
+        << int(tpLevels) << false << "Огурец" << QStringList{"3", "2"} << true << "3";
+    QTest::newRow("new level row, one twin and then the other, undone")
+        << int(tpLevels) << true << "Огурец" << QStringList{"3", "2"} << true << "3";
+}
+
+void TestTablesForm::culturePickedIsStoredUnderItsKey()
+{
+    QFETCH(int, page);
+    QFETCH(bool, newRow);
+    QFETCH(QString, twin);
+    QFETCH(QStringList, picks);
+    QFETCH(bool, undoLast);
+    t->Exec(QStringLiteral("insert into t_culture (id_culture,name_culture) values (3,'%1')").arg(twin));
+    form->hide();
+    form->show(); // each showing reads the cultures
+    form->PageControl->setCurrentIndex(page);
+    TsGrid *grid = form->PageGrid(TTablePage(page));
+    int row = 1;
+    if (newRow) {
+        form->OnAdd();
+        row = grid->Rows();
+        Type(grid, 3, row, QStringLiteral("Новый"));
+    }
+    for (const QString &key : std::as_const(picks)) {
+        QVERIFY(grid->StartEdit(2, row));
+        auto *combo = grid->findChild<QComboBox *>();
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 3);
+        const int line = combo->findData(key, TsGrid::kComboKeyRole);
+        QVERIFY(line >= 0);
+        combo->setCurrentIndex(line);
+        emit combo->activated(line);
+        grid->EndEdit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (undoLast)
+        form->OnCancel();
+    (page == tpLevels ? form->tl_ButCommit : form->tm_ButCommit)->click();
+    QCOMPARE(answers->shown.size(), 0); // nothing refused
+    const QString table = page == tpLevels ? QStringLiteral("t_level") : QStringLiteral("t_micro");
+    const QString where = newRow ? QStringLiteral("name_%1 = 'Новый'").arg(table.mid(2))
+                                 : QStringLiteral("id_%1 = 1").arg(table.mid(2));
+    QTEST(t->Rows(QStringLiteral("select id_culture from %1 where %2").arg(table, where)).value(0).value(0),
+          "stored");
+}
+
+void TestTablesForm::analysisDateIsTakenOnlyWhenTheDayExists_data()
+{
+    QTest::addColumn<bool>("pasted"); // else typed key by key
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("kept"); // the cell after the edit; the old date when refused
+    const struct {
+        const char *name;
+        const char *date;
+        const char *kept;
+    } dates[] = {{"a day that exists", "15.06.2024", "15.06.2024"},
+                 {"29 February of a leap year", "29.02.2024", "29.02.2024"},
+                 {"29 February of another year", "29.02.2023", "01.04.2024"},
+                 {"31 April", "31.04.2024", "01.04.2024"},
+                 {"before the calendar's years", "01.01.1800", "01.04.2024"},
+                 {"after the calendar's years", "01.01.2150", "01.04.2024"},
+                 {"letters", "ab.cd.efgh", "01.04.2024"}};
+    for (bool pasted : {false, true})
+        for (const auto &d : dates)
+            QTest::newRow(qPrintable(QString::fromUtf8(d.name) + (pasted ? ", pasted" : ", typed")))
+                << pasted << d.date << d.kept;
+    QTest::newRow("day and month of one digit, pasted") << true << "1.2.2024" << "01.02.2024";
+}
+
+void TestTablesForm::analysisDateIsTakenOnlyWhenTheDayExists()
+{
+    QFETCH(bool, pasted);
+    QFETCH(QString, date);
+    QFETCH(QString, kept);
+    form->PageControl->setCurrentIndex(tpWater);
+    TsGrid *grid = form->ta_Grid;
+    QCOMPARE(grid->Cell(2, 2), QStringLiteral("01.04.2024"));
+    QVERIFY(grid->StartEdit(2, 2));
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(date);
+        editor->paste();
+    } else {
+        QTest::keyClicks(editor, date);
+    }
+    grid->EndEdit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTEST(grid->Cell(2, 2), "kept");
+    const bool taken = kept != QLatin1String("01.04.2024");
+    QCOMPARE(form->WaterWork.Count(), taken ? 1 : 0);
+    QCOMPARE(form->t_blabel2->text(),
+             taken ? QString()
+                   : QStringLiteral("Введите существующую дату с 01.01.1900 по 31.12.2099...  (строка 2)"));
+    QVERIFY(answers->shown.isEmpty()); // told in the status line, as the page's other checks
+    if (!taken)
+        return;
+    form->ta_ButCommit->click();
+    QCOMPARE(t->Rows("select extract(day from date_water) || '.' || extract(month from date_water) || '.' "
+                     "|| extract(year from date_water) from t_water where id_water = 2")
+                 .value(0).value(0),
+             QDate::fromString(kept, QStringLiteral("dd.MM.yyyy")).toString(QStringLiteral("d.M.yyyy")));
 }
 
 void TestTablesForm::pagesFillTheWindow_data()
