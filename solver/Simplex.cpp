@@ -218,6 +218,8 @@ void TSolver::BuildTableau()
         for (int c = 1; c <= SolverCols + 1; ++c)
             Tableau[i][c] = 0.0;
     Objective = 0.0;
+    for (bool &snapped : RowSnapped)
+        snapped = false;
 
     for (int j = 1; j <= SolverCols; ++j) {
         if (j <= count) {
@@ -294,17 +296,30 @@ void TSolver::UpdateRow(int k)
         const double inverse = 1.0 / Tableau[L][E];
         for (int c = 1; c <= last; ++c)
             Tableau[L][c] = Tableau[L][c] * inverse;
+        RowSnapped[L] = false; // the pivot row is never snapped
         return;
     }
-    const double factor = (-1.0 * Tableau[k][E]) / Tableau[L][E];
-    const double *pivot = Tableau[L];
     double *row = Tableau[k];
+    if (row[E] == 0.0) {
+        // A zero factor adds a zero to every entry, which changes nothing but the snap: dust
+        // becomes 0, and so does a -0. A row snapped since it was last divided or loaded has
+        // neither, and is left as it is.
+        if (!RowSnapped[k]) {
+            for (int c = 1; c <= last; ++c)
+                row[c] = std::fabs(row[c]) <= kSnapLimit ? 0.0 : row[c];
+            RowSnapped[k] = true;
+        }
+        return;
+    }
+    const double factor = (-1.0 * row[E]) / Tableau[L][E];
+    const double *pivot = Tableau[L];
     for (int c = 1; c <= last; ++c) {
         const double x = pivot[c] * factor + row[c];
         // Elimination leaves dust where an exact zero belongs; dust would later pass for a
         // positive entry in a ratio test. What rounds to 0 at five places becomes exactly 0.
         row[c] = std::fabs(x) <= kSnapLimit ? 0.0 : x;
     }
+    RowSnapped[k] = true;
 }
 
 void TSolver::SimplexStep()
@@ -330,11 +345,15 @@ void TSolver::SimplexStep()
         return;
     case 1: {
         // Every column's sum is taken over the rows 1..SolverRows in order, as the sums are
-        // defined; the rows run in the outer loop so that a row is read along its length.
+        // defined; the rows run in the outer loop so that a row is read along its length. A row
+        // whose basic variable costs nothing adds a zero, which leaves every sum as it was (a sum
+        // that starts at +0 never becomes -0), so it is not read at all.
         double sum[kTableauColumns + 1];
         for (int j = 1; j <= SolverCols; ++j)
             sum[j] = 0.0;
         for (int i = 1; i <= SolverRows; ++i) {
+            if (BasisCost[i] == 0)
+                continue;
             const double cost = BasisCost[i];
             const double *row = Tableau[i];
             for (int j = 1; j <= SolverCols; ++j)
@@ -416,6 +435,7 @@ void TSolver::SaveTableau()
 {
     for (int i = 1; i <= SolverRows; ++i) {
         BasisSave[i] = Basis[i];
+        RowSnappedSave[i] = RowSnapped[i];
         for (int c = 1; c <= SolverCols + 1; ++c)
             TableauSave[i][c] = Tableau[i][c];
     }
@@ -425,6 +445,7 @@ void TSolver::RestoreTableau()
 {
     for (int i = 1; i <= SolverRows; ++i) {
         Basis[i] = BasisSave[i];
+        RowSnapped[i] = RowSnappedSave[i];
         for (int c = 1; c <= SolverCols + 1; ++c)
             Tableau[i][c] = TableauSave[i][c];
     }

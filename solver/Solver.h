@@ -183,7 +183,8 @@ public:
     int SolverRows;    // always 14
     int SolverCols;    // Count + 28 variables; column SolverCols + 1 is the right-hand side
     // Tableau[i][j]: row i (element i), column j (variable j); fertilizers 1..Count, then the 14
-    // shortfalls, then the 14 excesses.
+    // shortfalls, then the 14 excesses. Read it freely; the solver alone writes it, since a pivot
+    // relies on what it knows of the rows the last pivots left.
     double Tableau[kRows + 1][kTableauColumns + 1];
     double TableauSave[kRows + 1][kTableauColumns + 1];
     int Basis[kRows + 1];
@@ -342,6 +343,12 @@ private:
     // priority phase and the rebuilds of the base solution run the machine's own choice under
     // costs of their own, where such a column only means the phase has nothing more to do.
     bool QuietUnbounded = false;
+    // Whether every entry of a tableau row is either exactly +0 or beyond the snap limit, as an
+    // update leaves a row that is not the pivot row: such a row need not be touched by a pivot
+    // whose entering column it has a 0 in. Kept by the machine, BuildTableau and the save and
+    // restore; code that writes Tableau entries itself between pivots would have to clear it.
+    bool RowSnapped[kRows + 1] = {};
+    bool RowSnappedSave[kRows + 1] = {};
     struct QuietUnboundedScope;
 
     // A figure of the variant panel rounded to `places`, as label text and as number; or "~".
