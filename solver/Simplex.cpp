@@ -36,15 +36,8 @@ int Truncated(double value)
     return static_cast<int>(t);
 }
 
-// The numbers of one fertilizer row that the coefficient rule reads, each text read once: the
-// tableau needs all fourteen coefficients of a fertilizer, and reading its texts is most of the
-// cost of building it.
-struct TFertNumbers {
-    bool edinIsOne = false; // composition in mmol per mmol of fertilizer
-    bool isNumber[kElementCount + 1] = {};
-    double content[kElementCount + 1] = {};
-};
-
+// The numbers of one fertilizer row, each text read once: the tableau needs all fourteen
+// coefficients of a fertilizer, and reading its texts is most of the cost of building it.
 void ReadFertNumbers(const QString (&fields)[kFertColumnCount + 1][kMaxChosenFerts + 1], int r,
                      TFertNumbers &numbers)
 {
@@ -52,9 +45,16 @@ void ReadFertNumbers(const QString (&fields)[kFertColumnCount + 1][kMaxChosenFer
     numbers.edinIsOne = TryStrToFloat(fields[colEdin][r], edin) && edin == 1.0;
     for (int i = 1; i <= kElementCount; ++i)
         numbers.isNumber[i] = TryStrToFloat(fields[i + colElementBase][r], numbers.content[i]);
+    numbers.priorityRead = false;
 }
 
-double Coefficient(const TFertNumbers &numbers, const double (&molarMass)[kElementCount + 1], int i)
+int ReadPriority(const QString &text)
+{
+    double priority;
+    return TryStrToFloat(text, priority) ? Truncated(priority) : 0;
+}
+
+inline double Coefficient(const TFertNumbers &numbers, const double (&molarMass)[kElementCount + 1], int i)
 {
     if (!numbers.isNumber[i])
         return 0.0;
@@ -75,6 +75,11 @@ double Coefficient(const TFertNumbers &numbers, const double (&molarMass)[kEleme
 }
 
 } // namespace
+
+double ElementCoefficient(const TFertNumbers &numbers, const double (&molarMass)[kElementCount + 1], int i)
+{
+    return Coefficient(numbers, molarMass, i);
+}
 
 double ElementCoefficient(const TCalc &calc,
                           const QString (&fields)[kFertColumnCount + 1][kMaxChosenFerts + 1],
@@ -195,9 +200,30 @@ void TSolver::Tick(int bar)
                                                           : std::numeric_limits<int>::max());
 }
 
+const TFertNumbers &TSolver::Numbers(int r, TFertNumbers &read) const
+{
+    if (r >= 1 && r <= FertNumbersRead)
+        return FertNumbers[r];
+    ReadFertNumbers(CalcData->FertFields, r, read);
+    return read;
+}
+
+int TSolver::Priority(int r)
+{
+    if (r < 1 || r > FertNumbersRead)
+        return ReadPriority(CalcData->FertFields[colPriority][r]);
+    TFertNumbers &numbers = FertNumbers[r];
+    if (!numbers.priorityRead) {
+        numbers.priority = ReadPriority(CalcData->FertFields[colPriority][r]);
+        numbers.priorityRead = true;
+    }
+    return numbers.priority;
+}
+
 double TSolver::ElementCoefficient(int r, int i) const
 {
-    return ::ElementCoefficient(*CalcData, CalcData->FertFields, r, i);
+    TFertNumbers read;
+    return Coefficient(Numbers(r, read), CalcData->MolarMass, i);
 }
 
 void TSolver::BuildTableau()
@@ -232,12 +258,15 @@ void TSolver::BuildTableau()
             Cost[j] = -1;
         }
     }
+    // A solve starts here: the fertilizers' texts are read, once for the whole calculation.
+    FertNumbersRead = 0;
     for (int r = 1; r <= count; ++r) {
-        TFertNumbers numbers;
+        TFertNumbers &numbers = FertNumbers[r];
         ReadFertNumbers(CalcData->FertFields, r, numbers);
         for (int i = 1; i <= kRows; ++i)
             Tableau[i][r] = Coefficient(numbers, CalcData->MolarMass, i);
     }
+    FertNumbersRead = count;
     for (int i = 1; i <= kRows; ++i) {
         Tableau[i][count + i] = 1.0;
         Tableau[i][count + kElementCount + i] = -1.0;
@@ -423,12 +452,8 @@ void TSolver::SetFertCosts(int Mode)
 {
     if (Mode != 0 && Mode != 1)
         return;
-    for (int j = 1; j <= CalcData->Count; ++j) {
-        double priority = 0.0;
-        Cost[j] = Mode == 1 && TryStrToFloat(CalcData->FertFields[colPriority][j], priority)
-            ? Truncated(priority)
-            : 0;
-    }
+    for (int j = 1; j <= CalcData->Count; ++j)
+        Cost[j] = Mode == 1 ? Priority(j) : 0;
 }
 
 void TSolver::SaveTableau()

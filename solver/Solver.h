@@ -137,6 +137,16 @@ struct TDetailsView {
     bool ButOkEnabled = false;
 };
 
+// The numbers of one fertilizer row that a calculation reads again and again (its composition and
+// priority), each text read once.
+struct TFertNumbers {
+    bool edinIsOne = false; // composition in mmol per mmol of fertilizer
+    bool isNumber[kElementCount + 1] = {};
+    double content[kElementCount + 1] = {};
+    bool priorityRead = false; // the priority is read when the priority phase first needs it
+    int priority = 0;          // truncated; 0 when the text is no number
+};
+
 class TSolver
 {
 public:
@@ -349,6 +359,15 @@ private:
     // restore; code that writes Tableau entries itself between pivots would have to clear it.
     bool RowSnapped[kRows + 1] = {};
     bool RowSnappedSave[kRows + 1] = {};
+    // The numbers of FertFields rows 1..FertNumbersRead, read by BuildTableau: the priority phase
+    // and every solution shown read them again, not the texts. Whatever rewrites those rows
+    // (SnapshotInput, SplitManualFerts) sets FertNumbersRead to 0.
+    TFertNumbers FertNumbers[kMaxChosenFerts + 1];
+    int FertNumbersRead = 0;
+    // The numbers of FertFields row r: those read by BuildTableau, else read now into `read`.
+    const TFertNumbers &Numbers(int r, TFertNumbers &read) const;
+    // The truncated priority of FertFields row r, read once per calculation.
+    int Priority(int r);
     struct QuietUnboundedScope;
 
     // A figure of the variant panel rounded to `places`, as label text and as number; or "~".
@@ -373,3 +392,5 @@ private:
 // The coefficient rule on one fertilizer row of a record table (FertFields or AllFertFields).
 double ElementCoefficient(const TCalc &calc, const QString (&fields)[kFertColumnCount + 1][kMaxChosenFerts + 1],
                           int r, int i);
+// The same on the numbers of the row, read beforehand.
+double ElementCoefficient(const TFertNumbers &numbers, const double (&molarMass)[kElementCount + 1], int i);
