@@ -374,21 +374,24 @@ void TSolver::SimplexStep()
         return;
     case 1: {
         // Every column's sum is taken over the rows 1..SolverRows in order, as the sums are
-        // defined; the rows run in the outer loop so that a row is read along its length. A row
-        // whose basic variable costs nothing adds a zero, which leaves every sum as it was (a sum
-        // that starts at +0 never becomes -0), so it is not read at all.
+        // defined; the rows run in the outer loop so that a row is read along its length and
+        // several columns are summed at once. A row whose basic variable costs nothing adds a
+        // zero, which leaves every sum as it was (a sum that starts at +0 never becomes -0), so it
+        // is not read at all.
+        const int columns = SolverCols;
         double sum[kTableauColumns + 1];
-        for (int j = 1; j <= SolverCols; ++j)
+        for (int j = 1; j <= columns; ++j)
             sum[j] = 0.0;
         for (int i = 1; i <= SolverRows; ++i) {
             if (BasisCost[i] == 0)
                 continue;
             const double cost = BasisCost[i];
-            const double *row = Tableau[i];
-            for (int j = 1; j <= SolverCols; ++j)
-                sum[j] = sum[j] + cost * row[j];
+            const double *__restrict row = Tableau[i];
+            double *__restrict total = sum;
+            for (int j = 1; j <= columns; ++j)
+                total[j] = total[j] + cost * row[j];
         }
-        for (int j = 1; j <= SolverCols; ++j)
+        for (int j = 1; j <= columns; ++j)
             Delta[j] = sum[j] - Cost[j];
         if (VariantIndex == 0) {
             EnterVar = 1;
