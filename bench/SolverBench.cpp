@@ -159,6 +159,19 @@ void SetInstance(TSolver &solver, const Instance &in)
         solver.Tolerance[e] = in.tolerance[e];
 }
 
+// An earlier run of this benchmark on the solver before its tableau loops were made faster (the
+// same pivots; medians of five runs on the shared build machine, load average 5-6): the simplex
+// alone against GLPK from our starting basis and from glp_adv_basis. Printed beside today's
+// ratios, not measured again.
+struct EarlierRun {
+    int count;
+    double sameRatio, advancedRatio;
+};
+constexpr EarlierRun kEarlier[] = {
+    {5, 0.39, 0.20}, {10, 0.51, 0.29}, {20, 0.58, 0.38}, {40, 0.65, 0.46}, {71, 0.73, 0.48},
+};
+constexpr double kEarlierWholeCalculationMs = 0.37;
+
 bool SameOptimum(double theirs, double ours)
 {
     return std::fabs(theirs - ours) <= 1e-6 * (1.0 + std::fabs(theirs));
@@ -281,7 +294,7 @@ int main(int argc, char **argv)
     std::printf("%11s | %-60s | %-25s |\n", "", "simplex alone (built before): GLPK from its standard basis, "
                 "from ours, from glp_adv_basis", "whole solve (built, solved)");
     std::printf("%11s | %7s | %7s %6s | %7s %6s | %7s %6s | %7s %7s %6s | %s\n", "fertilizers", "Hortena",
-                "std", "ratio", "same", "ratio", "adv", "ratio", "Hortena", "GLPK", "ratio", "targets");
+                "std", "ratio", "same", "ratio", "adv", "ratio", "Hortena", "GLPK", "ratio", "targets: std, same, adv, whole");
     std::vector<SizeResult> results;
     for (int count : {5, 10, 20, 40, 71}) {
         const SizeResult r = MeasureSize(count, param, runs);
@@ -301,6 +314,14 @@ int main(int argc, char **argv)
                     1e6 * r.oursWhole, 1e6 * r.glpkWhole, wholeRatio, standardTarget, standardTarget,
                     met ? "ok" : "MISSED", r.agree ? "" : " (optima differ from GLPK's)");
     }
+    std::printf("simplex alone against GLPK from our basis and from glp_adv_basis: today | an earlier run "
+                "of the solver before its loops were made faster\n");
+    std::printf("%11s | %7s %7s | %7s %7s\n", "fertilizers", "same", "earlier", "adv", "earlier");
+    for (const SizeResult &r : results)
+        for (const EarlierRun &e : kEarlier)
+            if (e.count == r.count)
+                std::printf("%11d | %7.2f %7.2f | %7.2f %7.2f\n", r.count, r.oursSimplex / r.glpkSimplex[gsSame],
+                            e.sameRatio, r.oursSimplex / r.glpkSimplex[gsAdvanced], e.advancedRatio);
     std::printf("pivots per solve: Hortena | GLPK from its standard basis, from ours, from glp_adv_basis\n");
     for (const SizeResult &r : results)
         std::printf("%11d | %7.1f | %7.1f %7.1f %7.1f\n", r.count, r.oursPivots, r.glpkPivots[gsStandard],
@@ -328,8 +349,8 @@ int main(int argc, char **argv)
     const double whole = Median(perRun);
     const bool wholeMet = whole <= 0.100;
     ok = ok && wholeMet;
-    std::printf("whole calculation, 71 fertilizers: %.3f ms per set, %.1f variants on average "
-                "(target 100 ms) %s\n",
-                1e3 * whole, double(variants) / sets, wholeMet ? "ok" : "MISSED");
+    std::printf("whole calculation, 71 fertilizers: %.3f ms per set (earlier run %.2f ms), %.1f variants "
+                "on average (target 100 ms) %s\n",
+                1e3 * whole, kEarlierWholeCalculationMs, double(variants) / sets, wholeMet ? "ok" : "MISSED");
     return ok ? 0 : 1;
 }
