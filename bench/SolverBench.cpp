@@ -294,7 +294,8 @@ int main(int argc, char **argv)
     std::printf("%11s | %-60s | %-25s |\n", "", "simplex alone (built before): GLPK from its standard basis, "
                 "from ours, from glp_adv_basis", "whole solve (built, solved)");
     std::printf("%11s | %7s | %7s %6s | %7s %6s | %7s %6s | %7s %7s %6s | %s\n", "fertilizers", "Hortena",
-                "std", "ratio", "same", "ratio", "adv", "ratio", "Hortena", "GLPK", "ratio", "targets: std, same, adv, whole");
+                "std", "ratio", "same", "ratio", "adv", "ratio", "Hortena", "GLPK", "ratio",
+                "targets: std, same, adv, whole");
     std::vector<SizeResult> results;
     for (int count : {5, 10, 20, 40, 71}) {
         const SizeResult r = MeasureSize(count, param, runs);

@@ -122,7 +122,8 @@ void TestDetailsRun::microFertilizersReachTheTankLists()
     QVERIFY(MainFrm->CalcDone);
 
     QStringList listed;
-    for (const auto &[grid, tank] : {std::pair{MainFrm->gb4_Grid1, "|A|"}, std::pair{MainFrm->gb4_Grid2, "|B|"}})
+    for (const auto &[grid, tank] :
+         {std::pair{MainFrm->gb4_Grid1, "|A|"}, std::pair{MainFrm->gb4_Grid2, "|B|"}})
         for (int r = 1; r <= grid->Rows(); ++r)
             if (chosen.contains(grid->Cell(1, r)))
                 listed << grid->Cell(1, r) + QLatin1String(tank) + grid->Cell(2, r);
@@ -144,7 +145,8 @@ void TestDetailsRun::microFertilizersReachTheTankLists()
         const QString name = row.section(QLatin1Char('|'), 0, 0);
         const QString amount = row.section(QLatin1Char('|'), 2);
         const QString packed = QLatin1Char('#') + name + QLatin1Char('@') + amount + QLatin1Char('$');
-        QVERIFY2((row.contains(QLatin1String("|A|")) ? record.bakA : record.bakB).contains(packed), qPrintable(row));
+        const QString &tank = row.contains(QLatin1String("|A|")) ? record.bakA : record.bakB;
+        QVERIFY2(tank.contains(packed), qPrintable(row));
         bool printed = false;
         for (const TReportCell &cell : plan.cells)
             printed = printed || (!cell.isNumber && cell.text == amount);
