@@ -83,9 +83,12 @@ void TSolver::ShowSolution()
             if (v == 0.0)
                 continue;
             View.FertTinted[b] = true;
+            TFertNumbers read;
+            const TFertNumbers &numbers = Numbers(b, read);
             for (int e = 1; e <= kElementCount; ++e)
-                if (IsNumberText(CalcData->FertFields[e + colElementBase][b]))
-                    View.FertCell[e][b] = DisplayText(v * ElementCoefficient(b, e), places, kNoValue);
+                if (numbers.isNumber[e])
+                    View.FertCell[e][b] = DisplayText(v * ::ElementCoefficient(numbers, CalcData->MolarMass, e),
+                                                      places, kNoValue);
         } else if (b <= count + kElementCount) {
             const int e = b - count;
             View.ErrorCell[e] = QLatin1Char('-') + DisplayText(v, places, View.ErrorCell[e]);

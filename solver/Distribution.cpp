@@ -38,6 +38,15 @@ bool NumberEquals(const QString &text, double expected)
     return Number(text, value) && value == expected;
 }
 
+// A dose or mass of the result table: a micro fertilizer in a small tank or a weak dilution weighs
+// less than the last place the settings ask for, and shown as "0" it would be poured nowhere (the
+// tanks are split from these figures). So it gets as many places as it needs, up to five; only
+// what is 0 even then shows "0".
+QString Shown(double value, int places)
+{
+    return DisplayText(value, places, QStringLiteral("0"));
+}
+
 // The first of q, q+1, ... 5 decimal places at which v rounds to more than 0; else the cell
 // keeps what it has. A precision above 5 is shown as asked: every precision the settings keep is
 // one the tanks can show, never a column of "-".
@@ -104,9 +113,9 @@ void TSolver::DistributeTanks()
     for (int k = 1; k <= n; ++k) {
         TEntry &e = entry[k];
         ResultText[rcName][k] = fields(colName, e.fert);
-        ResultText[rcDose][k] = RoundedText(e.dose, places);
+        ResultText[rcDose][k] = Shown(e.dose, places);
         e.dose = e.dose * param.Bak * param.Razb / 1000000.0;
-        ResultText[rcPure][k] = RoundedText(e.dose, places);
+        ResultText[rcPure][k] = Shown(e.dose, places);
         total += e.dose;
     }
     View.SumCell[rcPure] = RoundedText(total, 1) + QLatin1Char(' ') + kg;
@@ -120,12 +129,12 @@ void TSolver::DistributeTanks()
             amount = amount / value * 100.0;
             ResultText[rcPercent][k] = RoundedText(value, places);
         }
-        ResultText[rcCommercial][k] = RoundedText(amount, places);
+        ResultText[rcCommercial][k] = Shown(amount, places);
         if (Number(fields(colPlotnost, e.fert), value)) {
             amount = amount / value;
             ResultText[rcPlotnost][k] = RoundedText(value, places);
         }
-        ResultText[rcResult][k] = RoundedText(amount, places);
+        ResultText[rcResult][k] = Shown(amount, places);
         if (Number(fields(colPrice, e.fert), value))
             CalcPrice = CalcPrice + value * amount;
     }

@@ -11,6 +11,7 @@
 bool TSolver::SnapshotInput()
 {
     TCalc &calc = *CalcData;
+    FertNumbersRead = 0; // the record was filled anew
     WarnedExclusions.clear(); // the window opens: the grower is told of them afresh
     if (calc.Count < 0 || calc.Count > kMaxChosenFerts) {
         Message(QStringLiteral("TooManyChosenFerts"), SolverMsg::Warn);
@@ -79,6 +80,7 @@ void TSolver::SplitManualFerts()
 {
     TCalc &calc = *CalcData;
     const int fullCount = qBound(0, calc.FullCount, kMaxChosenFerts);
+    FertNumbersRead = 0; // the automatic rows are written anew
     calc.Count = 0;
     ManualCount = 0;
     QString excluded;

@@ -36,15 +36,8 @@ int Truncated(double value)
     return static_cast<int>(t);
 }
 
-// The numbers of one fertilizer row that the coefficient rule reads, each text read once: the
-// tableau needs all fourteen coefficients of a fertilizer, and reading its texts is most of the
-// cost of building it.
-struct TFertNumbers {
-    bool edinIsOne = false; // composition in mmol per mmol of fertilizer
-    bool isNumber[kElementCount + 1] = {};
-    double content[kElementCount + 1] = {};
-};
-
+// The numbers of one fertilizer row, each text read once: the tableau needs all fourteen
+// coefficients of a fertilizer, and reading its texts is most of the cost of building it.
 void ReadFertNumbers(const QString (&fields)[kFertColumnCount + 1][kMaxChosenFerts + 1], int r,
                      TFertNumbers &numbers)
 {
@@ -52,9 +45,16 @@ void ReadFertNumbers(const QString (&fields)[kFertColumnCount + 1][kMaxChosenFer
     numbers.edinIsOne = TryStrToFloat(fields[colEdin][r], edin) && edin == 1.0;
     for (int i = 1; i <= kElementCount; ++i)
         numbers.isNumber[i] = TryStrToFloat(fields[i + colElementBase][r], numbers.content[i]);
+    numbers.priorityRead = false;
 }
 
-double Coefficient(const TFertNumbers &numbers, const double (&molarMass)[kElementCount + 1], int i)
+int ReadPriority(const QString &text)
+{
+    double priority;
+    return TryStrToFloat(text, priority) ? Truncated(priority) : 0;
+}
+
+inline double Coefficient(const TFertNumbers &numbers, const double (&molarMass)[kElementCount + 1], int i)
 {
     if (!numbers.isNumber[i])
         return 0.0;
@@ -75,6 +75,11 @@ double Coefficient(const TFertNumbers &numbers, const double (&molarMass)[kEleme
 }
 
 } // namespace
+
+double ElementCoefficient(const TFertNumbers &numbers, const double (&molarMass)[kElementCount + 1], int i)
+{
+    return Coefficient(numbers, molarMass, i);
+}
 
 double ElementCoefficient(const TCalc &calc,
                           const QString (&fields)[kFertColumnCount + 1][kMaxChosenFerts + 1],
@@ -195,9 +200,30 @@ void TSolver::Tick(int bar)
                                                           : std::numeric_limits<int>::max());
 }
 
+const TFertNumbers &TSolver::Numbers(int r, TFertNumbers &read) const
+{
+    if (r >= 1 && r <= FertNumbersRead)
+        return FertNumbers[r];
+    ReadFertNumbers(CalcData->FertFields, r, read);
+    return read;
+}
+
+int TSolver::Priority(int r)
+{
+    if (r < 1 || r > FertNumbersRead)
+        return ReadPriority(CalcData->FertFields[colPriority][r]);
+    TFertNumbers &numbers = FertNumbers[r];
+    if (!numbers.priorityRead) {
+        numbers.priority = ReadPriority(CalcData->FertFields[colPriority][r]);
+        numbers.priorityRead = true;
+    }
+    return numbers.priority;
+}
+
 double TSolver::ElementCoefficient(int r, int i) const
 {
-    return ::ElementCoefficient(*CalcData, CalcData->FertFields, r, i);
+    TFertNumbers read;
+    return Coefficient(Numbers(r, read), CalcData->MolarMass, i);
 }
 
 void TSolver::BuildTableau()
@@ -218,6 +244,8 @@ void TSolver::BuildTableau()
         for (int c = 1; c <= SolverCols + 1; ++c)
             Tableau[i][c] = 0.0;
     Objective = 0.0;
+    for (bool &snapped : RowSnapped)
+        snapped = false;
 
     for (int j = 1; j <= SolverCols; ++j) {
         if (j <= count) {
@@ -230,12 +258,15 @@ void TSolver::BuildTableau()
             Cost[j] = -1;
         }
     }
+    // A solve starts here: the fertilizers' texts are read, once for the whole calculation.
+    FertNumbersRead = 0;
     for (int r = 1; r <= count; ++r) {
-        TFertNumbers numbers;
+        TFertNumbers &numbers = FertNumbers[r];
         ReadFertNumbers(CalcData->FertFields, r, numbers);
         for (int i = 1; i <= kRows; ++i)
             Tableau[i][r] = Coefficient(numbers, CalcData->MolarMass, i);
     }
+    FertNumbersRead = count;
     for (int i = 1; i <= kRows; ++i) {
         Tableau[i][count + i] = 1.0;
         Tableau[i][count + kElementCount + i] = -1.0;
@@ -294,17 +325,30 @@ void TSolver::UpdateRow(int k)
         const double inverse = 1.0 / Tableau[L][E];
         for (int c = 1; c <= last; ++c)
             Tableau[L][c] = Tableau[L][c] * inverse;
+        RowSnapped[L] = false; // the pivot row is never snapped
         return;
     }
-    const double factor = (-1.0 * Tableau[k][E]) / Tableau[L][E];
-    const double *pivot = Tableau[L];
     double *row = Tableau[k];
+    if (row[E] == 0.0) {
+        // A zero factor adds a zero to every entry, which changes nothing but the snap: dust
+        // becomes 0, and so does a -0. A row snapped since it was last divided or loaded has
+        // neither, and is left as it is.
+        if (!RowSnapped[k]) {
+            for (int c = 1; c <= last; ++c)
+                row[c] = std::fabs(row[c]) <= kSnapLimit ? 0.0 : row[c];
+            RowSnapped[k] = true;
+        }
+        return;
+    }
+    const double factor = (-1.0 * row[E]) / Tableau[L][E];
+    const double *pivot = Tableau[L];
     for (int c = 1; c <= last; ++c) {
         const double x = pivot[c] * factor + row[c];
         // Elimination leaves dust where an exact zero belongs; dust would later pass for a
         // positive entry in a ratio test. What rounds to 0 at five places becomes exactly 0.
         row[c] = std::fabs(x) <= kSnapLimit ? 0.0 : x;
     }
+    RowSnapped[k] = true;
 }
 
 void TSolver::SimplexStep()
@@ -330,17 +374,24 @@ void TSolver::SimplexStep()
         return;
     case 1: {
         // Every column's sum is taken over the rows 1..SolverRows in order, as the sums are
-        // defined; the rows run in the outer loop so that a row is read along its length.
+        // defined; the rows run in the outer loop so that a row is read along its length and
+        // several columns are summed at once. A row whose basic variable costs nothing adds a
+        // zero, which leaves every sum as it was (a sum that starts at +0 never becomes -0), so it
+        // is not read at all.
+        const int columns = SolverCols;
         double sum[kTableauColumns + 1];
-        for (int j = 1; j <= SolverCols; ++j)
+        for (int j = 1; j <= columns; ++j)
             sum[j] = 0.0;
         for (int i = 1; i <= SolverRows; ++i) {
+            if (BasisCost[i] == 0)
+                continue;
             const double cost = BasisCost[i];
-            const double *row = Tableau[i];
-            for (int j = 1; j <= SolverCols; ++j)
-                sum[j] = sum[j] + cost * row[j];
+            const double *__restrict row = Tableau[i];
+            double *__restrict total = sum;
+            for (int j = 1; j <= columns; ++j)
+                total[j] = total[j] + cost * row[j];
         }
-        for (int j = 1; j <= SolverCols; ++j)
+        for (int j = 1; j <= columns; ++j)
             Delta[j] = sum[j] - Cost[j];
         if (VariantIndex == 0) {
             EnterVar = 1;
@@ -404,18 +455,15 @@ void TSolver::SetFertCosts(int Mode)
 {
     if (Mode != 0 && Mode != 1)
         return;
-    for (int j = 1; j <= CalcData->Count; ++j) {
-        double priority = 0.0;
-        Cost[j] = Mode == 1 && TryStrToFloat(CalcData->FertFields[colPriority][j], priority)
-            ? Truncated(priority)
-            : 0;
-    }
+    for (int j = 1; j <= CalcData->Count; ++j)
+        Cost[j] = Mode == 1 ? Priority(j) : 0;
 }
 
 void TSolver::SaveTableau()
 {
     for (int i = 1; i <= SolverRows; ++i) {
         BasisSave[i] = Basis[i];
+        RowSnappedSave[i] = RowSnapped[i];
         for (int c = 1; c <= SolverCols + 1; ++c)
             TableauSave[i][c] = Tableau[i][c];
     }
@@ -425,6 +473,7 @@ void TSolver::RestoreTableau()
 {
     for (int i = 1; i <= SolverRows; ++i) {
         Basis[i] = BasisSave[i];
+        RowSnapped[i] = RowSnappedSave[i];
         for (int c = 1; c <= SolverCols + 1; ++c)
             Tableau[i][c] = TableauSave[i][c];
     }

@@ -137,6 +137,16 @@ struct TDetailsView {
     bool ButOkEnabled = false;
 };
 
+// The numbers of one fertilizer row that a calculation reads again and again (its composition and
+// priority), each text read once.
+struct TFertNumbers {
+    bool edinIsOne = false; // composition in mmol per mmol of fertilizer
+    bool isNumber[kElementCount + 1] = {};
+    double content[kElementCount + 1] = {};
+    bool priorityRead = false; // the priority is read when the priority phase first needs it
+    int priority = 0;          // truncated; 0 when the text is no number
+};
+
 class TSolver
 {
 public:
@@ -183,7 +193,8 @@ public:
     int SolverRows;    // always 14
     int SolverCols;    // Count + 28 variables; column SolverCols + 1 is the right-hand side
     // Tableau[i][j]: row i (element i), column j (variable j); fertilizers 1..Count, then the 14
-    // shortfalls, then the 14 excesses.
+    // shortfalls, then the 14 excesses. Read it freely; the solver alone writes it, since a pivot
+    // relies on what it knows of the rows the last pivots left.
     double Tableau[kRows + 1][kTableauColumns + 1];
     double TableauSave[kRows + 1][kTableauColumns + 1];
     int Basis[kRows + 1];
@@ -342,6 +353,21 @@ private:
     // priority phase and the rebuilds of the base solution run the machine's own choice under
     // costs of their own, where such a column only means the phase has nothing more to do.
     bool QuietUnbounded = false;
+    // Whether every entry of a tableau row is either exactly +0 or beyond the snap limit, as an
+    // update leaves a row that is not the pivot row: such a row need not be touched by a pivot
+    // whose entering column it has a 0 in. Kept by the machine, BuildTableau and the save and
+    // restore; code that writes Tableau entries itself between pivots would have to clear it.
+    bool RowSnapped[kRows + 1] = {};
+    bool RowSnappedSave[kRows + 1] = {};
+    // The numbers of FertFields rows 1..FertNumbersRead, read by BuildTableau: the priority phase
+    // and every solution shown read them again, not the texts. Whatever rewrites those rows
+    // (SnapshotInput, SplitManualFerts) sets FertNumbersRead to 0.
+    TFertNumbers FertNumbers[kMaxChosenFerts + 1];
+    int FertNumbersRead = 0;
+    // The numbers of FertFields row r: those read by BuildTableau, else read now into `read`.
+    const TFertNumbers &Numbers(int r, TFertNumbers &read) const;
+    // The truncated priority of FertFields row r, read once per calculation.
+    int Priority(int r);
     struct QuietUnboundedScope;
 
     // A figure of the variant panel rounded to `places`, as label text and as number; or "~".
@@ -366,3 +392,5 @@ private:
 // The coefficient rule on one fertilizer row of a record table (FertFields or AllFertFields).
 double ElementCoefficient(const TCalc &calc, const QString (&fields)[kFertColumnCount + 1][kMaxChosenFerts + 1],
                           int r, int i);
+// The same on the numbers of the row, read beforehand.
+double ElementCoefficient(const TFertNumbers &numbers, const double (&molarMass)[kElementCount + 1], int i);

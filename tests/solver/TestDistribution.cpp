@@ -22,6 +22,8 @@ private slots:
     void noEntry();
     void zeroStrengthIsLeftOut_data();
     void zeroStrengthIsLeftOut();
+    void microFertilizersReachTheTanks_data();
+    void microFertilizersReachTheTanks();
 };
 
 namespace {
@@ -141,8 +143,8 @@ void TestDistribution::tanks_data()
         << QStringList{"0,046|-|-", "0,05|-|-"} << "0,1 кг|0,1 кг|0 кг|0 кг";
     QTest::newRow("0,004 kg shows with three places")
         << QStringList{"salt|0,04|k=10;bak=1"} << QStringList{"0,004|-|-"} << "0 кг|0 кг|0 кг|0 кг";
-    QTest::newRow("an amount that rounds to 0 keeps '-'")
-        << QStringList{"salt|0,004|k=10;bak=1"} << QStringList{"-|-|-"} << "0 кг|0 кг|0 кг|0 кг";
+    QTest::newRow("0,0004 kg shows with four places")
+        << QStringList{"salt|0,004|k=10;bak=1"} << QStringList{"0,0004|-|-"} << "0 кг|0 кг|0 кг|0 кг";
 }
 
 void TestDistribution::tanks()
@@ -291,7 +293,7 @@ void TestDistribution::handSetRowsComeFirst()
                   Fert("hand").mmol("100").el(Ca, "1")});
     QVERIFY(b.solver.SnapshotInput());
     b.calc.ManualFlag[3] = 1.0;
-    b.calc.ManualAmount[3] = 0.000001;
+    b.calc.ManualAmount[3] = 0.0000001; // 0,000001 mg/l: 0 even at five places
     b.solver.SplitManualFerts();
     TSolver &s = b.solver;
     s.SolverCols = 2 + 28;
@@ -378,6 +380,85 @@ void TestDistribution::zeroStrengthIsLeftOut()
         QVERIFY(std::isfinite(b.solver.CalcPrice) && std::isfinite(b.solver.CalcEC));
         for (int c = 2; c <= rcCount; ++c)
             QVERIFY(b.solver.ResultText[c][1] == QLatin1String("-") || IsNumberText(b.solver.ResultText[c][1]));
+    }
+}
+
+void TestDistribution::microFertilizersReachTheTanks_data()
+{
+    QTest::addColumn<int>("bak");
+    QTest::addColumn<int>("razb");
+    QTest::addColumn<int>("places");      // Toch_Details
+    QTest::addColumn<int>("microPlaces"); // Toch_Raspr_Micro
+    QTest::addColumn<double>("target");   // Cu and Mo, mg/l
+    const std::pair<int, int> stocks[] = {{1000, 100}, {100, 10}, {200, 20}};
+    for (const auto &[bak, razb] : stocks)
+        for (int places : {3, 5})
+            for (int microPlaces : {1, 3})
+                for (double target : {0.05, 0.01})
+                    QTest::addRow("%d l 1:%d, places %d, micro %d, Cu Mo %g", bak, razb, places,
+                                  microPlaces, target)
+                        << bak << razb << places << microPlaces << target;
+}
+
+// Potassium nitrate with copper sulphate and sodium molybdate for a few hundredths of a mg/l of
+// Cu and Mo: in a small tank or a weak dilution they weigh well under a gram. Each still has its
+// masses in the result grid and goes into a tank, in amounts that add up to its mass, as OK hands
+// them to the main window.
+void TestDistribution::microFertilizersReachTheTanks()
+{
+    QFETCH(int, bak);
+    QFETCH(int, razb);
+    QFETCH(int, places);
+    QFETCH(int, microPlaces);
+    QFETCH(double, target);
+    Bench b;
+    b.param.Bak = bak;
+    b.param.Razb = razb;
+    b.param.Toch_Details = places;
+    b.param.Toch_Raspr_Micro = microPlaces;
+    // Copper sulphate is placed by the distribution, the molybdate fixed to tank B.
+    Fill(b.calc, {Fert("Калийная селитра").mmol("101,1").el(NO3, "1").el(K, "1"),
+                  Fert("Сульфат меди").set(colEdin, "2").el(S, "12,8").el(Cu, "25,5"),
+                  Fert("Молибдат натрия").set(colEdin, "2").el(Mo, "39,7").set(colBak, "2")});
+    SetNeed(b.calc, {{NO3, 5.0}, {K, 5.0}, {Cu, target}, {Mo, target}});
+    QVERIFY(b.solver.Activate());
+    const TDetailsView &v = b.solver.View;
+    const TCalcResult result = b.solver.Result();
+
+    // The figure of a cell with its unit; 0 for "-".
+    auto amount = [](const QString &cell) { return StrToFloatDef(cell.section(QLatin1Char(' '), 0, 0), 0.0); };
+    // Half a unit of the last place a figure shows.
+    auto halfUnit = [](const QString &cell) {
+        const QString figure = cell.section(QLatin1Char(' '), 0, 0);
+        const int comma = figure.indexOf(QLatin1Char(','));
+        return 0.5 * std::pow(10.0, comma < 0 ? 0 : -(figure.size() - comma - 1));
+    };
+    for (int j = 1; j <= 3; ++j) {
+        const QString name = b.calc.FertFields[colName][j];
+        int row = 0;
+        for (int r = 1; r <= b.solver.EntryCount; ++r)
+            if (v.DetailsCell[rcName][r] == name)
+                row = r;
+        QVERIFY2(row > 0, qPrintable(name + QStringLiteral(" is not in the solution")));
+        for (int c : {int(rcDose), int(rcPure), int(rcCommercial), int(rcResult)})
+            QVERIFY2(amount(v.DetailsCell[c][row]) > 0.0,
+                     qPrintable(name + QStringLiteral(": column %1 shows ").arg(c) + v.DetailsCell[c][row]));
+        const QString mass = v.DetailsCell[rcResult][row];
+        double poured = 0.0;
+        double slack = halfUnit(mass);
+        int tanks = 0;
+        for (const QList<TTankDose> *tank : {&result.tankA, &result.tankB})
+            for (const TTankDose &dose : *tank)
+                if (dose.name == name) {
+                    QVERIFY2(amount(dose.amount) > 0.0, qPrintable(name + QStringLiteral(": ") + dose.amount));
+                    QCOMPARE(dose.amount.section(QLatin1Char(' '), 1), mass.section(QLatin1Char(' '), 1));
+                    poured += amount(dose.amount);
+                    slack += halfUnit(dose.amount);
+                    ++tanks;
+                }
+        QVERIFY2(tanks > 0, qPrintable(name + QStringLiteral(" is in no tank")));
+        QVERIFY2(std::abs(poured - amount(mass)) <= slack + 1e-12,
+                 qPrintable(name + QStringLiteral(": %1 in the tanks, ").arg(poured) + mass));
     }
 }
 

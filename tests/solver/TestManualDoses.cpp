@@ -24,6 +24,7 @@ private slots:
     void takeManualRow();
     void leftOutIsToldOnceUntilItChanges_data();
     void leftOutIsToldOnceUntilItChanges();
+    void changedDosesReadTheRowsAnew();
 };
 
 namespace {
@@ -326,6 +327,30 @@ void TestManualDoses::leftOutIsToldOnceUntilItChanges()
     for (const Shown &shown : b.messages)
         warnings += shown.key == QLatin1String("FertExcluded");
     QTEST(warnings, "warnings");
+}
+
+// Setting a fertilizer by hand moves the automatic ones up a row: the calculation grid and the
+// priorities of the next calculation are those of the fertilizer now in each row.
+void TestManualDoses::changedDosesReadTheRowsAnew()
+{
+    Bench b;
+    Fill(b.calc, {Fert("KNO3").mmol("100").el(NO3, "1").el(K, "1").set(colPriority, "3"),
+                  Fert("Ca(NO3)2").mmol("164,1").el(NO3, "2").el(Ca, "1").set(colPriority, "1"),
+                  Fert("KCl").mmol("74,5").el(K, "1").set(colPriority, "2")});
+    SetNeed(b.calc, {{NO3, 4.0}, {K, 1.0}, {Ca, 1.5}});
+    QVERIFY(b.solver.Activate());
+    QCOMPARE(b.solver.View.FertCell[K][1], QStringLiteral("1"));
+
+    b.calc.ManualFlag[1] = 1.0;
+    b.calc.ManualAmount[1] = 15.0;
+    QVERIFY(b.solver.ManualFertsChanged());
+    QCOMPARE(b.calc.FertFields[colName][1], QStringLiteral("Ca(NO3)2"));
+    QCOMPARE(b.solver.View.FertCell[NO3][1], QStringLiteral("2,5"));
+    QCOMPARE(b.solver.View.FertCell[Ca][1], QStringLiteral("1,25"));
+    QCOMPARE(b.solver.View.FertCell[K][1], QStringLiteral("-"));
+    b.solver.SetFertCosts(1);
+    QCOMPARE(b.solver.Cost[1], 1);
+    QCOMPARE(b.solver.Cost[2], 2);
 }
 
 QTEST_GUILESS_MAIN(TestManualDoses)

@@ -26,6 +26,8 @@ private slots:
     void leavingRow();
     void snapAfterUpdate_data();
     void snapAfterUpdate();
+    void rowsAPivotLeavesAloneAreSnapped_data();
+    void rowsAPivotLeavesAloneAreSnapped();
     void snapLimitIsRoundingAtFivePlaces_data();
     void snapLimitIsRoundingAtFivePlaces();
     void allNeedsZero();
@@ -238,6 +240,70 @@ void TestSimplex::snapAfterUpdate()
     QCOMPARE(b.solver.Basis[NO3], 1);
     QCOMPARE(b.solver.Rhs(NO3), rhsNo3);
     QCOMPARE(b.solver.Rhs(K), rhsK);
+}
+
+void TestSimplex::rowsAPivotLeavesAloneAreSnapped_data()
+{
+    QTest::addColumn<QString>("before"); // what the solver did before: "", "solved", "restored"
+    QTest::addColumn<double>("needMg");
+    QTest::addColumn<double>("needNo3");
+    QTest::addColumn<double>("needK");
+    QTest::addColumn<double>("needP");
+    QTest::addColumn<int>("pivots");
+    QTest::addColumn<int>("element"); // whose value the pivots leave
+    QTest::addColumn<double>("rhs");
+    QTest::newRow("dust as loaded, first pivot") << "" << 1.0 << 1.0 << 1.0 << 0.000004 << 1 << int(P) << 0.0;
+    QTest::newRow("0,00001 as loaded is kept") << "" << 1.0 << 1.0 << 1.0 << 0.00001 << 1 << int(P) << 0.00001;
+    QTest::newRow("dust the first pivot divided out, second pivot")
+        << "" << 0.000016 << 1.0 << 1.0 << 1.0 << 2 << int(Mg) << 0.0;
+    QTest::newRow("dust divided out of a row snapped before, third pivot")
+        << "" << 1.0 << 0.00002 << 1.0 << 1.0 << 3 << int(NO3) << 0.0;
+    QTest::newRow("dust as loaded into a solver used before")
+        << "solved" << 1.0 << 1.0 << 0.000004 << 1.0 << 1 << int(K) << 0.0;
+    QTest::newRow("dust as loaded, saved, restored after a pivot")
+        << "restored" << 1.0 << 1.0 << 1.0 << 0.000004 << 1 << int(P) << 0.0;
+}
+
+// A row with a 0 in the entering column is snapped by the pivot all the same, as if the zero
+// multiple of the pivot row had been added: whether dust stays decides later ratio tests. The
+// fertilizers enter in turn, each with nothing in the rows of the others: a calcium-magnesium
+// salt (Mg leaves), KNO3 (NO3 leaves), a phosphate (P leaves).
+void TestSimplex::rowsAPivotLeavesAloneAreSnapped()
+{
+    QFETCH(QString, before);
+    QFETCH(double, needMg);
+    QFETCH(double, needNo3);
+    QFETCH(double, needK);
+    QFETCH(double, needP);
+    QFETCH(int, pivots);
+    QFETCH(int, element);
+    QFETCH(double, rhs);
+    Bench b;
+    TSolver &s = b.solver;
+    Fill(b.calc, {Fert("CaMg").mmol("200").el(Ca, "3").el(Mg, "4"),
+                  Fert("KNO3").mmol("101,1").el(NO3, "5").el(K, "1"), Fert("P").mmol("98").el(P, "1")});
+    auto pivot = [&s](int entering) {
+        s.SolverStep = 0;
+        s.RunToNextChoice();
+        QCOMPARE(s.EnterVar, entering);
+        s.SimplexStep();
+        while (s.SolverStep != 0)
+            s.SimplexStep();
+    };
+    if (before == QLatin1String("solved")) {
+        SetNeed(b.calc, {{Ca, 1.0}, {Mg, 1.0}, {NO3, 1.0}, {K, 1.0}, {P, 1.0}});
+        QVERIFY(s.Solve());
+    }
+    SetNeed(b.calc, {{Ca, 1.0}, {Mg, needMg}, {NO3, needNo3}, {K, needK}, {P, needP}});
+    s.BuildTableau();
+    if (before == QLatin1String("restored")) {
+        s.SaveTableau();
+        pivot(1);
+        s.RestoreTableau();
+    }
+    for (int p = 1; p <= pivots; ++p)
+        pivot(p);
+    QCOMPARE(s.Rhs(element), rhs);
 }
 
 // The snap is the rounding rule: an entry is dust exactly when it rounds to 0 at five places.
