@@ -28,26 +28,6 @@ private slots:
 
 namespace {
 
-// Waits until the process has used no processor time for a while: start-up is through (on a busy
-// machine the first attach of the database alone can take more than a second) and it waits for
-// the grower in its message loop.
-bool WaitUntilIdle(qint64 pid, int timeoutMs = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 before = CpuTicks(pid);
-    while (clock.elapsed() < timeoutMs) {
-        QTest::qWait(500);
-        const qint64 now = CpuTicks(pid);
-        if (now < 0)
-            return false;
-        if (now == before)
-            return true;
-        before = now;
-    }
-    return false;
-}
-
 // A config.ini with the last choice and some ticks of the shipped database.
 void WriteChoice(const QString &configFile, const QString &database)
 {

@@ -1,7 +1,9 @@
 #include "tests/support/Processes.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QList>
+#include <QTest>
 
 quint64 CaughtSignals(qint64 pid)
 {
@@ -39,4 +41,21 @@ qint64 CpuTicks(qint64 pid)
     // The fields after the command name, which is in parentheses and may hold blanks.
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
     return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
+}
+
+bool WaitUntilIdle(qint64 pid, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 before = CpuTicks(pid);
+    while (clock.elapsed() < timeoutMs) {
+        QTest::qWait(500);
+        const qint64 now = CpuTicks(pid);
+        if (now < 0)
+            return false;
+        if (now == before)
+            return true;
+        before = now;
+    }
+    return false;
 }
