@@ -49,7 +49,7 @@ void TDialogForm::KeepInWorkArea()
     const QPoint corner = CornerInWorkArea(pos(), size(), WindowFrameMargins(*this),
                                            screen->availableGeometry());
     if (corner != pos())
-        move(corner);
+        MoveFrameTo(*this, corner);
 }
 
 namespace {

@@ -69,11 +69,21 @@ QRect WorkAreaOf(const QWidget &window)
     return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), window.size());
 }
 
+void MoveFrameTo(QWidget &window, const QPoint &corner)
+{
+    window.move(corner);
+    // The window system is told the frame's corner itself: told the inside's place, a platform
+    // may keep the frame from standing past the screen's edge and push the inside off the
+    // other side.
+    if (window.isWindow() && window.testAttribute(Qt::WA_WState_Created) && window.windowHandle())
+        window.windowHandle()->setFramePosition(corner);
+}
+
 TWindowPlacement PlaceInWorkArea(QWidget &window, const QPoint &topLeft, const QSize &windowSize)
 {
     const TWindowPlacement place = FitToWorkArea(topLeft.y(), topLeft.x(), windowSize,
                                                  WorkAreaOf(window), WindowFrameMargins(window));
-    window.move(place.rect.topLeft());
     window.resize(place.rect.size());
+    MoveFrameTo(window, place.rect.topLeft());
     return place;
 }

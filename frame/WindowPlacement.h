@@ -35,5 +35,7 @@ QPoint CornerInWorkArea(const QPoint &corner, const QSize &windowSize, const QMa
 QMargins WindowFrameMargins(QWidget &window);
 // The work area of the screen `window` is on (of the primary screen before it is placed).
 QRect WorkAreaOf(const QWidget &window);
+// Moves `window` so that its frame's corner stands at `corner`.
+void MoveFrameTo(QWidget &window, const QPoint &corner);
 // Moves and sizes `window` by FitToWorkArea; gives the placement.
 TWindowPlacement PlaceInWorkArea(QWidget &window, const QPoint &topLeft, const QSize &windowSize);

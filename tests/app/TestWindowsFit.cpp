@@ -64,6 +64,14 @@ QString NameOf(const QWidget *w)
            + (w->parentWidget() ? NameOf(w->parentWidget()) : QString());
 }
 
+// The window as the grower sees it once the event loop has run: a window or grid laid out anew
+// shows or hides its scroll bars a turn of the loop later.
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
 // The area `rect` (in `from`'s coordinates) can be seen whole: inside every widget it lies in,
 // where a scroll area can bring it into its view, and finally inside the work area.
 QString Unreachable(const QWidget *from, QRect rect, const QRect &workArea)
@@ -107,10 +115,18 @@ QString Unreachable(const QWidget *from, QRect rect, const QRect &workArea)
 // Every enabled button of the window: reachable whole, its caption whole.
 QStringList Problems(QWidget *window)
 {
-    QApplication::processEvents();
+    Settle();
     const QRect workArea = window->screen()->availableGeometry();
     QStringList problems;
-    if (!workArea.contains(window->frameGeometry()))
+    // The window with its title bar and bottom edge on the screen; its side borders too, unless
+    // the window with them is wider than the work area (its inside as wide as the area): they
+    // then stand past the screen's edges, rather than the window being cut for them.
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    const QRect shown = frame.width() <= workArea.width()
+                            ? frame
+                            : QRect(QPoint(inside.left(), frame.top()), QPoint(inside.right(), frame.bottom()));
+    if (!workArea.contains(shown))
         problems << NameOf(window) + QStringLiteral(" lies outside the work area (%1,%2 %3x%4)")
                                          .arg(window->frameGeometry().x())
                                          .arg(window->frameGeometry().y())
@@ -363,7 +379,7 @@ QStringList CutGridTexts(const TsGrid *grid)
 // Every text the window shows now, drawn whole.
 QStringList CutTexts(QWidget *window)
 {
-    QApplication::processEvents();
+    Settle();
     QStringList cut;
     const auto widgets = window->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
