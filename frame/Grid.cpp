@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -149,6 +151,24 @@ public:
             && option->palette.color(QPalette::Highlight).lightness() > kFaintestMark)
             option->palette.setColor(QPalette::Highlight,
                                      QApplication::palette(m_grid).color(QPalette::Highlight));
+    }
+
+    // A text cut to its cell's width shows whole as the cell's tool tip.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::ToolTip && index.isValid()
+            && m_grid->CellTextCut(index.column() + 1, index.row() + 1)) {
+            const QString text = m_grid->Cell(index.column() + 1, index.row() + 1);
+            QToolTip::showText(event->globalPos(),
+                               Qt::mightBeRichText(text)
+                                   ? QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped()
+                                         + QStringLiteral("</p>")
+                                   : text,
+                               view, option.rect);
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -927,6 +947,41 @@ int TsGrid::CellsRoom() const
     if (verticalHeader()->isVisible())
         room -= verticalHeader()->width();
     return room;
+}
+
+bool TsGrid::FitColsToRoom(const QHash<int, int> &narrowable)
+{
+    const int excess = ColsWidth() - CellsRoom();
+    if (excess <= 0)
+        return true;
+    QList<int> cols;
+    int spare = 0;
+    for (auto it = narrowable.cbegin(); it != narrowable.cend(); ++it)
+        if (it.key() >= 1 && it.key() <= Cols() && ColVisible(it.key())
+            && columnWidth(it.key() - 1) > it.value()) {
+            cols << it.key();
+            spare += columnWidth(it.key() - 1) - it.value();
+        }
+    std::sort(cols.begin(), cols.end());
+    const int take = std::min(excess, spare);
+    int given = 0;
+    int spareSeen = 0;
+    for (int col : cols) {
+        // Rounded so that the columns together give exactly what is taken.
+        spareSeen += columnWidth(col - 1) - narrowable.value(col);
+        const int upTo = int(qint64(take) * spareSeen / spare);
+        SetColWidth(col, columnWidth(col - 1) - (upTo - given));
+        given = upTo;
+    }
+    return excess <= spare;
+}
+
+bool TsGrid::CellTextCut(int col, int row) const
+{
+    if (!InRange(col, row) || CellControlType(col, row) == ctCheckBox)
+        return false;
+    const QString text = Cell(col, row);
+    return !text.isEmpty() && TextWidth(CellFont(col, row), text) > ColTextRoom(col);
 }
 
 int TsGrid::ColsWidth() const
