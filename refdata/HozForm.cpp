@@ -63,6 +63,7 @@ THozFrm::THozFrm() : TDialogForm(QStringLiteral("HozFrm"))
     BuildOrganisationGroup();
     BuildCultureGroup();
     BuildFertilizerGroup();
+    ShowFertPage(1); // the page each showing starts on, whose columns share the grid's width
     // Laid out for the built-in texts; again for the language in use each time it is shown.
     FitToTexts();
 }
@@ -144,9 +145,8 @@ int GridOverhead(const TsGrid &grid)
 void THozFrm::FitToTexts()
 {
     // The groups keep their heights and rows; their widths follow from the captions of the
-    // language in use and the names shown. Buttons one width, as wide as the widest caption; each
-    // grid right of its buttons; name columns hold a name of the longest length stored, their
-    // heading and what they show.
+    // language in use. Buttons one width, as wide as the widest caption; each grid right of its
+    // buttons; name columns hold a name of the longest length stored and their heading.
     constexpr int kLeft = 13;      // the buttons' left inside a group
     constexpr int kGap = 12;       // between the buttons and a grid
     constexpr int kRight = 14;     // right of a grid inside its group
@@ -161,20 +161,22 @@ void THozFrm::FitToTexts()
         b->resize(button, b->height());
     const int gridX = kLeft + button + kGap;
 
-    // Room for all three name columns, also while the greenhouses and cultures are hidden.
+    // Room for all three name columns, also while the greenhouses and cultures are hidden: a
+    // name of the longest length stored in the font's usual letters and the heading. A name of
+    // wider letters shows cut, whole in its tool tip, rather than widening the window past the
+    // screen.
     int names = 0;
     for (int c = 1; c <= 3; ++c) {
         // (A hidden column tells its width as 0: the width set is counted.)
-        const int width = std::max({hoz_Grid->ColWidthForName(c, Sql::kNameWidth),
-                                    hoz_Grid->ColWidthForHeading(c), hoz_Grid->ColWidthForContent(c)});
+        const int width = std::max(hoz_Grid->ColWidthForName(c, Sql::kNameWidth),
+                                   hoz_Grid->ColWidthForHeading(c));
         hoz_Grid->SetColWidth(c, width);
         names += width;
     }
     hoz_Grid->setGeometry(gridX, hoz_Grid->y(), names + GridOverhead(*hoz_Grid), hoz_Grid->height());
     gb1_hoz->resize(hoz_Grid->geometry().right() + 1 + kRight, gb1_hoz->height());
 
-    cult_Grid->SetColWidth(1, std::max(cult_Grid->ColWidthForName(1, Sql::kNameWidth),
-                                       cult_Grid->ColWidthForContent(1)));
+    cult_Grid->SetColWidth(1, cult_Grid->ColWidthForName(1, Sql::kNameWidth));
     cult_Grid->setGeometry(gridX, cult_Grid->y(), cult_Grid->ColsWidth() + GridOverhead(*cult_Grid),
                            cult_Grid->height());
     cult_image->move(kLeft + (button - cult_image->width()) / 2, cult_image->y());

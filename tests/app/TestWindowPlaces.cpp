@@ -196,6 +196,7 @@ void TestWindowPlaces::windowsOpenWholeOnTheDesignWidth_data()
     QTest::newRow("main window left at 0, 0") << "MainFrm" << QPoint(0, 0);
     QTest::newRow("calculation window") << "DetailsFrm" << QPoint(0, 0);
     QTest::newRow("organisation window") << "HozFrm" << QPoint(0, 0);
+    QTest::newRow("tables window") << "TablesFrm" << QPoint(0, 0);
 }
 
 void TestWindowPlaces::windowsOpenWholeOnTheDesignWidth()
