@@ -949,30 +949,45 @@ int TsGrid::CellsRoom() const
     return room;
 }
 
+QList<int> NarrowedWidths(const QList<int> &widths, const QList<int> &least, int excess)
+{
+    int spare = 0;
+    for (int i = 0; i < widths.size(); ++i)
+        spare += std::max(0, widths[i] - least.value(i));
+    const int take = std::clamp(excess, 0, spare);
+    QList<int> narrowed = widths;
+    int given = 0;
+    int spareSeen = 0;
+    for (int i = 0; i < widths.size() && take > 0; ++i) {
+        // Rounded so that the columns together give exactly what is taken.
+        spareSeen += std::max(0, widths[i] - least.value(i));
+        const int upTo = int(qint64(take) * spareSeen / spare);
+        narrowed[i] -= upTo - given;
+        given = upTo;
+    }
+    return narrowed;
+}
+
 bool TsGrid::FitColsToRoom(const QHash<int, int> &narrowable)
 {
     const int excess = ColsWidth() - CellsRoom();
     if (excess <= 0)
         return true;
     QList<int> cols;
-    int spare = 0;
     for (auto it = narrowable.cbegin(); it != narrowable.cend(); ++it)
-        if (it.key() >= 1 && it.key() <= Cols() && ColVisible(it.key())
-            && columnWidth(it.key() - 1) > it.value()) {
+        if (it.key() >= 1 && it.key() <= Cols() && ColVisible(it.key()))
             cols << it.key();
-            spare += columnWidth(it.key() - 1) - it.value();
-        }
     std::sort(cols.begin(), cols.end());
-    const int take = std::min(excess, spare);
-    int given = 0;
-    int spareSeen = 0;
+    QList<int> widths, least;
+    int spare = 0;
     for (int col : cols) {
-        // Rounded so that the columns together give exactly what is taken.
-        spareSeen += columnWidth(col - 1) - narrowable.value(col);
-        const int upTo = int(qint64(take) * spareSeen / spare);
-        SetColWidth(col, columnWidth(col - 1) - (upTo - given));
-        given = upTo;
+        widths << columnWidth(col - 1);
+        least << narrowable.value(col);
+        spare += std::max(0, widths.back() - least.back());
     }
+    const QList<int> narrowed = NarrowedWidths(widths, least, excess);
+    for (int i = 0; i < cols.size(); ++i)
+        SetColWidth(cols[i], narrowed[i]);
     return excess <= spare;
 }
 

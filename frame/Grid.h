@@ -26,6 +26,11 @@ class TsGridDelegate;
 // Windows colour numbers are 0x00BBGGRR: red in the low byte.
 QColor ColorFromWin(unsigned int bgr);
 
+// Columns narrowed by `excess` pixels together: each gives in proportion to what it has above its
+// least width (`least`, same order), none below it, and all together exactly the excess or, where
+// they have less above their least widths, that.
+QList<int> NarrowedWidths(const QList<int> &widths, const QList<int> &least, int excess);
+
 // What a column (or one cell) edits with.
 enum TsControlType {
     ctText,     // a line of text, with the column's length limit and mask

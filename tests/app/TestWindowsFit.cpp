@@ -592,7 +592,8 @@ void TestWindowsFit::longNamesKeepEveryColumnInView_data()
 }
 
 // Names of the longest length in wide letters neither widen a window nor push a column out of
-// view: every column of every grid and page stays in view, a name cut shows whole in its tool tip.
+// view: every column of every grid and page stays in view, a name cut shows whole in its tool tip,
+// and a screen of the window's design width shows the whole window without sideways scrolling.
 void TestWindowsFit::longNamesKeepEveryColumnInView()
 {
     QFETCH(QString, language);
@@ -608,6 +609,7 @@ void TestWindowsFit::longNamesKeepEveryColumnInView()
 
     QList<int> widths;
     QStringList problems;
+    QStringList sideways;
     answers.respond = [&](QDialog &dialog) {
         if (dialog.objectName() != window)
             return 1;
@@ -622,6 +624,13 @@ void TestWindowsFit::longNamesKeepEveryColumnInView()
             }
         }
         widths << ContentWidth(dialog);
+        // On a screen of the window's design width (1024) the window needs no sideways scrolling.
+        auto *scroll = dialog.findChild<QScrollArea *>();
+        if (scroll && dialog.screen()->availableGeometry().width() >= 1024
+            && scroll->horizontalScrollBar()->isVisible())
+            sideways << NameOf(scroll) + QStringLiteral(" scrolls sideways: %1 px in a view of %2")
+                                             .arg(scroll->widget()->width())
+                                             .arg(scroll->viewport()->width());
         problems = EveryPage(&dialog, GridProblems);
         dialog.hide();
         return 2;
@@ -637,6 +646,7 @@ void TestWindowsFit::longNamesKeepEveryColumnInView()
     open();
     QCOMPARE(widths.size(), 2);
     QCOMPARE(widths.last(), widths.first());
+    QVERIFY2(sideways.isEmpty(), qPrintable(sideways.join(QLatin1Char('\n'))));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
