@@ -1,11 +1,10 @@
 #include "frame/FormBase.h"
 
-#include <algorithm>
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
-#include <QWindow>
+
+#include "frame/WindowPlacement.h"
 
 TDialogForm::TDialogForm(const QString &instanceName, QWidget *parent) : QDialog(parent)
 {
@@ -47,18 +46,13 @@ void TDialogForm::KeepInWorkArea()
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen || windowState() != Qt::WindowNoState)
         return;
-    const QRect area = screen->availableGeometry();
     // The window stands where its frame's corner is; the frame as far as the window system has
-    // told it yet.
-    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QRect frame(pos(), size().grownBy(margins));
-    QPoint shift(std::min(0, area.right() - frame.right()), std::min(0, area.bottom() - frame.bottom()));
-    shift.rx() = std::max(shift.x(), area.left() - frame.left());
-    shift.ry() = std::max(shift.y(), area.top() - frame.top());
-    if (!shift.isNull())
-        move(pos() + shift);
+    // told it yet (before the first showing, as the main window has it).
+    const QPoint corner = CornerInWorkArea(pos(), size(), WindowFrameMargins(*this),
+                                           screen->availableGeometry());
+    if (corner != pos())
+        MoveFrameTo(*this, corner);
 }
-
 
 namespace {
 QList<QWidget *> &Forms()

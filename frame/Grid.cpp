@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -267,6 +269,24 @@ public:
             && option->palette.color(QPalette::Highlight).lightness() > kFaintestMark)
             option->palette.setColor(QPalette::Highlight,
                                      QApplication::palette(m_grid).color(QPalette::Highlight));
+    }
+
+    // A text cut to its cell's width shows whole as the cell's tool tip.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::ToolTip && index.isValid()
+            && m_grid->CellTextCut(index.column() + 1, index.row() + 1)) {
+            const QString text = m_grid->Cell(index.column() + 1, index.row() + 1);
+            QToolTip::showText(event->globalPos(),
+                               Qt::mightBeRichText(text)
+                                   ? QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped()
+                                         + QStringLiteral("</p>")
+                                   : text,
+                               view, option.rect);
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -1066,6 +1086,56 @@ int TsGrid::CellsRoom() const
     if (verticalHeader()->isVisible())
         room -= verticalHeader()->width();
     return room;
+}
+
+QList<int> NarrowedWidths(const QList<int> &widths, const QList<int> &least, int excess)
+{
+    int spare = 0;
+    for (int i = 0; i < widths.size(); ++i)
+        spare += std::max(0, widths[i] - least.value(i));
+    const int take = std::clamp(excess, 0, spare);
+    QList<int> narrowed = widths;
+    int given = 0;
+    int spareSeen = 0;
+    for (int i = 0; i < widths.size() && take > 0; ++i) {
+        // Rounded so that the columns together give exactly what is taken.
+        spareSeen += std::max(0, widths[i] - least.value(i));
+        const int upTo = int(qint64(take) * spareSeen / spare);
+        narrowed[i] -= upTo - given;
+        given = upTo;
+    }
+    return narrowed;
+}
+
+bool TsGrid::FitColsToRoom(const QHash<int, int> &narrowable)
+{
+    const int excess = ColsWidth() - CellsRoom();
+    if (excess <= 0)
+        return true;
+    QList<int> cols;
+    for (auto it = narrowable.cbegin(); it != narrowable.cend(); ++it)
+        if (it.key() >= 1 && it.key() <= Cols() && ColVisible(it.key()))
+            cols << it.key();
+    std::sort(cols.begin(), cols.end());
+    QList<int> widths, least;
+    int spare = 0;
+    for (int col : cols) {
+        widths << columnWidth(col - 1);
+        least << narrowable.value(col);
+        spare += std::max(0, widths.back() - least.back());
+    }
+    const QList<int> narrowed = NarrowedWidths(widths, least, excess);
+    for (int i = 0; i < cols.size(); ++i)
+        SetColWidth(cols[i], narrowed[i]);
+    return excess <= spare;
+}
+
+bool TsGrid::CellTextCut(int col, int row) const
+{
+    if (!InRange(col, row) || CellControlType(col, row) == ctCheckBox)
+        return false;
+    const QString text = Cell(col, row);
+    return !text.isEmpty() && TextWidth(CellFont(col, row), text) > ColTextRoom(col);
 }
 
 int TsGrid::ColsWidth() const

@@ -26,6 +26,11 @@ class TsGridDelegate;
 // Windows colour numbers are 0x00BBGGRR: red in the low byte.
 QColor ColorFromWin(unsigned int bgr);
 
+// Columns narrowed by `excess` pixels together: each gives in proportion to what it has above its
+// least width (`least`, same order), none below it, and all together exactly the excess or, where
+// they have less above their least widths, that.
+QList<int> NarrowedWidths(const QList<int> &widths, const QList<int> &least, int excess);
+
 // What a column (or one cell) edits with.
 enum TsControlType {
     ctText,     // a line of text, with the column's length limit and mask
@@ -177,6 +182,14 @@ public:
     // The width the grid leaves its cells: less its frame, and less the vertical scroll bar and
     // the row bar where they are shown.
     int CellsRoom() const;
+    // Shares the room the grid leaves its cells among its shown columns, so that none lies out
+    // of view: where their widths together exceed the room, the shown columns of `narrowable`
+    // (column, least width) give up the excess in proportion to what each has above its least
+    // width, none below it. False when even then the columns need more than the room.
+    bool FitColsToRoom(const QHash<int, int> &narrowable);
+    // Whether the cell's text is wider than its column leaves it: the grid shows it cut, and
+    // whole as the cell's tool tip.
+    bool CellTextCut(int col, int row) const;
     void SetColVisible(int col, bool visible);
     bool ColVisible(int col) const { return !isColumnHidden(col - 1); }
     void SetColReadOnly(int col, bool readOnly);

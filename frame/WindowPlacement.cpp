@@ -13,35 +13,45 @@ TWindowPlacement FitToWorkArea(int top, int left, QSize windowSize, const QRect 
                                const QMargins &frame)
 {
     TWindowPlacement p;
-    const QSize outer = windowSize.grownBy(frame);
     p.rect = QRect(QPoint(left, top), windowSize);
-    if (workArea.height() < outer.height()) {
+    if (workArea.height() < windowSize.height() + frame.top() + frame.bottom()) {
         p.rect.setHeight(workArea.height() - frame.top() - frame.bottom());
         p.verticalScroll = true;
     }
-    if (workArea.width() < outer.width()) {
+    if (workArea.width() < windowSize.width()) {
         p.rect.setWidth(workArea.width() - frame.left() - frame.right());
         p.horizontalScroll = true;
     }
     // A place remembered from a larger or a second screen must not lose the window off-screen:
     // wholly outside, it opens at the work area's corner; partly outside, it moves only as far as
-    // the whole window, frame included, needs to lie inside (a cut window at the area's edge), so
-    // that its commands and results can be reached.
+    // it needs to lie inside, so that its commands and results can be reached.
     const QRect frameRect(p.rect.topLeft(), p.rect.size().grownBy(frame));
-    if (!frameRect.intersects(workArea)) {
-        p.rect.moveTopLeft(workArea.topLeft());
-    } else {
-        p.rect.moveLeft(std::max(workArea.left(),
-                                 std::min(left, workArea.left() + workArea.width() - frameRect.width())));
-        p.rect.moveTop(std::max(workArea.top(),
-                                std::min(top, workArea.top() + workArea.height() - frameRect.height())));
-    }
+    p.rect.moveTopLeft(CornerInWorkArea(frameRect.intersects(workArea) ? p.rect.topLeft()
+                                                                        : workArea.topLeft(),
+                                        p.rect.size(), frame, workArea));
     return p;
+}
+
+QPoint CornerInWorkArea(const QPoint &corner, const QSize &windowSize, const QMargins &frame,
+                        const QRect &workArea)
+{
+    const QSize outer = windowSize.grownBy(frame);
+    const int areaRight = workArea.left() + workArea.width();
+    int left = workArea.left();
+    if (outer.width() <= workArea.width())
+        left = std::clamp(corner.x(), workArea.left(), areaRight - outer.width());
+    else if (windowSize.width() <= workArea.width())
+        // The inside fits, its borders do not: the inside stays whole, a border goes past.
+        left = std::clamp(corner.x(), workArea.left() - frame.left(),
+                          areaRight - frame.left() - windowSize.width());
+    // The title bar is never above the work area; the bottom edge stays in it when it can.
+    const int top = std::max(workArea.top(),
+                             std::min(corner.y(), workArea.top() + workArea.height() - outer.height()));
+    return QPoint(left, top);
 }
 
 QMargins WindowFrameMargins(QWidget &window)
 {
-    window.winId(); // the window system's window, which knows its frame
     const QWindow *handle = window.windowHandle();
     const QMargins own = handle ? handle->frameMargins() : QMargins();
     if (!own.isNull() || window.isVisible())
@@ -59,11 +69,21 @@ QRect WorkAreaOf(const QWidget &window)
     return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), window.size());
 }
 
+void MoveFrameTo(QWidget &window, const QPoint &corner)
+{
+    window.move(corner);
+    // The window system is told the frame's corner itself: told the inside's place, a platform
+    // may keep the frame from standing past the screen's edge and push the inside off the
+    // other side.
+    if (window.isWindow() && window.testAttribute(Qt::WA_WState_Created) && window.windowHandle())
+        window.windowHandle()->setFramePosition(corner);
+}
+
 TWindowPlacement PlaceInWorkArea(QWidget &window, const QPoint &topLeft, const QSize &windowSize)
 {
     const TWindowPlacement place = FitToWorkArea(topLeft.y(), topLeft.x(), windowSize,
                                                  WorkAreaOf(window), WindowFrameMargins(window));
-    window.move(place.rect.topLeft());
     window.resize(place.rect.size());
+    MoveFrameTo(window, place.rect.topLeft());
     return place;
 }

@@ -292,12 +292,13 @@ void TMainFrm::changeEvent(QEvent *event)
     if (WindowFrameMargins(*this).isNull())
         return;
     placedInFrame_ = true;
-    // Only a title bar or a bottom edge off the work area calls for it: a window that stands
-    // whole as it is keeps its size (no scroll bars for a border a pixel past the screen's side).
-    const QRect area = WorkAreaOf(*this);
-    const QRect frame = frameGeometry();
-    if (windowState() == Qt::WindowNoState
-        && (frame.top() < area.top() || frame.bottom() > area.bottom()))
+    // Placed as if without a frame, the window may stand with its title bar or bottom off the
+    // work area, or its inside a border's width past the screen's side: placed again with the
+    // frame it has, it keeps where it stands when that is where it belongs.
+    const TWindowPlacement place = FitToWorkArea(placeAsked_.y(), placeAsked_.x(),
+                                                 QSize(kDesignWidth, kDesignHeight),
+                                                 WorkAreaOf(*this), WindowFrameMargins(*this));
+    if (windowState() == Qt::WindowNoState && place.rect != QRect(pos(), size()))
         PlaceInWorkArea(*this, placeAsked_, QSize(kDesignWidth, kDesignHeight));
 }
 

@@ -368,7 +368,8 @@ private:
 
     // Where LoadSettings was asked to put the window. The window system tells the frame (title
     // bar, borders) only once the window is up: until the window was placed knowing its frame,
-    // the first activation places it again where its title bar or bottom stand off the screen.
+    // the first activation places it again where its title bar, bottom or inside stand off the
+    // work area.
     QPoint placeAsked_;
     bool placedInFrame_ = false;
 

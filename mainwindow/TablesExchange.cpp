@@ -73,15 +73,15 @@ void TTablesExchange::SetTablesFormMode(bool Edit)
     QPoint place(9, 100);
     if (mainWindow_)
         place += mainWindow_->frameGeometry().topLeft();
-    // On a narrow screen the window takes the work area's width, frame included, at its left edge.
+    // On a screen narrower than the window, it takes the work area's width, frame included, at
+    // its left edge; a window whose inside fits keeps its width.
     const QRect area = WorkAreaOf(mainWindow_ ? *mainWindow_ : *TablesFrm);
-    const QMargins frame = WindowFrameMargins(*TablesFrm);
-    TablesFrm->FitToWidth(area.width() - frame.left() - frame.right());
-    if (area.width() < TablesFrm->width() + frame.left() + frame.right()
-        || place.x() + TablesFrm->width() + frame.left() + frame.right() > area.right() + 1)
-        place.setX(std::max(area.left(), area.right() + 1 - TablesFrm->width() - frame.left()
-                                             - frame.right()));
-    TablesFrm->move(place);
+    TablesFrm->FitToWidth(TablesFrm->DesignWidth());
+    const TWindowPlacement fit =
+        FitToWorkArea(place.y(), place.x(), TablesFrm->size(), area, WindowFrameMargins(*TablesFrm));
+    TablesFrm->FitToWidth(fit.rect.width());
+    TablesFrm->move(CornerInWorkArea(fit.rect.topLeft(), TablesFrm->size(),
+                                     WindowFrameMargins(*TablesFrm), area));
 
     for (TTablePage page : {tpLevels, tpWater, tpMicro}) {
         const QString prefix = page == tpLevels ? QStringLiteral("tl_")

@@ -31,8 +31,11 @@
 using namespace Hoz;
 
 namespace {
-// The designed widths of the composition page's columns: the unit, the elements.
+// The designed widths of the composition page's columns (the unit, the elements) and of the
+// characteristics (the mass of a millimole, the others).
 constexpr int kEdinColWidth = 60;
+constexpr int kMassaColWidth = 243;
+constexpr int kCharacteristicColWidth = 140;
 int ElementColWidth(int col)
 {
     return col == colHco3 ? 44 : 43;
@@ -139,9 +142,10 @@ void THozFrm::BuildFertilizerGroup()
     // The columns before the elements'; the elements' are headed by their symbols.
     const Heading headings[colEdin] = {
         {"ID", 45}, {" Краткое название", 118}, {"Полное название", 243},
-        {"Mасса 1 ммоль удобрения в мг (если состав задан в ммолях)", 243},
-        {"     Концентрация       (1 - 100%)", 140}, {"       Плотность             (кг / 1 л)", 140},
-        {"              ЕС                   (мСм / см)", 140},
+        {"Mасса 1 ммоль удобрения в мг (если состав задан в ммолях)", kMassaColWidth},
+        {"     Концентрация       (1 - 100%)", kCharacteristicColWidth},
+        {"       Плотность             (кг / 1 л)", kCharacteristicColWidth},
+        {"              ЕС                   (мСм / см)", kCharacteristicColWidth},
         {"      Приоритет      (1-10 баллов)", 140}, {"           Цена             (руб за 1 кг/л)", 140},
         {"    Распределять      в Бак    ", 140}, {" Ед. изм-ия", kEdinColWidth}};
     const QColor navy(0, 0, 128);
@@ -277,26 +281,37 @@ void THozFrm::LoadFertSet()
 void THozFrm::FitFertColumns()
 {
     using namespace Fert;
-    // The short name shows whole in the font at hand, whatever the page.
-    fert_Grid->SetColWidth(colName, std::max({fert_Grid->ColWidthForName(colName, Sql::kNameWidth),
-                                              fert_Grid->ColWidthForHeading(colName),
-                                              fert_Grid->ColWidthForContent(colName)}));
-    int others = fert_Grid->columnWidth(colName - 1);
+    // The short name as wide as a name of the longest length stored, in the font at hand.
+    // (The widths are counted as set: a column of another page shows none.)
+    int others = std::max(fert_Grid->ColWidthForName(colName, Sql::kNameWidth),
+                          fert_Grid->ColWidthForHeading(colName));
+    fert_Grid->SetColWidth(colName, others);
     for (int c = colPriority; c <= colBak; ++c) {
-        fert_Grid->SetColWidth(c, std::max(fert_Grid->ColWidthForHeading(c), fert_Grid->ColWidthForContent(c)));
-        others += fert_Grid->columnWidth(c - 1);
+        const int width = std::max(fert_Grid->ColWidthForHeading(c), fert_Grid->ColWidthForContent(c));
+        fert_Grid->SetColWidth(c, width);
+        others += width;
     }
-    // A full name longer than the room left makes the page scroll sideways.
-    fert_Grid->SetColWidth(colInfo, std::max({fert_Grid->CellsRoom() - others,
-                                              fert_Grid->ColWidthForHeading(colInfo),
-                                              fert_Grid->ColWidthForContent(colInfo)}));
+    // The full name takes the room left on its page.
+    fert_Grid->SetColWidth(colInfo, std::max(fert_Grid->CellsRoom() - others,
+                                             fert_Grid->ColWidthForHeading(colInfo)));
     // The composition page's columns as designed, wider where the font drawn needs it for a
     // heading (an element's symbol is one word).
     for (int c = colEdin; c <= colLastMicro; ++c)
         fert_Grid->SetColWidth(c, std::max(c == colEdin ? kEdinColWidth : ElementColWidth(c),
                                            fert_Grid->ColWidthForHeading(c)));
-    // The characteristics keep their widths; a heading that needs more lines there than the
-    // heading row was designed for makes the row taller.
+    for (int c = colMassa; c <= colSiemens; ++c)
+        fert_Grid->SetColWidth(c, c == colMassa ? kMassaColWidth : kCharacteristicColWidth);
+    // Every column of the page shown stays in view: where the page's columns need more than the
+    // grid's width, they give up what they have beyond their headings (and the values they show;
+    // a name shows cut then, whole in its tool tip).
+    QHash<int, int> least;
+    for (int c = colName; c <= colLastMicro; ++c)
+        if (fert_Grid->ColVisible(c))
+            least.insert(c, c == colName || c == colInfo
+                                ? fert_Grid->ColWidthForHeading(c)
+                                : std::max(fert_Grid->ColWidthForHeading(c), fert_Grid->ColWidthForContent(c)));
+    fert_Grid->FitColsToRoom(least);
+    // A heading that needs more lines than the heading row was designed for makes the row taller.
     fert_Grid->FitHeadingHeight();
 }
 
@@ -321,6 +336,7 @@ void THozFrm::ShowFertPage(int Page)
             visible = Page == 3;
         fert_Grid->SetColVisible(c, visible);
     }
+    FitFertColumns(); // the columns of this page share the grid's width
 }
 
 void THozFrm::fert_GridStartCellEdit(int col, int row)
@@ -344,8 +360,8 @@ void THozFrm::fert_GridEndCellEdit(int col, int row)
     if (cleaned != typed)
         fert_Grid->SetCell(col, row, cleaned);
     fert_Grid->SetRowBarMark(row, QString());
-    if (col == colInfo)
-        FitFertColumns(); // a longer full name shows whole
+    if (col == colInfo || (col >= colPriority && col <= colBak))
+        FitFertColumns(); // a longer value shows whole, the full name takes what is left
     if (Fert::SameValue(cleaned, EditStartText)) {
         SetFertCommitEnabled(EditStartCommitEnabled);
         return;

@@ -28,6 +28,13 @@ using namespace Hoz;
 
 THozFrm *HozFrm = nullptr;
 
+namespace {
+// The panel's designed width: the window's design width less the scroll area's vertical bar; the
+// groups keep a margin at its right.
+constexpr int kPanelWidth = 1010;
+constexpr int kPanelRight = 7;
+} // namespace
+
 std::function<void(bool, bool, bool)> THozFrm::ReloadMainLists;
 
 TLook Hoz::CommandLook()
@@ -57,7 +64,7 @@ THozFrm::THozFrm() : TDialogForm(QStringLiteral("HozFrm"))
     scroll->setFocusPolicy(Qt::NoFocus);
     HozPanel = new QWidget;
     HozPanel->setObjectName(QStringLiteral("HozPanel"));
-    HozPanel->setMinimumSize(1010, 705);
+    HozPanel->setMinimumSize(kPanelWidth, 705);
     scroll->setWidget(HozPanel);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -65,6 +72,7 @@ THozFrm::THozFrm() : TDialogForm(QStringLiteral("HozFrm"))
     BuildOrganisationGroup();
     BuildCultureGroup();
     BuildFertilizerGroup();
+    ShowFertPage(1); // the page each showing starts on, whose columns share the grid's width
     // Laid out for the built-in texts; again for the language in use each time it is shown.
     FitToTexts();
 }
@@ -146,9 +154,8 @@ int GridOverhead(const TsGrid &grid)
 void THozFrm::FitToTexts()
 {
     // The groups keep their heights and rows; their widths follow from the captions of the
-    // language in use and the names shown. Buttons one width, as wide as the widest caption; each
-    // grid right of its buttons; name columns hold a name of the longest length stored, their
-    // heading and what they show.
+    // language in use. Buttons one width, as wide as the widest caption; each grid right of its
+    // buttons; name columns hold a name of the longest length stored and their heading.
     constexpr int kLeft = 13;      // the buttons' left inside a group
     constexpr int kGap = 12;       // between the buttons and a grid
     constexpr int kRight = 14;     // right of a grid inside its group
@@ -163,20 +170,34 @@ void THozFrm::FitToTexts()
         b->resize(button, b->height());
     const int gridX = kLeft + button + kGap;
 
-    // Room for all three name columns, also while the greenhouses and cultures are hidden.
+    // Room for all three name columns, also while the greenhouses and cultures are hidden: a
+    // name of the longest length stored in the font's usual letters and the heading. A name of
+    // wider letters shows cut, whole in its tool tip, rather than widening the window past the
+    // screen.
+    QList<int> widths, headings;
+    for (int c = 1; c <= 3; ++c) {
+        headings << hoz_Grid->ColWidthForHeading(c);
+        widths << std::max(hoz_Grid->ColWidthForName(c, Sql::kNameWidth), headings.back());
+    }
+    cult_Grid->SetColWidth(1, cult_Grid->ColWidthForName(1, Sql::kNameWidth));
+    // Both groups side by side within the panel's designed width, so that the window needs no
+    // sideways scrolling on a screen of its width: where a wide font or long captions want more,
+    // the three name columns give it up, down to their headings (a name shows cut then, whole in
+    // its tool tip).
+    const int cultGroup = gridX + cult_Grid->ColsWidth() + GridOverhead(*cult_Grid) + kRight;
+    const int upper = gb1_hoz->x() + gridX + GridOverhead(*hoz_Grid) + kRight + kGroupGap + cultGroup
+                      + kPanelRight;
+    widths = NarrowedWidths(widths, headings,
+                            upper + widths[0] + widths[1] + widths[2] - kPanelWidth);
     int names = 0;
     for (int c = 1; c <= 3; ++c) {
         // (A hidden column tells its width as 0: the width set is counted.)
-        const int width = std::max({hoz_Grid->ColWidthForName(c, Sql::kNameWidth),
-                                    hoz_Grid->ColWidthForHeading(c), hoz_Grid->ColWidthForContent(c)});
-        hoz_Grid->SetColWidth(c, width);
-        names += width;
+        hoz_Grid->SetColWidth(c, widths[c - 1]);
+        names += widths[c - 1];
     }
     hoz_Grid->setGeometry(gridX, hoz_Grid->y(), names + GridOverhead(*hoz_Grid), hoz_Grid->height());
     gb1_hoz->resize(hoz_Grid->geometry().right() + 1 + kRight, gb1_hoz->height());
 
-    cult_Grid->SetColWidth(1, std::max(cult_Grid->ColWidthForName(1, Sql::kNameWidth),
-                                       cult_Grid->ColWidthForContent(1)));
     cult_Grid->setGeometry(gridX, cult_Grid->y(), cult_Grid->ColsWidth() + GridOverhead(*cult_Grid),
                            cult_Grid->height());
     cult_image->move(kLeft + (button - cult_image->width()) / 2, cult_image->y());
@@ -205,7 +226,7 @@ void THozFrm::FitToTexts()
     ButHelp->move(fertX + 23, ButHelp->y());
     FitFertColumns();
 
-    HozPanel->setMinimumSize(std::max(1010, gb3_fert->geometry().right() + 1 + 7), 705);
+    HozPanel->setMinimumSize(std::max(kPanelWidth, gb3_fert->geometry().right() + 1 + kPanelRight), 705);
 }
 
 void THozFrm::ShowOverMainWindow()

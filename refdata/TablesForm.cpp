@@ -253,13 +253,15 @@ void TTablesFrm::FitToWidth(int available)
     for (QWidget *page : {TabLevels, TabAnalys, TabMicro})
         page->setMinimumHeight(pageHeight);
     const int control = PageControl->minimumSizeHint().height();
-    // The name columns as wide as a name, before the design width is taken from the columns.
-    for (TsGrid *g : {tl_Grid, ta_Grid, tm_Grid})
-        g->SetColWidthForName(3, Sql::kLongNameWidth);
+    // The columns as designed (the names as wide as a name), before the design width is taken
+    // from them.
+    for (TTablePage p : {tpLevels, tpWater, tpMicro})
+        for (int c = 2; c <= designWidths_[p].size(); ++c)
+            PageGrid(p)->SetColWidth(c, designWidths_[p].at(c - 1));
     setFixedSize(std::min(available, DesignWidth()), control + 2 * kPageMargin);
     const int page = width() - 2 * kPageMargin;
     PageControl->resize(page, control);
-    // The grids give up what the window lacks and scroll sideways; the buttons stay in view.
+    // The grids give up what the window lacks; the buttons stay in view.
     const int grid = page - PageWidthFor(0);
     for (TTablePage p : {tpLevels, tpWater, tpMicro}) {
         TsGrid *g = PageGrid(p);
@@ -268,6 +270,22 @@ void TTablesFrm::FitToWidth(int available)
         // that no heading band runs on past the last column.
         const int name = g->columnWidth(2);
         g->SetColWidth(3, std::max(name, g->CellsRoom() - (g->ColsWidth() - name)));
+        // A window narrower than that takes the room from the names (the culture's and the
+        // level's or analysis's, down to their headings), so that every column stays in view: a
+        // name cut shows whole in its tool tip.
+        QHash<int, int> names;
+        for (int c : {2, 3})
+            if (g->ColControlType(c) == ctText || g->ColControlType(c) == ctCombo)
+                names.insert(c, g->ColWidthForHeading(c));
+        if (!g->FitColsToRoom(names)) {
+            // Narrower still, the values' columns give up what they have beyond their heading
+            // and a value of six characters (a longer one shows cut, whole in its tool tip).
+            QHash<int, int> values;
+            const int value = g->ColWidthForText(g->font(), QStringLiteral("000,00"));
+            for (int c = 4; c <= g->Cols(); ++c)
+                values.insert(c, std::max(value, g->ColWidthForHeading(c)));
+            g->FitColsToRoom(values);
+        }
         StatusLabel(p)->setGeometry(kGridLeft, kGridLeft + kGridHeight - 2, grid, status);
         const int x = kGridLeft + grid + kGap;
         const PageButtons b = Buttons(p);
@@ -354,6 +372,8 @@ void TTablesFrm::BuildPage(TTablePage page)
     if (page != tpWater)
         grid->SetColWidthForName(2, Sql::kNameWidth);
     grid->SetColWidthForName(3, Sql::kLongNameWidth);
+    for (int c = 1; c <= columns.size(); ++c)
+        designWidths_[page] << grid->columnWidth(c - 1);
     grid->SetColVisible(1, false);
     grid->SetColReadOnly(1, true);
     if (page == tpLevels)

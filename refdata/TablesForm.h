@@ -155,6 +155,8 @@ private:
     TDataSet *cultures_ = nullptr;
     QStringList fieldNames_[3]; // the table's columns by position, learnt at the first edit
     int buttonWidth_ = 0;
+    // The widths of each page's columns as designed, which a narrow window takes from.
+    QList<int> designWidths_[3];
     // Each loaded row's version, by its row: a row keeps its number until the page is read again,
     // and rows added after the loading are not stored yet.
     QStringList versions_[3];

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libqt6sql6-ibase
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-  fonts-dejavu-core fonts-liberation2 xvfb qt6-translations-l10n
+  fonts-dejavu-core fonts-liberation2 xvfb openbox libxcb1-dev qt6-translations-l10n
   libxlsxwriter-dev libquazip1-qt6-dev qt6-pdf-dev
   libreoffice-calc-nogui poppler-utils
   libglpk-dev

@@ -17,8 +17,10 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "app/Startup.h"
+#include "frame/Database.h"
 #include "frame/Grid.h"
 #include "frame/Langs.h"
 #include "frame/MessageForm.h"
@@ -46,6 +48,8 @@ private slots:
     void commandsCanBeReached();
     void textsShowWhole_data();
     void textsShowWhole();
+    void longNamesKeepEveryColumnInView_data();
+    void longNamesKeepEveryColumnInView();
 
 private:
     // Opens `window` in `language` from the main window as the grower would and returns what
@@ -62,6 +66,14 @@ QString NameOf(const QWidget *w)
         return name;
     return QLatin1String(w->metaObject()->className()) + QLatin1Char('/')
            + (w->parentWidget() ? NameOf(w->parentWidget()) : QString());
+}
+
+// The window as the grower sees it once the event loop has run: a window or grid laid out anew
+// shows or hides its scroll bars a turn of the loop later.
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
 }
 
 // The area `rect` (in `from`'s coordinates) can be seen whole: inside every widget it lies in,
@@ -107,10 +119,18 @@ QString Unreachable(const QWidget *from, QRect rect, const QRect &workArea)
 // Every enabled button of the window: reachable whole, its caption whole.
 QStringList Problems(QWidget *window)
 {
-    QApplication::processEvents();
+    Settle();
     const QRect workArea = window->screen()->availableGeometry();
     QStringList problems;
-    if (!workArea.contains(window->frameGeometry()))
+    // The window with its title bar and bottom edge on the screen; its side borders too, unless
+    // the window with them is wider than the work area (its inside as wide as the area): they
+    // then stand past the screen's edges, rather than the window being cut for them.
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    const QRect shown = frame.width() <= workArea.width()
+                            ? frame
+                            : QRect(QPoint(inside.left(), frame.top()), QPoint(inside.right(), frame.bottom()));
+    if (!workArea.contains(shown))
         problems << NameOf(window) + QStringLiteral(" lies outside the work area (%1,%2 %3x%4)")
                                          .arg(window->frameGeometry().x())
                                          .arg(window->frameGeometry().y())
@@ -313,6 +333,26 @@ QStringList CutCombo(const QComboBox *combo)
     return {NameOf(combo) + QStringLiteral(" cuts \"") + combo->currentText() + QLatin1Char('"')};
 }
 
+bool IsNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[\\d\\s.,]+([eE][-+]?\\d+)?\\s*%?$"));
+    return number.match(text).hasMatch();
+}
+
+// The grower can read the cell's whole text in its tool tip.
+bool WholeInToolTip(const TsGrid *grid, int col, int row)
+{
+    auto *view = const_cast<TsGrid *>(grid);
+    const QModelIndex index = view->model()->index(row - 1, col - 1);
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
+    const bool whole = QToolTip::isVisible() && QToolTip::text() == grid->Cell(col, row);
+    QToolTip::hideText();
+    return whole;
+}
+
 QStringList CutGridTexts(const TsGrid *grid)
 {
     QStringList cut;
@@ -347,13 +387,15 @@ QStringList CutGridTexts(const TsGrid *grid)
             if (text.isEmpty() || grid->CellControlType(c, r) == ctCheckBox)
                 continue;
             const qreal need = QFontMetricsF(grid->CellFont(c, r)).horizontalAdvance(text);
-            if (need > room + 0.01)
+            // A name too long for its column may show cut, whole in the cell's tool tip; a
+            // number always shows whole.
+            if (need > room + 0.01 && (IsNumber(text) || !WholeInToolTip(grid, c, r)))
                 cut << NameOf(grid) + QStringLiteral(" cuts the cell (%1, %2) \"").arg(c).arg(r) + text
                            + QStringLiteral("\" (needs %1, has %2)").arg(need, 0, 'f', 1).arg(room);
         }
     }
-    // Without a sideways scroll bar every column must be in view.
-    if (grid->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && columns > grid->viewport()->width())
+    // Every column in view: no grid scrolls sideways.
+    if (grid->horizontalScrollBar()->isVisible() || columns > grid->viewport()->width())
         cut << NameOf(grid) + QStringLiteral(" shows %1 of its %2 px of columns")
                                   .arg(grid->viewport()->width())
                                   .arg(columns);
@@ -363,7 +405,7 @@ QStringList CutGridTexts(const TsGrid *grid)
 // Every text the window shows now, drawn whole.
 QStringList CutTexts(QWidget *window)
 {
-    QApplication::processEvents();
+    Settle();
     QStringList cut;
     const auto widgets = window->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
@@ -479,6 +521,133 @@ void TestWindowsFit::textsShowWhole_data()
 void TestWindowsFit::textsShowWhole()
 {
     CheckWindow(PageCutTexts);
+}
+
+namespace {
+
+// Names as long as the database takes them, in the widest letters: twenty for a department, a
+// greenhouse, a culture and a fertilizer's short name, forty for a full name, a level and an
+// analysis.
+const QString kWide20 = QString(20, QLatin1Char('W'));
+const QString kWide40 = QString(40, QLatin1Char('W'));
+
+void StoreWideNames()
+{
+    const QStringList statements = {
+        "insert into t_ceh (name_ceh) values ('%1')",
+        "insert into t_teplic (id_ceh, name_teplic) select id_ceh, '%1' from t_ceh where name_ceh = '%1'",
+        "insert into t_culture (name_culture) values ('%1')",
+        "insert into t_tepl_cult (id_teplic, id_culture) select t.id_teplic, c.id_culture"
+        " from t_teplic t, t_culture c where t.name_teplic = '%1' and c.name_culture = '%1'",
+        "insert into t_fert (name_fert, info, massa, percent, plotnost, siemens, priority, price, bak,"
+        " edin, no3, k, mo) values ('%1', '%2', 101.1, 100, 1.5, 0.8, 5, 1200, 0, 2, 1, 1, 0.5)",
+        "insert into t_level (id_culture, name_level, no3, k) select id_culture, '%2', 16, 9"
+        " from t_culture where name_culture = '%1'",
+        "insert into t_micro (id_culture, name_micro, fe, mo) select id_culture, '%2', 15, 0.5"
+        " from t_culture where name_culture = '%1'",
+        "insert into t_water (date_water, name_water, ec_water, ca) values ('2024-03-01', '%2', 0.4, 1.5)"};
+    for (const QString &statement : statements) {
+        TQuery query(MainFrm->TransactionRw);
+        query.SQL = QStringList{statement.arg(kWide20, kWide40)};
+        MainFrm->ExecQuery(query);
+    }
+}
+
+int RowOf(const TsGrid *grid, int col, const QString &text)
+{
+    for (int r = 1; r <= grid->Rows(); ++r)
+        if (grid->Cell(col, r) == text)
+            return r;
+    return 0;
+}
+
+// What the grids of the window show cut or out of view, page by page.
+QStringList GridProblems(QWidget *window)
+{
+    Settle();
+    QStringList problems;
+    const auto grids = window->findChildren<TsGrid *>();
+    for (TsGrid *grid : grids)
+        if (grid->window() == window && grid->isVisibleTo(window))
+            problems << CutGridTexts(grid);
+    return problems;
+}
+
+// The width the window's content asks: its scrolled panel's, or the window's own.
+int ContentWidth(QWidget &window)
+{
+    auto *scroll = window.findChild<QScrollArea *>();
+    return scroll ? scroll->widget()->minimumWidth() : window.width();
+}
+
+} // namespace
+
+void TestWindowsFit::longNamesKeepEveryColumnInView_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("window");
+    for (const char *language : {"Russian.lng", "English.lng"})
+        for (const char *window : {"HozFrm", "TablesFrm"})
+            QTest::addRow("%s %s", language, window) << language << window;
+}
+
+// Names of the longest length in wide letters neither widen a window nor push a column out of
+// view: every column of every grid and page stays in view, a name cut shows whole in its tool tip,
+// and a screen of the window's design width shows the whole window without sideways scrolling.
+void TestWindowsFit::longNamesKeepEveryColumnInView()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, window);
+    TempProgramFolder folder;
+    InstallShippedLanguages(folder.path(), language);
+    ModalAnswers answers;
+    CreateForms();
+    QVERIFY(LoadLanguage());
+    MainFrm->InitProgram();
+    MainFrm->show();
+    QVERIFY(MainFrm->DatabaseConnected());
+
+    QList<int> widths;
+    QStringList problems;
+    QStringList sideways;
+    answers.respond = [&](QDialog &dialog) {
+        if (dialog.objectName() != window)
+            return 1;
+        dialog.show();
+        Settle();
+        if (auto *hoz = qobject_cast<THozFrm *>(&dialog)) {
+            // The department's greenhouses and the greenhouse's cultures shown.
+            if (const int department = RowOf(hoz->hoz_Grid, 1, kWide20)) {
+                hoz->OnCellClicked(1, department);
+                if (const int greenhouse = RowOf(hoz->hoz_Grid, 2, kWide20))
+                    hoz->OnCellClicked(2, greenhouse);
+            }
+        }
+        widths << ContentWidth(dialog);
+        // On a screen of the window's design width (1024) the window needs no sideways scrolling.
+        auto *scroll = dialog.findChild<QScrollArea *>();
+        if (scroll && dialog.screen()->availableGeometry().width() >= 1024
+            && scroll->horizontalScrollBar()->isVisible())
+            sideways << NameOf(scroll) + QStringLiteral(" scrolls sideways: %1 px in a view of %2")
+                                             .arg(scroll->widget()->width())
+                                             .arg(scroll->viewport()->width());
+        problems = EveryPage(&dialog, GridProblems);
+        dialog.hide();
+        return 2;
+    };
+    const auto open = [&] {
+        if (window == QLatin1String("HozFrm"))
+            MainFrm->OnClickMenuHoz();
+        else
+            MainFrm->OnClickMenuTables();
+    };
+    open();
+    StoreWideNames();
+    open();
+    QCOMPARE(widths.size(), 2);
+    QCOMPARE(widths.last(), widths.first());
+    QVERIFY2(sideways.isEmpty(), qPrintable(sideways.join(QLatin1Char('\n'))));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestWindowsFit)

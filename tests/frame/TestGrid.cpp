@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QTextLayout>
 
@@ -153,6 +154,10 @@ private slots:
     void headingRowGrowsForWhatItsFontNeeds();
     void frameShowsAtEveryScale_data();
     void frameShowsAtEveryScale();
+    void columnsShareTheGridsWidth_data();
+    void columnsShareTheGridsWidth();
+    void cutTextShowsWholeInItsToolTip_data();
+    void cutTextShowsWholeInItsToolTip();
 };
 
 void TestGrid::windowsColours_data()
@@ -1200,6 +1205,87 @@ void TestGrid::frameShowsAtEveryScale()
     const int topLine = darkest(QPoint(int((left + 60) * scale), int(11 * scale) - 2), QPoint(0, 1), 5);
     QVERIFY2(leftLine < 230 && topLine < 230,
              qPrintable(QStringLiteral("left line %1, top line %2").arg(leftLine).arg(topLine)));
+}
+
+void TestGrid::columnsShareTheGridsWidth_data()
+{
+    QTest::addColumn<QList<int>>("widths");  // columns 1 to 4 as set; 0: hidden
+    QTest::addColumn<QList<int>>("narrowable"); // column, least width, column, least width, ...
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("room enough: nothing changes") << QList<int>{60, 100, 80, 60} << QList<int>{2, 50} << true;
+    QTest::newRow("one name gives the excess") << QList<int>{60, 300, 80, 60} << QList<int>{2, 50} << true;
+    QTest::newRow("two give in proportion") << QList<int>{120, 300, 80, 60} << QList<int>{1, 20, 2, 50} << true;
+    QTest::newRow("not below the least width") << QList<int>{60, 300, 80, 60} << QList<int>{2, 290} << false;
+    QTest::newRow("a hidden column neither counts nor gives")
+        << QList<int>{0, 300, 80, 60} << QList<int>{1, 20, 2, 50} << true;
+}
+
+void TestGrid::columnsShareTheGridsWidth()
+{
+    QFETCH(QList<int>, widths);
+    QFETCH(QList<int>, narrowable);
+    QFETCH(bool, fits);
+    GridFixture f;
+    TsGrid &g = f.grid;
+    for (int c = 1; c <= 4; ++c) {
+        g.SetColWidth(c, widths[c - 1] > 0 ? widths[c - 1] : 70);
+        g.SetColVisible(c, widths[c - 1] > 0);
+    }
+    QHash<int, int> least;
+    for (int i = 0; i + 1 < narrowable.size(); i += 2)
+        least.insert(narrowable[i], narrowable[i + 1]);
+    const int room = g.CellsRoom();
+    const int before = g.ColsWidth();
+    int spare = 0; // what the shown columns named have beyond their least widths
+    for (auto it = least.cbegin(); it != least.cend(); ++it)
+        if (widths[it.key() - 1] > 0)
+            spare += widths[it.key() - 1] - it.value();
+    QCOMPARE(g.FitColsToRoom(least), fits);
+    // Every column in view where they have that much to give; else each at its least.
+    QCOMPARE(g.ColsWidth(), before <= room ? before : std::max(room, before - spare));
+    int given[5] = {};
+    for (int c = 1; c <= 4; ++c) {
+        if (widths[c - 1] == 0)
+            continue;
+        given[c] = widths[c - 1] - g.columnWidth(c - 1);
+        if (!least.contains(c))
+            QCOMPARE(given[c], 0); // only the columns named give
+        else
+            QVERIFY(g.columnWidth(c - 1) >= least.value(c));
+    }
+    // Each in proportion to what it had beyond its least width, to a pixel.
+    if (widths[0] > 0 && least.contains(1) && least.contains(2)) {
+        const int spare1 = widths[0] - least.value(1);
+        const int spare2 = widths[1] - least.value(2);
+        QVERIFY(qAbs(given[1] * spare2 - given[2] * spare1) <= spare1 + spare2);
+    }
+}
+
+void TestGrid::cutTextShowsWholeInItsToolTip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("tip");
+    QTest::newRow("a name that fits") << "Томат" << false;
+    QTest::newRow("a name cut") << "Кальциевая селитра Б, гранулированная" << true;
+    QTest::newRow("wide letters") << QString(20, QLatin1Char('W')) << true;
+}
+
+void TestGrid::cutTextShowsWholeInItsToolTip()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, tip);
+    GridFixture f;
+    TsGrid &g = f.grid;
+    g.SetColWidth(2, g.ColWidthForName(2, 8));
+    g.SetCell(2, 1, text);
+    QCOMPARE(g.CellTextCut(2, 1), tip);
+    const QPoint at = g.visualRect(g.model()->index(0, 1)).center();
+    QHelpEvent help(QEvent::ToolTip, at, g.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(g.viewport(), &help);
+    QCOMPARE(QToolTip::isVisible(), tip);
+    if (tip)
+        QCOMPARE(QToolTip::text(), text);
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestGrid)

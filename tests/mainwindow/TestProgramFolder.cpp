@@ -77,10 +77,22 @@ void TestProgramFolder::fitToWorkArea_data()
     QTest::newRow("remembered on a second screen") << QPoint(2500, 100) << QRect(0, 0, 1920, 1050)
                                                    << QMargins() << QRect(0, 0, 1024, 740) << false
                                                    << false;
-    // 1024 x 768 less a panel of 30: the title bar and borders must fit as well.
+    // 1024 x 768 less a panel of 30: the title bar and bottom edge must fit as well; the inside
+    // has the screen's width, so the side borders stand past its edges rather than cut it.
     QTest::newRow("frame on a screen of the design width")
         << QPoint(0, 0) << QRect(0, 0, 1024, 738) << QMargins(4, 24, 4, 4)
-        << QRect(0, 0, 1016, 710) << true << true;
+        << QRect(-4, 0, 1024, 710) << true << false;
+    // 1024 x 768 without a panel: the window stands whole but for its side borders.
+    QTest::newRow("frame on a screen of the design size")
+        << QPoint(0, 0) << QRect(0, 0, 1024, 768) << QMargins(1, 20, 1, 5)
+        << QRect(-1, 0, 1024, 740) << false << false;
+    QTest::newRow("1280x1024 place on 1024x768, frame")
+        << QPoint(256, 284) << QRect(0, 0, 1024, 768) << QMargins(1, 20, 1, 5)
+        << QRect(-1, 3, 1024, 740) << false << false;
+    // Cut to a narrower screen, the window keeps its borders in view.
+    QTest::newRow("frame on a narrow screen") << QPoint(40, 30) << QRect(0, 0, 800, 1050)
+                                              << QMargins(4, 24, 4, 4) << QRect(0, 30, 792, 740)
+                                              << false << true;
     QTest::newRow("frame on a large screen") << QPoint(40, 30) << QRect(0, 0, 1920, 1050)
                                              << QMargins(4, 24, 4, 4) << QRect(40, 30, 1024, 740)
                                              << false << false;

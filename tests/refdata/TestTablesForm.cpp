@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -928,8 +929,9 @@ void TestTablesForm::pagesFillTheWindow_data()
 }
 
 // The window ends a margin under its page control, the page control holds each page's grid,
-// buttons and status line, and a grid's columns take its whole width (no heading band past the
-// last column) or, in a window narrower than designed, more than it, to scroll.
+// buttons and status line, and a grid's columns take its whole width: no heading band past the
+// last column, and, in a window narrower than designed, no column out of view (the names give up
+// the room).
 void TestTablesForm::pagesFillTheWindow()
 {
     QFETCH(int, narrower);
@@ -946,10 +948,8 @@ void TestTablesForm::pagesFillTheWindow()
             if (w->isVisibleTo(page))
                 QVERIFY2(page->rect().contains(w->geometry()), qPrintable(w->objectName()));
         auto *grid = page->findChild<TsGrid *>();
-        if (narrower == 0)
-            QCOMPARE(grid->ColsWidth(), grid->CellsRoom());
-        else
-            QVERIFY(grid->ColsWidth() > grid->CellsRoom());
+        QCOMPARE(grid->ColsWidth(), grid->CellsRoom());
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
     }
 }
 

@@ -1,0 +1,265 @@
+// Where the windows stand under a real window manager (openbox on a virtual X server of the
+// test's own), which tells a window its frame only once the window is up: the main window opens
+// where the grower left it, start after start; on a screen of the design width (1024 x 768) the
+// windows open whole, without scroll bars, their title bars on the screen.
+//
+// The test runs on a 1024 x 768 display it starts itself, before its QApplication; the program
+// started as a process runs on a second one of 1280 x 1024.
+
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWindow>
+
+#include "app/Startup.h"
+#include "frame/Grid.h"
+#include "frame/Langs.h"
+#include "mainwindow/MainForm.h"
+#include "refdata/TablesForm.h"
+#include "platform/ProfileFile.h"
+#include "tests/support/LanguageFolder.h"
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/Processes.h"
+#include "tests/support/TempProgramFolder.h"
+#include "tests/support/XDisplay.h"
+
+class TestWindowPlaces : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void mainWindowOpensWhereItWasLeft_data();
+    void mainWindowOpensWhereItWasLeft();
+    void windowsOpenWholeOnTheDesignWidth_data();
+    void windowsOpenWholeOnTheDesignWidth();
+
+private:
+    std::unique_ptr<XDisplay> largeDisplay_;
+};
+
+namespace {
+
+const QString kMainForm = QStringLiteral("MainForm");
+
+void Remember(const TempProgramFolder &folder, const QPoint &place)
+{
+    ProfileFile ini(folder.configFile());
+    ini.WriteInteger(kMainForm, QStringLiteral("Left"), place.x());
+    ini.WriteInteger(kMainForm, QStringLiteral("Top"), place.y());
+    ini.UpdateFile();
+}
+
+QPoint Remembered(const TempProgramFolder &folder)
+{
+    const ProfileFile ini(folder.configFile());
+    return QPoint(ini.ReadInteger(kMainForm, QStringLiteral("Left"), -12345),
+                  ini.ReadInteger(kMainForm, QStringLiteral("Top"), -12345));
+}
+
+// The window has been told its frame and has stood still for a while (a window placed again
+// once its frame is known moves once more).
+bool Settled(QWidget &window)
+{
+    QRect last;
+    QElapsedTimer still;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        QTest::qWait(50);
+        const QWindow *handle = window.windowHandle();
+        if (!handle || handle->frameMargins().isNull()) {
+            still.invalidate();
+            continue;
+        }
+        if (window.frameGeometry() != last || !still.isValid()) {
+            last = window.frameGeometry();
+            still.start();
+        } else if (still.elapsed() > 500) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What keeps `window`, `designWidth` wide inside, from standing whole on the screen: an inside
+// narrower than its design where the screen has the room (cut to the screen, its borders in
+// view, where not), a part of the inside or of the title bar off the work area, a scroll bar of
+// the window or a grid scrolling sideways.
+QStringList Unfit(QWidget &window, int designWidth)
+{
+    const QRect area = window.screen()->availableGeometry();
+    const QMargins frame = window.windowHandle()->frameMargins();
+    const QRect inside = window.geometry();
+    QStringList problems;
+    const auto where = [&] {
+        return QStringLiteral(" (inside %1,%2 %3x%4, frame %5,%6,%7,%8)")
+            .arg(inside.x()).arg(inside.y()).arg(inside.width()).arg(inside.height())
+            .arg(frame.left()).arg(frame.top()).arg(frame.right()).arg(frame.bottom());
+    };
+    const int width = designWidth <= area.width() ? designWidth
+                                                  : area.width() - frame.left() - frame.right();
+    if (inside.width() < width)
+        problems << QStringLiteral("narrower than the %1 it needs").arg(width) + where();
+    if (!area.contains(inside))
+        problems << QStringLiteral("the inside stands off the work area") + where();
+    const QRect titleBar(inside.left(), inside.top() - frame.top(), inside.width(), frame.top());
+    if (!area.contains(titleBar))
+        problems << QStringLiteral("the title bar stands off the work area") + where();
+    const auto scrollAreas = window.findChildren<QAbstractScrollArea *>();
+    for (QAbstractScrollArea *scroll : scrollAreas) {
+        if (scroll->window() != &window || !scroll->isVisibleTo(&window))
+            continue;
+        const bool grid = qobject_cast<TsGrid *>(scroll);
+        if (scroll->horizontalScrollBar()->isVisible())
+            problems << scroll->objectName() + QStringLiteral(" shows a horizontal scroll bar");
+        if (!grid && scroll->verticalScrollBar()->isVisible())
+            problems << scroll->objectName() + QStringLiteral(" shows a vertical scroll bar");
+    }
+    return problems;
+}
+
+} // namespace
+
+void TestWindowPlaces::cleanup()
+{
+    DestroyForms();
+}
+
+void TestWindowPlaces::mainWindowOpensWhereItWasLeft_data()
+{
+    QTest::addColumn<QPoint>("place"); // Left, Top
+    QTest::newRow("100, 100") << QPoint(100, 100);
+    // 1024 wide with its borders, the window does not stand whole left at 300 on a screen 1280
+    // wide: the first start moves it back until its right border is at the screen's edge, and
+    // there it stays.
+    QTest::newRow("300, 200") << QPoint(300, 200);
+    QTest::newRow("0, 0") << QPoint(0, 0);
+}
+
+void TestWindowPlaces::mainWindowOpensWhereItWasLeft()
+{
+    QFETCH(QPoint, place);
+    if (!largeDisplay_) {
+        largeDisplay_ = std::make_unique<XDisplay>(QSize(1280, 1024));
+        QVERIFY2(largeDisplay_->Start(), qPrintable(largeDisplay_->Problem()));
+    }
+    TempProgramFolder folder;
+    Remember(folder, place);
+    QTemporaryDir lockDir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), lockDir.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(largeDisplay_->Name()));
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    // Started and closed twice: the place it is left at is where it opens next time.
+    for (int start = 1; start <= 2; ++start) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(qEnvironmentVariable("HORTENA_PROGRAM_DIR") + QStringLiteral("/Hortena"),
+                      QStringList());
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        const qint64 pid = program.processId();
+        // Up, with the frame the window manager put around it, and placed.
+        QTRY_VERIFY_WITH_TIMEOUT(largeDisplay_->WindowsOf(pid).size() == 1
+                                     && largeDisplay_->WindowsOf(pid).first().frame
+                                            != largeDisplay_->WindowsOf(pid).first().inside,
+                                 60000);
+        QVERIFY(WaitUntilIdle(pid, 60000));
+        const ManagedWindow shown = largeDisplay_->WindowsOf(pid).value(0);
+        const QPoint whole(std::min(place.x(), 1280 - shown.frame.width()), place.y());
+        QVERIFY2(shown.frame.topLeft() == whole,
+                 qPrintable(QStringLiteral("start %1: the frame stands at %2,%3")
+                                .arg(start).arg(shown.frame.x()).arg(shown.frame.y())));
+        // Closed as a logout closes it: as closing its window does.
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(Remembered(folder), whole);
+    }
+}
+
+void TestWindowPlaces::windowsOpenWholeOnTheDesignWidth_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QPoint>("place"); // where the main window was left (Left, Top)
+    // Places left on a 1280 x 1024 screen and where an earlier placement put the window here.
+    QTest::newRow("main window left at 256, 284") << "MainFrm" << QPoint(256, 284);
+    QTest::newRow("main window left at 0, 3") << "MainFrm" << QPoint(0, 3);
+    QTest::newRow("main window left at 0, 0") << "MainFrm" << QPoint(0, 0);
+    QTest::newRow("calculation window") << "DetailsFrm" << QPoint(0, 0);
+    QTest::newRow("organisation window") << "HozFrm" << QPoint(0, 0);
+    QTest::newRow("tables window") << "TablesFrm" << QPoint(0, 0);
+}
+
+void TestWindowPlaces::windowsOpenWholeOnTheDesignWidth()
+{
+    QFETCH(QString, window);
+    QFETCH(QPoint, place);
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1024, 768));
+    TempProgramFolder folder;
+    Remember(folder, place);
+    InstallShippedLanguages(folder.path(), QStringLiteral("Russian.lng"));
+    ModalAnswers answers;
+    CreateForms();
+    QVERIFY(LoadLanguage());
+    MainFrm->InitProgram();
+    MainFrm->show();
+    QVERIFY(QTest::qWaitForWindowActive(MainFrm));
+    QVERIFY(Settled(*MainFrm));
+    QVERIFY(MainFrm->DatabaseConnected());
+
+    QStringList problems;
+    bool opened = window == QLatin1String("MainFrm");
+    if (opened)
+        problems = Unfit(*MainFrm, TMainFrm::kDesignWidth);
+    answers.respond = [&](QDialog &dialog) {
+        if (dialog.objectName() != window)
+            return 1;
+        opened = true;
+        dialog.show();
+        if (!QTest::qWaitForWindowActive(&dialog) || !Settled(dialog))
+            problems << QStringLiteral("never came up with its frame");
+        else
+            problems = Unfit(dialog, &dialog == TablesFrm ? TablesFrm->DesignWidth() : 1024);
+        dialog.hide();
+        return 2;
+    };
+    if (window == QLatin1String("DetailsFrm")) {
+        for (int r = 1; r <= 5 && r <= MainFrm->gb3_Grid->Rows(); ++r)
+            MainFrm->gb3_Grid->SetChecked(1, r, true);
+        MainFrm->WriteInputCell(MainFrm->gb2_Grid1, 3, 1, QStringLiteral("12"));
+        MainFrm->OnButRun();
+    } else if (window == QLatin1String("HozFrm")) {
+        MainFrm->OnClickMenuHoz();
+    } else if (window == QLatin1String("TablesFrm")) {
+        MainFrm->OnClickMenuTables();
+    }
+    QVERIFY2(opened, qPrintable(window));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+// The test's own display comes first: QApplication connects to it.
+int main(int argc, char **argv)
+{
+    XDisplay display(QSize(1024, 768));
+    if (!display.Start()) {
+        fprintf(stderr, "FAIL: no display with a window manager: %s\n", qPrintable(display.Problem()));
+        return 1;
+    }
+    qputenv("DISPLAY", display.Name());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    TestWindowPlaces test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TestWindowPlaces.moc"
