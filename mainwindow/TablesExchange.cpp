@@ -254,46 +254,41 @@ void TTablesExchange::WriteBack(TsGrid *dialogGrid, TsGrid *target, int targetRo
         }
 }
 
-void TTablesExchange::StoreLevel()
+void TTablesExchange::StoreCultureRow(QDialog &dialog, std::function<bool()> &store,
+                                      QLineEdit *name, QComboBox *cultures, TsGrid *grid,
+                                      TsGrid *target, int half, const TInsertUnderCulture &insert)
 {
-    TSaveLevelFrm &dialog = *SaveLevelFrm;
     Place(&dialog, mainWindow_, 136, 526);
-    dialog.L_Name->clear();
-    FillCultures(dialog.L_Combo, inputs_.CultureKey ? inputs_.CultureKey() : QString());
-    CopyIntoDialog(dialog.L_Grid, inputs_.Macro, 1);
+    name->clear();
+    FillCultures(cultures, inputs_.CultureKey ? inputs_.CultureKey() : QString());
+    CopyIntoDialog(grid, target, 1);
     // Stored while the dialog is open: a row that cannot be stored leaves it open with what the
     // grower typed.
     bool stored = false;
-    dialog.Store = [&] {
-        stored = StoreUnderCulture(dialog.L_Combo, [&](const QString &culture) {
-            Sql::InsertLevel(q_, culture, dialog.L_Name->text(), DialogValues(dialog.L_Grid));
+    store = [&] {
+        stored = StoreUnderCulture(cultures, [&](const QString &culture) {
+            insert(q_, culture, name->text(), DialogValues(grid));
         });
         return stored;
     };
     Modal::Exec(dialog);
-    dialog.Store = nullptr;
+    store = nullptr;
     if (stored)
-        WriteBack(dialog.L_Grid, inputs_.Macro, 1, 4);
+        WriteBack(grid, target, 1, half);
+}
+
+void TTablesExchange::StoreLevel()
+{
+    TSaveLevelFrm &dialog = *SaveLevelFrm;
+    StoreCultureRow(dialog, dialog.Store, dialog.L_Name, dialog.L_Combo, dialog.L_Grid,
+                    inputs_.Macro, 4, Sql::InsertLevel);
 }
 
 void TTablesExchange::StoreMicro()
 {
     TSaveMicroFrm &dialog = *SaveMicroFrm;
-    Place(&dialog, mainWindow_, 136, 526);
-    dialog.M_Name->clear();
-    FillCultures(dialog.M_Combo, inputs_.CultureKey ? inputs_.CultureKey() : QString());
-    CopyIntoDialog(dialog.M_Grid, inputs_.Micro, 1);
-    bool stored = false;
-    dialog.Store = [&] {
-        stored = StoreUnderCulture(dialog.M_Combo, [&](const QString &culture) {
-            Sql::InsertMicro(q_, culture, dialog.M_Name->text(), DialogValues(dialog.M_Grid));
-        });
-        return stored;
-    };
-    Modal::Exec(dialog);
-    dialog.Store = nullptr;
-    if (stored)
-        WriteBack(dialog.M_Grid, inputs_.Micro, 1, 3);
+    StoreCultureRow(dialog, dialog.Store, dialog.M_Name, dialog.M_Combo, dialog.M_Grid,
+                    inputs_.Micro, 3, Sql::InsertMicro);
 }
 
 void TTablesExchange::StoreWater()

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include "frame/Database.h"
 
@@ -75,6 +76,13 @@ private:
     bool StoreUnderCulture(class QComboBox *combo,
                            const std::function<void(const QString &cultureKey)> &insert);
     void WriteBack(TsGrid *dialogGrid, TsGrid *target, int targetRow, int half);
+    using TInsertUnderCulture = std::function<void(TQuery &, const QString &cultureKey,
+                                                   const QString &name, const QStringList &values)>;
+    // A level or micro level row from its save dialog, stored under the culture picked; the
+    // dialog's values go back into row 1 of `target` once a row is stored.
+    void StoreCultureRow(class QDialog &dialog, std::function<bool()> &store,
+                         class QLineEdit *name, class QComboBox *cultures, TsGrid *grid,
+                         TsGrid *target, int half, const TInsertUnderCulture &insert);
 
     QWidget *mainWindow_;
     TDataSet &ds_;

@@ -47,21 +47,32 @@ int FindDuplicateHozEntry(const QList<THozEntry> &entries, int col)
     return -1;
 }
 
+namespace {
+
+// Opens the counting statement set on `ds` and hands its one row's counts to `into`, in order.
+THozDependents ReadCounts(TDataSet &ds, std::initializer_list<int THozDependents::*> into)
+{
+    ds.Open();
+    THozDependents goes;
+    if (ds.RecordCount() > 0) {
+        int col = 0;
+        for (int THozDependents::*count : into)
+            goes.*count = ds.Value(0, col++).toInt();
+    }
+    ds.Close();
+    return goes;
+}
+
+} // namespace
+
 THozDependents ReadHozDependents(TDataSet &ds, int col, const QString &key)
 {
     if (col == 1)
         Sql::SelectCehDependents(ds, key);
     else
         Sql::SelectTeplicDependents(ds, key);
-    ds.Open();
-    THozDependents goes;
-    if (ds.RecordCount() > 0) {
-        goes.Teplics = ds.Value(0, 0).toInt();
-        goes.Links = ds.Value(0, 1).toInt();
-        goes.Calcs = ds.Value(0, 2).toInt();
-    }
-    ds.Close();
-    return goes;
+    return ReadCounts(ds, {&THozDependents::Teplics, &THozDependents::Links,
+                           &THozDependents::Calcs});
 }
 
 namespace {
@@ -100,16 +111,8 @@ QString HozDeleteQuestion(int col, const QString &name, const THozDependents &go
 THozDependents ReadCultureDependents(TDataSet &ds, const QString &key)
 {
     Sql::SelectCultureDependents(ds, key);
-    ds.Open();
-    THozDependents goes;
-    if (ds.RecordCount() > 0) {
-        goes.Levels = ds.Value(0, 0).toInt();
-        goes.Micros = ds.Value(0, 1).toInt();
-        goes.Links = ds.Value(0, 2).toInt();
-        goes.Calcs = ds.Value(0, 3).toInt();
-    }
-    ds.Close();
-    return goes;
+    return ReadCounts(ds, {&THozDependents::Levels, &THozDependents::Micros,
+                           &THozDependents::Links, &THozDependents::Calcs});
 }
 
 QString CultureDeleteQuestion(const QString &name, const THozDependents &goes)
