@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -31,6 +33,7 @@
 #include "solver/calc.h"
 #include "tests/support/Environment.h"
 #include "tests/support/FirebirdServer.h"
+#include "tests/support/GridCells.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/ShownCalculation.h"
 #include "tests/support/TempDatabase.h"
@@ -69,6 +72,7 @@ private:
     QString ServedDatabase();
 
     FirebirdServer *server_ = nullptr;
+    std::unique_ptr<EnvironmentValue> password_;
     QString template_;
     int copies_ = 0;
 };
@@ -109,6 +113,20 @@ PeerResult RunPeer(const QString &name, const QStringList &command)
     return Finish(StartPeer(name, command));
 }
 
+// The other program's `command` while a transaction of this one, ended by `commit`, holds what it
+// writes: it waits for the transaction rather than going ahead, then refuses, saying `refusal`.
+void PeerWaitsAndRefuses(const QString &name, const QStringList &command,
+                         const std::function<void()> &commit, const QString &refusal)
+{
+    QProcess *peer = StartPeer(name, command);
+    const bool waited = !peer->waitForFinished(1500);
+    commit();
+    const PeerResult result = Finish(peer);
+    QVERIFY(waited);
+    QCOMPARE(result.exitCode, 3);
+    QCOMPARE(result.lines, QStringList{refusal});
+}
+
 Sql::TArchRecord ArchRecord(const QString &name, const QString &slevel)
 {
     Sql::TArchRecord record;
@@ -134,6 +152,23 @@ QStringList CehNames(TDatabase &db)
     return names;
 }
 
+// The grower types the database's name into the connection dialog and connects.
+void ConnectInDialog(const QString &name)
+{
+    DBConnectionFrm->OnActivateFormDB();
+    DBConnectionFrm->db_disconnect->click();
+    DBConnectionFrm->db_edit->setText(name);
+    DBConnectionFrm->db_connect->click();
+}
+
+// The program started on the database of its folder, then connected to `name` by the grower.
+void StartConnectedTo(const QString &name)
+{
+    CreateForms();
+    MainFrm->InitProgram();
+    ConnectInDialog(name);
+}
+
 } // namespace
 
 void TestServerDatabase::initTestCase()
@@ -149,12 +184,15 @@ void TestServerDatabase::initTestCase()
     t.db.Close();
     template_ = server_->DataFolder() + QStringLiteral("/template.fdb");
     QVERIFY(QFile::copy(t.path(), template_));
+    // The server's password is the setting, unless a test sets another.
+    password_ = std::make_unique<EnvironmentValue>("HORTENA_DB_PASSWORD", kPassword);
 }
 
 void TestServerDatabase::cleanupTestCase()
 {
     delete server_; // stops the server
     server_ = nullptr;
+    password_.reset();
 }
 
 void TestServerDatabase::cleanup()
@@ -175,26 +213,21 @@ QString TestServerDatabase::ServedDatabase()
 
 void TestServerDatabase::connectsThroughTheServerWithThePasswordSetting()
 {
-    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
     const QString name = ServedDatabase();
-    TDatabase db(QStringLiteral("server"));
-    db.SetDBName(name);
-    db.Open();
-    QVERIFY(db.Connected());
-    QVERIFY(db.Probe());
-    QCOMPARE(db.DBName(), name);
+    Attachment server(QStringLiteral("server"), name);
+    QVERIFY(server.db.Connected());
+    QVERIFY(server.db.Probe());
+    QCOMPARE(server.db.DBName(), name);
     // Through the network, not the embedded engine.
-    QCOMPARE(SelectRows(db, QStringLiteral("select trim(mon$remote_protocol) from mon$attachments "
-                                           "where mon$attachment_id = current_connection")),
+    QCOMPARE(server.Rows(QStringLiteral("select trim(mon$remote_protocol) from mon$attachments "
+                                        "where mon$attachment_id = current_connection")),
              (QList<QStringList>{{QStringLiteral("TCPv4")}}));
     // Cyrillic texts travel both ways unchanged.
-    TTransaction tr(db);
-    TQuery q(tr);
-    Sql::InsertCeh(q, QStringLiteral("Тепличный цех «Юг»"));
-    ExecQuery(q);
-    QVERIFY(CehNames(db).contains(QStringLiteral("Тепличный цех «Юг»")));
-    db.Close();
-    QVERIFY(!db.Connected());
+    Sql::InsertCeh(server.q, QStringLiteral("Тепличный цех «Юг»"));
+    ExecQuery(server.q);
+    QVERIFY(CehNames(server.db).contains(QStringLiteral("Тепличный цех «Юг»")));
+    server.db.Close();
+    QVERIFY(!server.db.Connected());
 }
 
 void TestServerDatabase::refusedWithoutTheRightPassword_data()
@@ -274,10 +307,7 @@ void TestServerDatabase::growerIsToldWhyTheServerRefused()
     MainFrm->InitProgram();
     if (!atStart) {
         QVERIFY(answers.shown.isEmpty());
-        DBConnectionFrm->OnActivateFormDB();
-        DBConnectionFrm->db_disconnect->click();
-        DBConnectionFrm->db_edit->setText(name);
-        DBConnectionFrm->db_connect->click();
+        ConnectInDialog(name);
     }
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown[0].title, QStringLiteral("Ошибка"));
@@ -290,22 +320,18 @@ void TestServerDatabase::growerIsToldWhyTheServerRefused()
 
 void TestServerDatabase::twoProgramsSeeEachOthersCommittedRows()
 {
-    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
     const QString name = ServedDatabase();
-    TDatabase db(QStringLiteral("first"));
-    db.SetDBName(name);
-    db.Open();
-    TTransaction tr(db);
-    TQuery q(tr);
+    Attachment first(QStringLiteral("first"), name);
 
     // The other program writes; this one, connected all along, reads.
     PeerResult peer = RunPeer(name, {QStringLiteral("add-ceh"), QStringLiteral("Северный")});
     QVERIFY2(peer.exitCode == 0, qPrintable(peer.errors));
-    QCOMPARE(CehNames(db), (QStringList{QStringLiteral("Северный"), QStringLiteral("Цех 1")}));
+    QCOMPARE(CehNames(first.db),
+             (QStringList{QStringLiteral("Северный"), QStringLiteral("Цех 1")}));
 
     // This one writes; the other reads.
-    Sql::InsertCeh(q, QStringLiteral("Южный"));
-    ExecQuery(q);
+    Sql::InsertCeh(first.q, QStringLiteral("Южный"));
+    ExecQuery(first.q);
     peer = RunPeer(name, {QStringLiteral("ceh")});
     QVERIFY2(peer.exitCode == 0, qPrintable(peer.errors));
     QCOMPARE(peer.lines, (QStringList{QStringLiteral("Северный"), QStringLiteral("Цех 1"),
@@ -315,11 +341,11 @@ void TestServerDatabase::twoProgramsSeeEachOthersCommittedRows()
     peer = RunPeer(name, {QStringLiteral("save-arch"), QStringLiteral("Огурец, зима"),
                           QStringLiteral("#peer$")});
     QVERIFY2(peer.exitCode == 0, qPrintable(peer.errors));
-    Sql::InsertArch(q, ArchRecord(QStringLiteral("Томат, весна"), QStringLiteral("#first$")));
-    ExecQuery(q);
+    Sql::InsertArch(first.q, ArchRecord(QStringLiteral("Томат, весна"), QStringLiteral("#first$")));
+    ExecQuery(first.q);
     const QList<QStringList> both = {{QStringLiteral("Огурец, зима"), QStringLiteral("#peer$")},
                                      {QStringLiteral("Томат, весна"), QStringLiteral("#first$")}};
-    QCOMPARE(ArchRows(db), both);
+    QCOMPARE(ArchRows(first.db), both);
     peer = RunPeer(name, {QStringLiteral("arch")});
     QCOMPARE(peer.lines, (QStringList{QStringLiteral("Огурец, зима\t#peer$"),
                                       QStringLiteral("Томат, весна\t#first$")}));
@@ -327,17 +353,12 @@ void TestServerDatabase::twoProgramsSeeEachOthersCommittedRows()
 
 void TestServerDatabase::sameArchiveNameFromTwoProgramsEndsInAMessage()
 {
-    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
     const QString name = ServedDatabase();
-    TDatabase db(QStringLiteral("first"));
-    db.SetDBName(name);
-    db.Open();
-    TTransaction tr(db);
-    TQuery q(tr);
+    Attachment first(QStringLiteral("first"), name);
 
     // This program saves first; the other one, which found no such name a moment ago, is told.
-    Sql::InsertArch(q, ArchRecord(QStringLiteral("Томат, весна"), QStringLiteral("#first$")));
-    ExecQuery(q);
+    Sql::InsertArch(first.q, ArchRecord(QStringLiteral("Томат, весна"), QStringLiteral("#first$")));
+    ExecQuery(first.q);
     PeerResult peer = RunPeer(name, {QStringLiteral("save-arch"), QStringLiteral("Томат, весна"),
                                      QStringLiteral("#peer$")});
     QCOMPARE(peer.exitCode, 3);
@@ -347,92 +368,69 @@ void TestServerDatabase::sameArchiveNameFromTwoProgramsEndsInAMessage()
     peer = RunPeer(name, {QStringLiteral("save-arch"), QStringLiteral("Перец"), QStringLiteral("#peer$")});
     QVERIFY2(peer.exitCode == 0, qPrintable(peer.errors));
     ModalAnswers answers;
-    Sql::InsertArch(q, ArchRecord(QStringLiteral("Перец"), QStringLiteral("#first$")));
-    QVERIFY(!RunReported([&] { ExecQuery(q); }));
+    Sql::InsertArch(first.q, ArchRecord(QStringLiteral("Перец"), QStringLiteral("#first$")));
+    QVERIFY(!RunReported([&] { ExecQuery(first.q); }));
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown[0].text, LinesForDisplay(GetMessageText(QStringLiteral("CalcNameTaken"))));
 
     // Every saved row is there, once.
-    QCOMPARE(ArchRows(db), (QList<QStringList>{{QStringLiteral("Томат, весна"), QStringLiteral("#first$")},
-                                               {QStringLiteral("Перец"), QStringLiteral("#peer$")}}));
+    QCOMPARE(ArchRows(first.db),
+             (QList<QStringList>{{QStringLiteral("Томат, весна"), QStringLiteral("#first$")},
+                                 {QStringLiteral("Перец"), QStringLiteral("#peer$")}}));
 }
 
 void TestServerDatabase::archiveNameSavedWhileAnotherProgramSavesIt()
 {
-    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
     const QString name = ServedDatabase();
-    TDatabase db(QStringLiteral("first"));
-    db.SetDBName(name);
-    db.Open();
+    Attachment first(QStringLiteral("first"), name);
 
     // This program's save is under way (not yet committed) when the other one saves the name.
-    QSqlDatabase connection = db.Connection();
+    QSqlDatabase connection = first.db.Connection();
     QVERIFY(connection.transaction());
-    TTransaction tr(db);
-    TQuery q(tr);
-    Sql::InsertArch(q, ArchRecord(QStringLiteral("Баклажан"), QStringLiteral("#first$")));
+    Sql::InsertArch(first.q, ArchRecord(QStringLiteral("Баклажан"), QStringLiteral("#first$")));
     {
         QSqlQuery insert(connection);
-        QVERIFY(insert.prepare(StatementText(q.SQL)));
-        for (const QVariant &value : std::as_const(q.Params))
+        QVERIFY(insert.prepare(StatementText(first.q.SQL)));
+        for (const QVariant &value : std::as_const(first.q.Params))
             insert.addBindValue(value);
         QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
     }
-    QProcess *peer = StartPeer(name, {QStringLiteral("save-arch"), QStringLiteral("Баклажан"),
-                                      QStringLiteral("#peer$")});
     // The other program waits for this one's transaction rather than storing a second row.
-    QVERIFY(!peer->waitForFinished(1500));
-    QVERIFY(connection.commit());
-    const PeerResult result = Finish(peer);
-    QCOMPARE(result.exitCode, 3);
-    QCOMPARE(result.lines, QStringList{QStringLiteral("CalcNameTaken")});
-    QCOMPARE(ArchRows(db), (QList<QStringList>{{QStringLiteral("Баклажан"), QStringLiteral("#first$")}}));
+    PeerWaitsAndRefuses(name, {QStringLiteral("save-arch"), QStringLiteral("Баклажан"), QStringLiteral("#peer$")},
+                        [&] { QVERIFY(connection.commit()); }, QStringLiteral("CalcNameTaken"));
+    QCOMPARE(ArchRows(first.db),
+             (QList<QStringList>{{QStringLiteral("Баклажан"), QStringLiteral("#first$")}}));
 }
 
 void TestServerDatabase::archiveRowReplacedWhileAnotherProgramReplacesIt()
 {
-    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
     const QString name = ServedDatabase();
-    TDatabase db(QStringLiteral("first"));
-    db.SetDBName(name);
-    db.Open();
-    TTransaction tr(db);
-    TQuery q(tr);
-    Sql::InsertArch(q, ArchRecord(QStringLiteral("Огурец"), QStringLiteral("#old$")));
-    ExecQuery(q);
+    Attachment first(QStringLiteral("first"), name);
+    Sql::InsertArch(first.q, ArchRecord(QStringLiteral("Огурец"), QStringLiteral("#old$")));
+    ExecQuery(first.q);
 
     // Both programs overwrite the saved calculation; this one's replacement is under way.
-    tr.StartTransaction();
-    Sql::DeleteArchByName(q, QStringLiteral("Огурец"));
-    ExecInTransaction(q);
-    Sql::InsertArch(q, ArchRecord(QStringLiteral("Огурец"), QStringLiteral("#first$")));
-    ExecInTransaction(q);
-    QProcess *peer = StartPeer(name, {QStringLiteral("replace-arch"), QStringLiteral("Огурец"),
-                                      QStringLiteral("#peer$")});
-    QVERIFY(!peer->waitForFinished(1500));
-    tr.Commit();
-    const PeerResult result = Finish(peer);
-    QCOMPARE(result.exitCode, 3);
-    QCOMPARE(result.lines, QStringList{QStringLiteral("ChangedElsewhere")});
+    first.tr.StartTransaction();
+    Sql::DeleteArchByName(first.q, QStringLiteral("Огурец"));
+    ExecInTransaction(first.q);
+    Sql::InsertArch(first.q, ArchRecord(QStringLiteral("Огурец"), QStringLiteral("#first$")));
+    ExecInTransaction(first.q);
+    PeerWaitsAndRefuses(name, {QStringLiteral("replace-arch"), QStringLiteral("Огурец"), QStringLiteral("#peer$")},
+                        [&] { first.tr.Commit(); }, QStringLiteral("ChangedElsewhere"));
     // The row this program saved is there, once; the other program's replacement left nothing.
-    QCOMPARE(ArchRows(db), (QList<QStringList>{{QStringLiteral("Огурец"), QStringLiteral("#first$")}}));
+    QCOMPARE(ArchRows(first.db),
+             (QList<QStringList>{{QStringLiteral("Огурец"), QStringLiteral("#first$")}}));
 }
 
 void TestServerDatabase::rowChangedByAnotherProgramIsNotOverwritten()
 {
-    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
     const QString name = ServedDatabase();
-    TDatabase db(QStringLiteral("first"));
-    db.SetDBName(name);
-    db.Open();
-    TTransaction tr(db);
-    TDataSet ds(tr);
-    TQuery q(tr);
+    Attachment first(QStringLiteral("first"), name);
     auto readVersion = [&] {
-        Sql::SelectCehRows(ds);
-        ds.Open();
-        const QString version = ds.Value(0, 2);
-        ds.Close();
+        Sql::SelectCehRows(first.ds);
+        first.ds.Open();
+        const QString version = first.ds.Value(0, 2);
+        first.ds.Close();
         return version;
     };
 
@@ -441,18 +439,18 @@ void TestServerDatabase::rowChangedByAnotherProgramIsNotOverwritten()
     QVERIFY2(peer.exitCode == 0, qPrintable(peer.errors));
     const QStringList peerRead = peer.lines.value(0).split(QLatin1Char('\t'));
     QCOMPARE(peerRead.value(1), QStringLiteral("Цех 1"));
-    Sql::UpdateCeh(q, QStringLiteral("1"), readVersion(), QStringLiteral("Южный"));
-    ExecQuery(q);
+    Sql::UpdateCeh(first.q, QStringLiteral("1"), readVersion(), QStringLiteral("Южный"));
+    ExecQuery(first.q);
     // The other program's rename of what it read is refused instead of writing over this one's.
     peer = RunPeer(name, {QStringLiteral("rename-ceh"), QStringLiteral("1"), peerRead.value(2),
                           QStringLiteral("Северный")});
     QCOMPARE(peer.exitCode, 3);
     QCOMPARE(peer.lines, QStringList{QStringLiteral("ChangedElsewhere")});
-    QCOMPARE(CehNames(db), QStringList{QStringLiteral("Южный")});
+    QCOMPARE(CehNames(first.db), QStringList{QStringLiteral("Южный")});
 
     // This one deletes the department; the other's rename and delete are told, not done in silence.
-    Sql::DeleteCeh(q, QStringLiteral("1"), readVersion());
-    ExecQuery(q);
+    Sql::DeleteCeh(first.q, QStringLiteral("1"), readVersion());
+    ExecQuery(first.q);
     for (const QStringList &command :
          {QStringList{QStringLiteral("rename-ceh"), QStringLiteral("1"), peerRead.value(2),
                       QStringLiteral("Северный")},
@@ -461,23 +459,16 @@ void TestServerDatabase::rowChangedByAnotherProgramIsNotOverwritten()
         QCOMPARE(peer.exitCode, 3);
         QCOMPARE(peer.lines, QStringList{QStringLiteral("ChangedElsewhere")});
     }
-    QVERIFY(CehNames(db).isEmpty());
+    QVERIFY(CehNames(first.db).isEmpty());
 }
 
 void TestServerDatabase::serverGoingAwayWarnsAndLosesNothingCommitted()
 {
-    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
     const QString name = ServedDatabase();
     TempProgramFolder folder;
     ModalAnswers answers;
-    CreateForms();
-    MainFrm->InitProgram();
-
     // The grower types the server's name into the connection dialog.
-    DBConnectionFrm->OnActivateFormDB();
-    DBConnectionFrm->db_disconnect->click();
-    DBConnectionFrm->db_edit->setText(name);
-    DBConnectionFrm->db_connect->click();
+    StartConnectedTo(name);
     QVERIFY(answers.shown.isEmpty());
     QVERIFY(MainFrm->LumoDB.Connected());
     QCOMPARE(MainFrm->LumoDB.DBName(), name);
@@ -521,16 +512,10 @@ void TestServerDatabase::commandAfterTheServerWentAway_data()
 void TestServerDatabase::commandAfterTheServerWentAway()
 {
     QFETCH(bool, serverBack);
-    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
     const QString name = ServedDatabase();
     TempProgramFolder folder;
     ModalAnswers answers;
-    CreateForms();
-    MainFrm->InitProgram();
-    DBConnectionFrm->OnActivateFormDB();
-    DBConnectionFrm->db_disconnect->click();
-    DBConnectionFrm->db_edit->setText(name);
-    DBConnectionFrm->db_connect->click();
+    StartConnectedTo(name);
     QVERIFY(MainFrm->LumoDB.Connected());
     MainFrm->combo_ceh->setCurrentIndex(0);
     MainFrm->OnClickCeh(); // its only greenhouse is chosen with it
@@ -551,26 +536,6 @@ namespace {
 // Whether the window still held its change after the commit the test started in it.
 bool leftPending = false;
 
-int RowOf(TsGrid *grid, int col, const QString &text)
-{
-    for (int r = 1; r <= grid->Rows(); ++r)
-        if (grid->Cell(col, r) == text)
-            return r;
-    return 0;
-}
-
-// Types `text` into the cell as the grower would and leaves it.
-void Type(TsGrid *grid, int col, int row, const QString &text)
-{
-    QVERIFY(grid->StartEdit(col, row));
-    auto *editor = grid->findChild<QLineEdit *>();
-    QVERIFY(editor);
-    editor->selectAll();
-    editor->insert(text);
-    grid->EndEdit();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // The grower's commit in the tables window: one cell of a page changed, the page committed.
 int CommitTablesPage(QDialog &dialog, int page, int col, const QString &name, const QString &text)
 {
@@ -578,7 +543,7 @@ int CommitTablesPage(QDialog &dialog, int page, int col, const QString &name, co
     TablesFrm->PageControl->setCurrentIndex(page);
     TsGrid *grid = page == tpLevels ? TablesFrm->tl_Grid : TablesFrm->ta_Grid;
     QPushButton *commit = page == tpLevels ? TablesFrm->tl_ButCommit : TablesFrm->ta_ButCommit;
-    Type(grid, col, RowOf(grid, 3, name), text);
+    TypeInCell(grid, col, RowOf(grid, 3, name), text);
     commit->click();
     leftPending = commit->isEnabled();
     dialog.hide();
@@ -591,6 +556,16 @@ int Number(TDatabase &db, const QString &select)
     return rows.size() == 1 ? rows.at(0).at(0).toInt() : -1;
 }
 
+// A row of the table below for a commit in a window the main window opens with `button`: stored
+// once `check` reads `value`, kept while the window still holds the change.
+void WindowCommitRow(const char *tag, const char *held, QToolButton *TMainFrm::*button,
+                     const char *check, int value)
+{
+    QTest::newRow(tag) << held << TStep([] {}) << TStep([button] { (MainFrm->*button)->click(); })
+                       << TDone([check, value] { return Number(MainFrm->LumoDB, check) == value; })
+                       << TDone([] { return leftPending; });
+}
+
 } // namespace
 
 void TestServerDatabase::commitOnRowsHeldElsewhereWaitsOnlyTheLockTimeOut_data()
@@ -601,26 +576,14 @@ void TestServerDatabase::commitOnRowsHeldElsewhereWaitsOnlyTheLockTimeOut_data()
     QTest::addColumn<TDone>("stored");    // the commit's change is in the database
     QTest::addColumn<TDone>("kept");      // the window still holds the change
 
-    QTest::newRow("fertilizer set")
-        << "update t_fert set price = price where name_fert = 'Селитра'" << TStep([] {})
-        << TStep([] { MainFrm->bHoz->click(); })
-        << TDone([] { return Number(MainFrm->LumoDB, "select price from t_fert where name_fert = 'Селитра'") == 12; })
-        << TDone([] { return leftPending; });
-    QTest::newRow("departments")
-        << "update t_ceh set name_ceh = name_ceh where name_ceh = 'Цех 1'" << TStep([] {})
-        << TStep([] { MainFrm->bHoz->click(); })
-        << TDone([] { return Number(MainFrm->LumoDB, "select count(*) from t_ceh where name_ceh = 'Южный'") == 1; })
-        << TDone([] { return leftPending; });
-    QTest::newRow("levels")
-        << "update t_level set K = K where name_level = 'Томат весна'" << TStep([] {})
-        << TStep([] { MainFrm->bTables->click(); })
-        << TDone([] { return Number(MainFrm->LumoDB, "select K from t_level where name_level = 'Томат весна'") == 11; })
-        << TDone([] { return leftPending; });
-    QTest::newRow("water analyses")
-        << "update t_water set ec_water = ec_water where name_water = 'Скважина'" << TStep([] {})
-        << TStep([] { MainFrm->bTables->click(); })
-        << TDone([] { return Number(MainFrm->LumoDB, "select ec_water from t_water where name_water = 'Скважина'") == 2; })
-        << TDone([] { return leftPending; });
+    WindowCommitRow("fertilizer set", "update t_fert set price = price where name_fert = 'Селитра'",
+                    &TMainFrm::bHoz, "select price from t_fert where name_fert = 'Селитра'", 12);
+    WindowCommitRow("departments", "update t_ceh set name_ceh = name_ceh where name_ceh = 'Цех 1'",
+                    &TMainFrm::bHoz, "select count(*) from t_ceh where name_ceh = 'Южный'", 1);
+    WindowCommitRow("levels", "update t_level set K = K where name_level = 'Томат весна'",
+                    &TMainFrm::bTables, "select K from t_level where name_level = 'Томат весна'", 11);
+    WindowCommitRow("water analyses", "update t_water set ec_water = ec_water where name_water = 'Скважина'",
+                    &TMainFrm::bTables, "select ec_water from t_water where name_water = 'Скважина'", 2);
     QTest::newRow("calculation saved over its name")
         << "update t_arch set slevel = slevel where name_arch = 'Томат, март'"
         << TStep([] { ShowCalculation(QStringLiteral("Томат, март")); })
@@ -630,11 +593,8 @@ void TestServerDatabase::commitOnRowsHeldElsewhereWaitsOnlyTheLockTimeOut_data()
                       != QList<QStringList>{{QStringLiteral("#old$")}};
            })
         << TDone([] { return MainFrm->CalcDone && MainFrm->gb1_name->text() == QStringLiteral("Томат, март"); });
-    QTest::newRow("calculation deleted")
-        << "update t_arch set slevel = slevel where name_arch = 'Томат, март'" << TStep([] {})
-        << TStep([] { MainFrm->bArch->click(); })
-        << TDone([] { return Number(MainFrm->LumoDB, "select count(*) from t_arch where name_arch = 'Томат, март'") == 0; })
-        << TDone([] { return leftPending; });
+    WindowCommitRow("calculation deleted", "update t_arch set slevel = slevel where name_arch = 'Томат, март'",
+                    &TMainFrm::bArch, "select count(*) from t_arch where name_arch = 'Томат, март'", 0);
 }
 
 // Another workstation holds the rows a commit changes (its update not committed, as when it hangs
@@ -648,28 +608,18 @@ void TestServerDatabase::commitOnRowsHeldElsewhereWaitsOnlyTheLockTimeOut()
     QFETCH(TStep, command);
     QFETCH(TDone, stored);
     QFETCH(TDone, kept);
-    EnvironmentValue password("HORTENA_DB_PASSWORD", kPassword);
     const QString name = ServedDatabase();
     {
-        TDatabase db(QStringLiteral("fixture"));
-        db.SetDBName(name);
-        db.Open();
-        TTransaction tr(db);
-        TQuery q(tr);
-        q.SQL = QStringList{QStringLiteral(
-            "insert into t_fert (name_fert, massa, price, bak, edin, no3, k) "
-            "values ('Селитра', 101.1, 10, 1, 1, 1, 1)")};
-        ExecQuery(q);
-        q.SQL = QStringList{QStringLiteral(
-            "insert into t_level (id_culture, name_level, NO3, K) values (1, 'Томат весна', 16, 9)")};
-        ExecQuery(q);
-        q.SQL = QStringList{QStringLiteral("insert into t_water (date_water, name_water, ec_water) "
-                                           "values ('2024-03-01', 'Скважина', 0.4)")};
-        ExecQuery(q);
-        q.SQL = QStringList{QStringLiteral("insert into t_tepl_cult (id_teplic, id_culture) values (1, 1)")};
-        ExecQuery(q);
-        Sql::InsertArch(q, ArchRecord(QStringLiteral("Томат, март"), QStringLiteral("#old$")));
-        ExecQuery(q);
+        Attachment fixture(QStringLiteral("fixture"), name);
+        fixture.Exec(QStringLiteral("insert into t_fert (name_fert, massa, price, bak, edin, no3, k) "
+                                    "values ('Селитра', 101.1, 10, 1, 1, 1, 1)"));
+        fixture.Exec(QStringLiteral(
+            "insert into t_level (id_culture, name_level, NO3, K) values (1, 'Томат весна', 16, 9)"));
+        fixture.Exec(QStringLiteral("insert into t_water (date_water, name_water, ec_water) "
+                                    "values ('2024-03-01', 'Скважина', 0.4)"));
+        fixture.Exec(QStringLiteral("insert into t_tepl_cult (id_teplic, id_culture) values (1, 1)"));
+        Sql::InsertArch(fixture.q, ArchRecord(QStringLiteral("Томат, март"), QStringLiteral("#old$")));
+        ExecQuery(fixture.q);
     }
     TempProgramFolder folder;
     ModalAnswers answers;
@@ -711,12 +661,7 @@ void TestServerDatabase::commitOnRowsHeldElsewhereWaitsOnlyTheLockTimeOut()
         }
         return 1; // questions answered with OK
     };
-    CreateForms();
-    MainFrm->InitProgram();
-    DBConnectionFrm->OnActivateFormDB();
-    DBConnectionFrm->db_disconnect->click();
-    DBConnectionFrm->db_edit->setText(name);
-    DBConnectionFrm->db_connect->click();
+    StartConnectedTo(name);
     QVERIFY(MainFrm->LumoDB.Connected());
     prepare();
 

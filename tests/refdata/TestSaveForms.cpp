@@ -11,6 +11,7 @@
 #include "refdata/SaveLevelForm.h"
 #include "refdata/SaveMicroForm.h"
 #include "refdata/SaveWaterForm.h"
+#include "tests/support/GridCells.h"
 #include "tests/support/ModalAnswers.h"
 
 // The three save dialogs: the number rule of their value grids, the checks before OK, and the
@@ -96,17 +97,6 @@ QString Focused()
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
-void Type(TsGrid *grid, int col, int row, const QString &text)
-{
-    QVERIFY(grid->StartEdit(col, row));
-    auto *editor = grid->findChild<QLineEdit *>();
-    QVERIFY(editor);
-    editor->selectAll();
-    editor->insert(text);
-    grid->EndEdit();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 void TestSaveForms::initTestCase()
@@ -160,7 +150,7 @@ void TestSaveForms::valueCellsKeepNumbersInRange()
     QFETCH(QString, dialog);
     QFETCH(QString, typed);
     TsGrid *grid = Grid(dialog);
-    Type(grid, 2, 3, typed);
+    TypeInCell(grid, 2, 3, typed);
     QTEST(grid->Cell(2, 3), "kept");
     QVERIFY(grid->CellReadOnly(2, 2)); // the names of the second row
 }

@@ -36,29 +36,35 @@ QString SchemaFile()
 
 } // namespace
 
-TempDatabase::TempDatabase()
+Attachment::Attachment(const QString &objectName, const QString &database) : db(objectName)
 {
-    QFile::copy(SchemaFile(), path());
-    db.SetDBName(path());
+    db.SetDBName(database);
     db.Open();
 }
 
-void TempDatabase::Exec(const QString &statement)
+void Attachment::Exec(const QString &statement)
 {
     TQuery query(tr);
     query.SQL = QStringList{statement};
     ExecQuery(query);
 }
 
-QList<QStringList> TempDatabase::Rows(const QString &select)
+QList<QStringList> Attachment::Rows(const QString &select)
 {
     return SelectRows(db, select);
 }
 
-int TempDatabase::Count(const QString &table)
+int Attachment::Count(const QString &table)
 {
     return Rows(QStringLiteral("select count(*) from ") + table).at(0).at(0).toInt();
 }
+
+SchemaCopy::SchemaCopy() : file_(dir_.path() + QStringLiteral("/test.fdb"))
+{
+    QFile::copy(SchemaFile(), file_);
+}
+
+TempDatabase::TempDatabase() : Attachment(QStringLiteral("TempDatabase"), file_) {}
 
 QList<QStringList> SelectRows(TDatabase &db, const QString &select)
 {
@@ -74,12 +80,6 @@ QList<QStringList> SelectRows(TDatabase &db, const QString &select)
 
 void EndOtherAttachments(const QString &file)
 {
-    TDatabase other(QStringLiteral("EndOtherAttachments"));
-    other.SetDBName(file);
-    other.Open();
-    TTransaction tr(other);
-    TQuery q(tr);
-    q.SQL = QStringList{QStringLiteral(
-        "delete from mon$attachments where mon$attachment_id <> current_connection")};
-    ExecQuery(q);
+    Attachment(QStringLiteral("EndOtherAttachments"), file)
+        .Exec(QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection"));
 }
