@@ -10,6 +10,7 @@
 #include "frame/Database.h"
 #include "platform/ProfileFile.h"
 #include "tests/support/Processes.h"
+#include "tests/support/ProgramStart.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -43,19 +44,6 @@ void WriteChoice(const QString &configFile, const QString &database)
     ini.UpdateFile();
 }
 
-QProcessEnvironment ProgramEnvironment(const QString &lockFolder)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("FIREBIRD_LOCK"), lockFolder);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
-
-QString ProgramFile()
-{
-    return qEnvironmentVariable("HORTENA_PROGRAM_DIR") + QStringLiteral("/Hortena");
-}
-
 } // namespace
 
 void TestProgramProcess::endsInOrderOnSignal_data()
@@ -84,16 +72,9 @@ void TestProgramProcess::endsInOrderOnSignal()
     }
     // A lock folder of its own: the engine's lock file there shows the database is attached.
     QTemporaryDir lockDir;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("FIREBIRD_LOCK"), lockDir.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-
     QProcess program;
-    program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(qEnvironmentVariable("HORTENA_PROGRAM_DIR") + QStringLiteral("/Hortena"),
-                  QStringList());
-    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QVERIFY2(StartProcess(program, ProgramEnvironment(lockDir.path())), qPrintable(program.errorString()));
     const qint64 pid = program.processId();
 
     QTRY_VERIFY_WITH_TIMEOUT(Catches(pid, SIGHUP), 20000);
@@ -153,9 +134,7 @@ void TestProgramProcess::endsWhileTheSpreadsheetProgramHangs()
         ini.UpdateFile();
     }
     QTemporaryDir lockDir;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("FIREBIRD_LOCK"), lockDir.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment env = ProgramEnvironment(lockDir.path());
     env.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
     // The temporary folder the program is given, checked for what is left behind; the runtime
     // folder of a session is elsewhere, as a login has it (Qt would make one in the temporary
@@ -166,10 +145,9 @@ void TestProgramProcess::endsWhileTheSpreadsheetProgramHangs()
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
 
     QProcess program;
-    program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(HORTENA_SIGNALCASE), {QStringLiteral("print")});
-    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QVERIFY2(StartProcess(program, env, QStringLiteral(HORTENA_SIGNALCASE), {QStringLiteral("print")}),
+             qPrintable(program.errorString()));
     const qint64 pid = program.processId();
 
     // The report is being made: the progress box is up and the spreadsheet program hangs.
@@ -220,10 +198,8 @@ void TestProgramProcess::endDuringStartKeepsTheLastChoice()
     WriteChoice(folder.configFile(), folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb"));
     QTemporaryDir lockDir;
     QProcess program;
-    program.setProcessEnvironment(ProgramEnvironment(lockDir.path()));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(ProgramFile(), QStringList());
-    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QVERIFY2(StartProcess(program, ProgramEnvironment(lockDir.path())), qPrintable(program.errorString()));
     const qint64 pid = program.processId();
     if (delayMs < 0)
         QVERIFY(WaitUntilIdle(pid));
@@ -277,9 +253,9 @@ void TestProgramProcess::signalNeverWaitsOnAQuestion()
     }
     QTemporaryDir lockDir;
     QProcess program;
-    program.setProcessEnvironment(ProgramEnvironment(lockDir.path()));
-    program.start(QStringLiteral(HORTENA_SIGNALCASE), {state});
-    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    QVERIFY2(StartProcess(program, ProgramEnvironment(lockDir.path()), QStringLiteral(HORTENA_SIGNALCASE),
+                          {state}),
+             qPrintable(program.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine() || program.state() != QProcess::Running, 60000);
     QCOMPARE(program.readLine().trimmed(), QByteArray("ready"));
     QVERIFY(WaitUntilIdle(program.processId()));
@@ -307,21 +283,12 @@ void TestProgramProcess::signalNeverWaitsOnAQuestion()
         QVERIFY2(errors.contains(folder.configFile()), qPrintable(errors));
     }
     // Nothing of the pending edits reached the database.
-    const QList<QStringList> departments =
-        [&] {
-            TDatabase db(QStringLiteral("Check"));
-            db.SetDBName(database);
-            db.Open();
-            return SelectRows(db, QStringLiteral("select name_ceh from t_ceh order by name_ceh"));
-        }();
-    QCOMPARE(departments, (QList<QStringList>{{QStringLiteral("Овощной цех")},
-                                             {QStringLiteral("Рассадный цех")},
-                                             {QStringLiteral("Цветочный цех")}}));
-    TDatabase db(QStringLiteral("CheckFerts"));
-    db.SetDBName(database);
-    db.Open();
-    QCOMPARE(SelectRows(db, QStringLiteral("select count(*) from t_fert where name_fert = "
-                                           "'Калийная селитра'")),
+    Attachment check(QStringLiteral("Check"), database);
+    QCOMPARE(check.Rows(QStringLiteral("select name_ceh from t_ceh order by name_ceh")),
+             (QList<QStringList>{{QStringLiteral("Овощной цех")},
+                                 {QStringLiteral("Рассадный цех")},
+                                 {QStringLiteral("Цветочный цех")}}));
+    QCOMPARE(check.Rows(QStringLiteral("select count(*) from t_fert where name_fert = 'Калийная селитра'")),
              (QList<QStringList>{{QStringLiteral("1")}}));
 }
 

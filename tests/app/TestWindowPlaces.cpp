@@ -20,13 +20,12 @@
 
 #include "app/Startup.h"
 #include "frame/Grid.h"
-#include "frame/Langs.h"
 #include "mainwindow/MainForm.h"
 #include "refdata/TablesForm.h"
 #include "platform/ProfileFile.h"
-#include "tests/support/LanguageFolder.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/Processes.h"
+#include "tests/support/ProgramStart.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/XDisplay.h"
 
@@ -153,19 +152,13 @@ void TestWindowPlaces::mainWindowOpensWhereItWasLeft()
     TempProgramFolder folder;
     Remember(folder, place);
     QTemporaryDir lockDir;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("FIREBIRD_LOCK"), lockDir.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(largeDisplay_->Name()));
+    QProcessEnvironment env = ProgramEnvironment(lockDir.path(), largeDisplay_->Name());
     env.remove(QStringLiteral("QT_SCALE_FACTOR"));
     // Started and closed twice: the place it is left at is where it opens next time.
     for (int start = 1; start <= 2; ++start) {
         QProcess program;
-        program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(qEnvironmentVariable("HORTENA_PROGRAM_DIR") + QStringLiteral("/Hortena"),
-                      QStringList());
-        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        QVERIFY2(StartProcess(program, env), qPrintable(program.errorString()));
         const qint64 pid = program.processId();
         // Up, with the frame the window manager put around it, and placed.
         QTRY_VERIFY_WITH_TIMEOUT(largeDisplay_->WindowsOf(pid).size() == 1
@@ -206,12 +199,8 @@ void TestWindowPlaces::windowsOpenWholeOnTheDesignWidth()
     QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1024, 768));
     TempProgramFolder folder;
     Remember(folder, place);
-    InstallShippedLanguages(folder.path(), QStringLiteral("Russian.lng"));
     ModalAnswers answers;
-    CreateForms();
-    QVERIFY(LoadLanguage());
-    MainFrm->InitProgram();
-    MainFrm->show();
+    QVERIFY(StartMainWindow(folder.path(), QStringLiteral("Russian.lng")));
     QVERIFY(QTest::qWaitForWindowActive(MainFrm));
     QVERIFY(Settled(*MainFrm));
     QVERIFY(MainFrm->DatabaseConnected());

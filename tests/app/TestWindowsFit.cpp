@@ -28,8 +28,9 @@
 #include "refdata/HozForm.h"
 #include "refdata/TablesForm.h"
 #include "solver/DetailsForm.h"
-#include "tests/support/LanguageFolder.h"
+#include "tests/support/GridCells.h"
 #include "tests/support/ModalAnswers.h"
+#include "tests/support/ProgramStart.h"
 #include "tests/support/TempProgramFolder.h"
 
 // The windows on a small screen: every command the grower can press is on the screen, or brought
@@ -431,20 +432,22 @@ QStringList PageCutTexts(QWidget *window)
     return EveryPage(window, CutTexts);
 }
 
+// The main window started from `folder` in the language of the table's row, on the folder's
+// database.
+bool StartInRowLanguage(const TempProgramFolder &folder)
+{
+    QFETCH(QString, language);
+    return StartMainWindow(folder.path(), language) && MainFrm->DatabaseConnected();
+}
+
 } // namespace
 
 void TestWindowsFit::CheckWindow(const std::function<QStringList(QWidget *)> &check)
 {
-    QFETCH(QString, language);
     QFETCH(QString, window);
     TempProgramFolder folder;
-    InstallShippedLanguages(folder.path(), language);
     ModalAnswers answers;
-    CreateForms();
-    QVERIFY(LoadLanguage());
-    MainFrm->InitProgram();
-    MainFrm->show();
-    QVERIFY(MainFrm->DatabaseConnected());
+    QVERIFY(StartInRowLanguage(folder));
     Tick(5);
 
     QStringList problems;
@@ -553,14 +556,6 @@ void StoreWideNames()
     }
 }
 
-int RowOf(const TsGrid *grid, int col, const QString &text)
-{
-    for (int r = 1; r <= grid->Rows(); ++r)
-        if (grid->Cell(col, r) == text)
-            return r;
-    return 0;
-}
-
 // What the grids of the window show cut or out of view, page by page.
 QStringList GridProblems(QWidget *window)
 {
@@ -596,16 +591,10 @@ void TestWindowsFit::longNamesKeepEveryColumnInView_data()
 // and a screen of the window's design width shows the whole window without sideways scrolling.
 void TestWindowsFit::longNamesKeepEveryColumnInView()
 {
-    QFETCH(QString, language);
     QFETCH(QString, window);
     TempProgramFolder folder;
-    InstallShippedLanguages(folder.path(), language);
     ModalAnswers answers;
-    CreateForms();
-    QVERIFY(LoadLanguage());
-    MainFrm->InitProgram();
-    MainFrm->show();
-    QVERIFY(MainFrm->DatabaseConnected());
+    QVERIFY(StartInRowLanguage(folder));
 
     QList<int> widths;
     QStringList problems;

@@ -22,6 +22,7 @@
 #include "platform/ProfileFile.h"
 #include "tests/support/LanguageFolder.h"
 #include "tests/support/ModalAnswers.h"
+#include "tests/support/ProgramStart.h"
 #include "tests/support/TempProgramFolder.h"
 
 // The settings command and the extended input as the main window runs them, on the shipped
@@ -225,10 +226,7 @@ void TestMainDialogs::switchingTheLanguage()
     WriteLanguageFile(folder.path(), QStringLiteral("English.lng"), englishText);
     ChooseLanguageFile(folder.path(), QStringLiteral("Russian.lng"));
     ModalAnswers answers;
-    CreateForms();
-    QVERIFY(LoadLanguage());
-    MainFrm->InitProgram();
-    MainFrm->show();
+    QVERIFY(StartMainWindow());
     MainFrm->WriteInputCell(MainFrm->gb2_Grid1, 3, 1, QStringLiteral("12"));
     ShowResult();
     // A department, greenhouse and culture chosen now; config.ini holds none of them.
@@ -291,12 +289,8 @@ void TestMainDialogs::settingsCompleteTheOpenEdit()
     QFETCH(bool, switchLanguage);
     QFETCH(QString, no3);
     TempProgramFolder folder;
-    InstallShippedLanguages(folder.path(), QStringLiteral("Russian.lng"));
     ModalAnswers answers;
-    CreateForms();
-    QVERIFY(LoadLanguage());
-    MainFrm->InitProgram();
-    MainFrm->show();
+    QVERIFY(StartMainWindow(folder.path(), QStringLiteral("Russian.lng")));
     TsGrid *macro = MainFrm->gb2_Grid1;
     QVERIFY(macro->StartEdit(3, 1));
     QTest::keyClicks(macro->findChild<QLineEdit *>(), QStringLiteral("77"));
@@ -508,10 +502,7 @@ void TestMainDialogs::missingTextIsReportedOncePerOpening()
     WriteLanguageFile(folder.path(), QStringLiteral("Russian.lng"), lines.join(QStringLiteral("\r\n")));
     ChooseLanguageFile(folder.path(), QStringLiteral("Russian.lng"));
     ModalAnswers answers;
-    CreateForms();
-    QVERIFY(LoadLanguage());
-    MainFrm->InitProgram();
-    MainFrm->show();
+    QVERIFY(StartMainWindow());
     answers.shown.clear();
 
     bool opened = false;
