@@ -13,8 +13,10 @@
 #include "platform/ProfileFile.h"
 #include "tests/support/Environment.h"
 #include "tests/support/Processes.h"
+#include "tests/support/ProgramStart.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/XDisplay.h"
 
 class TestDisplayLoss : public QObject
 {
@@ -26,57 +28,12 @@ private slots:
 
 namespace {
 
-// An X server of its own, on a display number it chooses itself.
-class VirtualDisplay
-{
-public:
-    VirtualDisplay()
-    {
-        // -displayfd: the server writes the number it took once it accepts clients.
-        server_.start(QStringLiteral("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    }
-    ~VirtualDisplay()
-    {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.kill();
-            server_.waitForFinished();
-        }
-    }
-
-    // ":n" once the server accepts clients; empty when it does not start.
-    QString Name()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!number_.endsWith('\n') && clock.elapsed() < 20000
-               && server_.state() != QProcess::NotRunning) {
-            server_.waitForReadyRead(100);
-            number_ += server_.readAllStandardOutput();
-        }
-        return number_.endsWith('\n') ? QLatin1Char(':') + QString::fromLatin1(number_.trimmed())
-                                      : QString();
-    }
-    // The display goes away, as at the end of a session.
-    void Lose()
-    {
-        if (const qint64 pid = server_.processId(); pid > 0) // never 0: the test's own group
-            ::kill(pid_t(pid), SIGTERM);
-    }
-
-private:
-    QProcess server_;
-    QByteArray number_;
-};
-
 // One try: the program in a folder of its own, with the engine's locks in a folder of their own
-// (a lock file there shows the database attached), on a display of its own.
+// (a lock file there shows the database attached), on a display of its own (an X server alone).
 struct Run {
     TempProgramFolder folder;
     QTemporaryDir lockDir;
-    VirtualDisplay display;
+    XDisplay display{QSize(1024, 768), XDisplay::Manager::None};
     QProcess program;
     QElapsedTimer sinceEnd;
 
@@ -137,17 +94,13 @@ void TestDisplayLoss::endsInOrderWhenTheDisplayGoes()
         ini.WriteString(QStringLiteral("Params"), QStringLiteral("Bak"), QStringLiteral("2500"));
         ini.UpdateFile();
     }
+    for (const auto &run : runs)
+        QVERIFY2(run->display.Start(), qPrintable(run->display.Problem()));
     for (const auto &run : runs) {
-        const QString display = run->display.Name();
-        QVERIFY2(!display.isEmpty(), "Xvfb did not start (tools/install-deps.sh installs it)");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = ProgramEnvironment(run->lockDir.path(), run->display.Name());
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), run->folder.storeDir());
-        env.insert(QStringLiteral("FIREBIRD_LOCK"), run->lockDir.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        run->program.setProcessEnvironment(env);
-        run->program.start(QStringLiteral(HORTENA_SIGNALCASE), {state});
-        QVERIFY2(run->program.waitForStarted(), qPrintable(run->program.errorString()));
+        QVERIFY2(StartProcess(run->program, env, QStringLiteral(HORTENA_SIGNALCASE), {state}),
+                 qPrintable(run->program.errorString()));
     }
     for (const auto &run : runs) {
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -203,10 +156,8 @@ void TestDisplayLoss::endsInOrderWhenTheDisplayGoes()
             QDir(run.lockDir.path()).entryList({QStringLiteral("fb_lock_*")}, QDir::Files);
         QVERIFY2(lockFiles.isEmpty(), tried + lockFiles.join(QLatin1Char(' ')).toLocal8Bit());
         // Attachable again, and the pending rename never reached it.
-        TDatabase db(QStringLiteral("Check"));
-        db.SetDBName(run.Database());
-        db.Open();
-        QCOMPARE(SelectRows(db, QStringLiteral("select name_ceh from t_ceh order by name_ceh")),
+        Attachment check(QStringLiteral("Check"), run.Database());
+        QCOMPARE(check.Rows(QStringLiteral("select name_ceh from t_ceh order by name_ceh")),
                  (QList<QStringList>{{QStringLiteral("Овощной цех")},
                                      {QStringLiteral("Рассадный цех")},
                                      {QStringLiteral("Цветочный цех")}}));

@@ -148,7 +148,7 @@ QString Utf8Property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t proper
 
 } // namespace
 
-XDisplay::XDisplay(const QSize &screen) : screen_(screen) {}
+XDisplay::XDisplay(const QSize &screen, Manager manager) : screen_(screen), manager_(manager) {}
 
 XDisplay::~XDisplay()
 {
@@ -162,7 +162,7 @@ bool XDisplay::Start()
         problem_ = QStringLiteral("no temporary folder");
         return false;
     }
-    return StartServer() && StartWindowManager();
+    return StartServer() && (manager_ == Manager::None || StartWindowManager());
 }
 
 bool XDisplay::StartServer()
@@ -239,6 +239,12 @@ bool XDisplay::StartWindowManager()
         QThread::msleep(50);
     }
     return true;
+}
+
+void XDisplay::Lose()
+{
+    if (serverPid_ > 0) // never 0 or less: that would signal the test's own process group
+        ::kill(pid_t(serverPid_), SIGTERM);
 }
 
 QList<ManagedWindow> XDisplay::WindowsOf(qint64 pid) const
