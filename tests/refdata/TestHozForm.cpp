@@ -1439,10 +1439,7 @@ void Choose(QComboBox *combo, const QString &name)
 
 int FertRow(const QString &name)
 {
-    for (int r = 1; r <= MainFrm->gb3_Grid->Rows(); ++r)
-        if (MainFrm->gb3_Grid->Cell(2, r) == name)
-            return r;
-    return 0;
+    return RowOf(MainFrm->gb3_Grid, 2, name);
 }
 
 } // namespace
@@ -1459,30 +1456,17 @@ void TestHozForm::mainListsKeepTheChoiceAfterClosing()
     const int ferts = m.gb3_Grid->Rows();
 
     // Department renamed, a culture added to the list, a ticked fertilizer deleted.
-    h.modal.respond = [&](QDialog &dialog) {
-        if (&dialog == HozFrm) {
-            THozFrm &f = *HozFrm;
-            f.OnActivateHozForm();
-            h.Click(1, QStringLiteral("Овощной цех"));
-            h.inputs << QStringLiteral("Овощи");
-            f.OnClickRenameHoz();
-            f.OnClickCommitHoz();
-            f.OnAddCulture();
-            f.cult_Grid->SetCell(1, f.cult_Grid->Rows(), QStringLiteral("Дыня"));
-            f.OnCommitCulture();
-            for (int r = 1; r <= f.fert_Grid->Rows(); ++r)
-                if (f.fert_Grid->Cell(2, r) == QStringLiteral("Калийная селитра"))
-                    f.fert_Grid->SetCurrentRow(r);
-            f.fert_delClick();
-            f.fert_commitClick();
-            return 2;
-        }
-        if (auto *box = qobject_cast<TInputBox *>(&dialog)) {
-            box->Edit->setText(h.inputs.takeFirst());
-            return 1;
-        }
-        return 1;
-    };
+    h.InWindow([&](THozFrm &f) {
+        f.OnActivateHozForm();
+        h.Click(1, QStringLiteral("Овощной цех"));
+        h.inputs << QStringLiteral("Овощи");
+        f.OnClickRenameHoz();
+        f.OnClickCommitHoz();
+        f.OnAddCulture();
+        f.cult_Grid->SetCell(1, f.cult_Grid->Rows(), QStringLiteral("Дыня"));
+        f.OnCommitCulture();
+        h.DeleteFert(QStringLiteral("Калийная селитра"));
+    });
     m.bHoz->click();
     QCOMPARE(m.combo_ceh->currentText(), QStringLiteral("Овощи"));
     QCOMPARE(m.combo_teplic->currentText(), QStringLiteral("Теплица 2"));
@@ -1493,17 +1477,13 @@ void TestHozForm::mainListsKeepTheChoiceAfterClosing()
     QVERIFY(m.gb3_Grid->Checked(1, FertRow(QStringLiteral("Бура"))));
 
     // The chosen greenhouse deleted: the department stays chosen, no greenhouse, no culture.
-    h.modal.respond = [&](QDialog &dialog) {
-        if (&dialog == HozFrm) {
-            HozFrm->OnActivateHozForm();
-            h.Click(1, QStringLiteral("Овощи"));
-            h.Click(2, QStringLiteral("Теплица 2"));
-            HozFrm->OnClickDelHoz();
-            HozFrm->OnClickCommitHoz();
-            return 2;
-        }
-        return 1;
-    };
+    h.InWindow([&](THozFrm &f) {
+        f.OnActivateHozForm();
+        h.Click(1, QStringLiteral("Овощи"));
+        h.Click(2, QStringLiteral("Теплица 2"));
+        f.OnClickDelHoz();
+        f.OnClickCommitHoz();
+    });
     m.OnClickMenuHoz();
     QCOMPARE(m.combo_ceh->currentText(), QStringLiteral("Овощи"));
     QCOMPARE(m.combo_teplic->count(), 2);
@@ -1514,16 +1494,12 @@ void TestHozForm::mainListsKeepTheChoiceAfterClosing()
     // The chosen department deleted: neither its greenhouse nor its culture stays on offer.
     Choose(m.combo_teplic, QStringLiteral("Теплица 1"));
     QVERIFY(m.combo_culture->count() > 0);
-    h.modal.respond = [&](QDialog &dialog) {
-        if (&dialog == HozFrm) {
-            HozFrm->OnActivateHozForm();
-            h.Click(1, QStringLiteral("Овощи"));
-            HozFrm->OnClickDelHoz();
-            HozFrm->OnClickCommitHoz();
-            return 2;
-        }
-        return 1;
-    };
+    h.InWindow([&](THozFrm &f) {
+        f.OnActivateHozForm();
+        h.Click(1, QStringLiteral("Овощи"));
+        f.OnClickDelHoz();
+        f.OnClickCommitHoz();
+    });
     m.OnClickMenuHoz();
     QCOMPARE(m.combo_ceh->count(), 2);
     QCOMPARE(m.combo_ceh->currentIndex(), -1);
@@ -1586,36 +1562,23 @@ void TestHozForm::mainListsFollowTheDatabaseWhereSettingsCannotBeWritten()
     if (!writable)
         m.ConfigFile = h.folder.path() + QStringLiteral("/no-such-folder/config.ini");
 
-    h.modal.respond = [&](QDialog &dialog) {
-        if (&dialog == HozFrm) {
-            THozFrm &f = *HozFrm;
-            f.OnActivateHozForm();
-            if (departments) {
-                // The chosen department renamed, a greenhouse added to it.
-                h.Click(1, QStringLiteral("Овощной цех"));
-                h.inputs << QStringLiteral("Овощи");
-                f.OnClickRenameHoz();
-                f.OnClickCommitHoz();
-                h.Click(1, QStringLiteral("Овощи"));
-                f.OnCellClicked(2, 1);
-                h.inputs << QStringLiteral("Теплица 9");
-                f.OnClickAddHoz();
-                f.OnClickCommitHoz();
-            } else {
-                for (int r = 1; r <= f.fert_Grid->Rows(); ++r)
-                    if (f.fert_Grid->Cell(2, r) == QStringLiteral("Калийная селитра"))
-                        f.fert_Grid->SetCurrentRow(r);
-                f.fert_delClick();
-                f.fert_commitClick();
-            }
-            return 2;
+    h.InWindow([&](THozFrm &f) {
+        f.OnActivateHozForm();
+        if (departments) {
+            // The chosen department renamed, a greenhouse added to it.
+            h.Click(1, QStringLiteral("Овощной цех"));
+            h.inputs << QStringLiteral("Овощи");
+            f.OnClickRenameHoz();
+            f.OnClickCommitHoz();
+            h.Click(1, QStringLiteral("Овощи"));
+            f.OnCellClicked(2, 1);
+            h.inputs << QStringLiteral("Теплица 9");
+            f.OnClickAddHoz();
+            f.OnClickCommitHoz();
+        } else {
+            h.DeleteFert(QStringLiteral("Калийная селитра"));
         }
-        if (auto *box = qobject_cast<TInputBox *>(&dialog)) {
-            box->Edit->setText(h.inputs.takeFirst());
-            return 1;
-        }
-        return 1;
-    };
+    });
     m.bHoz->click();
 
     QCOMPARE(ComboTexts(m.combo_ceh),
