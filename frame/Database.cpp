@@ -996,7 +996,7 @@ void TTransaction::StartTransaction()
 {
     if (!DefaultDatabase.Connected())
         throw AppError(NotConnectedText());
-    if (active_)
+    if (InTransaction())
         throw AppError(QStringLiteral("Транзакция уже начата"));
     ISC_STATUS_ARRAY status = {};
     const isc_tr_handle transaction = StartEngineTransaction(
@@ -1004,14 +1004,12 @@ void TTransaction::StartTransaction()
     if (!transaction)
         ThrowFailure(DefaultDatabase, status);
     handle_ = transaction;
-    active_ = true;
 }
 
 void TTransaction::Commit()
 {
-    if (!active_)
+    if (!InTransaction())
         return;
-    active_ = false;
     isc_tr_handle transaction = handle_;
     handle_ = 0;
     ISC_STATUS_ARRAY status = {};
@@ -1024,12 +1022,7 @@ void TTransaction::Commit()
 
 void TTransaction::Rollback()
 {
-    if (!active_)
-        return;
-    active_ = false;
-    isc_tr_handle transaction = handle_;
-    handle_ = 0;
-    DiscardEngineTransaction(transaction);
+    DiscardEngineTransaction(handle_);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -113,7 +113,7 @@ public:
 
     TDatabase &DefaultDatabase;
 
-    bool InTransaction() const { return active_; }
+    bool InTransaction() const { return handle_ != 0; }
     // Failures raise AppError with the engine's message, or MessageError as the statements'
     // failures (see ExecQuery); a failed commit is rolled back.
     void StartTransaction();
@@ -124,7 +124,6 @@ public:
     unsigned int Handle() const { return handle_; }
 
 private:
-    bool active_ = false;
     unsigned int handle_ = 0;
 };
 
