@@ -226,7 +226,6 @@ private:
     void ReadRow(QVariantList &row);
 
     TTransaction &transaction_;
-    TDatabase &database_;
     isc_db_handle db_ = 0;
     isc_stmt_handle statement_ = 0;
     int type_ = 0;
@@ -282,9 +281,9 @@ double Scaled(const QVariant &value, short scale)
 } // namespace
 
 TEngineStatement::TEngineStatement(TTransaction &transaction, const QString &text)
-    : transaction_(transaction), database_(transaction.DefaultDatabase)
+    : transaction_(transaction)
 {
-    db_ = DatabaseHandle(database_);
+    db_ = DatabaseHandle(transaction_.DefaultDatabase);
     ISC_STATUS_ARRAY status = {};
     if (isc_dsql_allocate_statement(status, &db_, &statement_))
         Fail(status);
@@ -313,7 +312,7 @@ TEngineStatement::~TEngineStatement()
 
 void TEngineStatement::Fail(const ISC_STATUS *status)
 {
-    ThrowFailure(database_, status);
+    ThrowFailure(transaction_.DefaultDatabase, status);
 }
 
 void TEngineStatement::Describe(TArea &area, bool input)
@@ -630,7 +629,7 @@ QVariant TEngineStatement::ReadBlob(ISC_QUAD *id)
         const TEngineFailure failure = ReadFailure(status);
         ISC_STATUS_ARRAY closing = {};
         isc_close_blob(closing, &blob);
-        ThrowFailure(database_, failure);
+        ThrowFailure(transaction_.DefaultDatabase, failure);
     }
     isc_close_blob(status, &blob);
     return bytes;
