@@ -52,13 +52,13 @@ TLook &TLook::NoAutoDefault()
 
 TLook &TLook::NoFocus()
 {
-    noFocus_ = true;
+    focusPolicy_ = Qt::NoFocus;
     return *this;
 }
 
 TLook &TLook::TabFocusOnly()
 {
-    tabFocusOnly_ = true;
+    focusPolicy_ = Qt::TabFocus;
     return *this;
 }
 
@@ -145,10 +145,8 @@ public:
 private:
     void Focus(QWidget *widget) const
     {
-        if (look_.noFocus_)
-            widget->setFocusPolicy(Qt::NoFocus);
-        else if (look_.tabFocusOnly_)
-            widget->setFocusPolicy(Qt::TabFocus);
+        if (look_.focusPolicy_)
+            widget->setFocusPolicy(*look_.focusPolicy_);
     }
 
     const TLook &look_;

@@ -60,8 +60,7 @@ private:
     int pictureSize_ = 18;
     int captionLeft_ = -1;
     bool noAutoDefault_ = false;
-    bool noFocus_ = false;
-    bool tabFocusOnly_ = false;
+    std::optional<Qt::FocusPolicy> focusPolicy_; // none: the widget's own
     bool besidePicture_ = false;
     bool framedCaption_ = false;
     QSize minimumSize_;
