@@ -646,8 +646,7 @@ void TTablesFrm::CellInGridChanged(TsGrid *Grid, int col, int row)
         fieldNames_[page] = ds_->ColumnNames();
     }
     const bool stored = !Grid->Cell(1, row).isEmpty();
-    work.AddChange(1, stored ? row : -row, fieldNames_[page].value(col - 1), col, old, now, oldKey,
-                   nowKey);
+    work.AddChange(1, stored ? row : -row, fieldNames_[page].value(col - 1), col, old, now, oldKey);
     SetChangeButtons(page, true);
 }
 
