@@ -79,10 +79,11 @@ private:
     const QStringList &cultureKeys_;
 };
 
-int ShownRows(const TsGrid &grid)
+// How many of the rows 1..last are shown: for the last row, the number the grower sees it under.
+int ShownRows(const TsGrid &grid, int last)
 {
     int shown = 0;
-    for (int r = 1; r <= grid.Rows(); ++r)
+    for (int r = 1; r <= last; ++r)
         if (grid.RowVisible(r))
             ++shown;
     return shown;
@@ -620,10 +621,8 @@ void TTablesFrm::CellInGridChanged(TsGrid *Grid, int col, int row)
         const QString date = RecordDateText(Grid->Cell(col, row));
         Grid->SetCell(col, row, date.isEmpty() ? old : date);
         if (date.isEmpty()) {
-            int shown = 0;
-            for (int r = 1; r <= row; ++r)
-                shown += Grid->RowVisible(r) ? 1 : 0;
-            ShowFailure(page, TValidationFailure{shown, row, QStringLiteral("InputCorrectDate")});
+            ShowFailure(page, TValidationFailure{ShownRows(*Grid, row), row,
+                                                 QStringLiteral("InputCorrectDate")});
             return;
         }
     }
@@ -646,8 +645,7 @@ void TTablesFrm::CellInGridChanged(TsGrid *Grid, int col, int row)
         fieldNames_[page] = ds_->ColumnNames();
     }
     const bool stored = !Grid->Cell(1, row).isEmpty();
-    work.AddChange(1, stored ? row : -row, fieldNames_[page].value(col - 1), col, old, now, oldKey,
-                   nowKey);
+    work.AddChange(1, stored ? row : -row, fieldNames_[page].value(col - 1), col, old, now, oldKey);
     SetChangeButtons(page, true);
 }
 
@@ -676,7 +674,7 @@ void TTablesFrm::OnComboInit(TsComboList &list)
 
 void TTablesFrm::ScrollToEnd(TsGrid *grid)
 {
-    if (ShownRows(*grid) > kRowsInView)
+    if (ShownRows(*grid, grid->Rows()) > kRowsInView)
         grid->scrollToBottom();
 }
 
@@ -701,7 +699,7 @@ void TTablesFrm::OnDelete()
     const TTablePage page = CurrentPage();
     TsGrid *grid = PageGrid(page);
     grid->EndEdit();
-    if (ShownRows(*grid) == 0)
+    if (ShownRows(*grid, grid->Rows()) == 0)
         return;
     int row = 0;
     QModelIndexList selected = grid->selectionModel()->selectedRows();

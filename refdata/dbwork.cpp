@@ -11,7 +11,7 @@ void TDBWork::InitList()
 }
 
 void TDBWork::AddChange(unsigned char ChangeKind, int GridRow, QString FieldName, int GridCol,
-                        QString OldValue, QString NewValue, QString OldKey, QString NewKey)
+                        QString OldValue, QString NewValue, QString OldKey)
 {
     if (!started_)
         return;
@@ -23,7 +23,6 @@ void TDBWork::AddChange(unsigned char ChangeKind, int GridRow, QString FieldName
     item.OldValue = OldValue.left(kValueWidth);
     item.NewValue = NewValue.left(kValueWidth);
     item.OldKey = std::move(OldKey);
-    item.NewKey = std::move(NewKey);
     items_.push_back(std::move(item));
 }
 

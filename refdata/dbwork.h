@@ -20,10 +20,9 @@ struct TDBWorkItem {
     int GridCol = 0;   // grid column of a changed cell; 0 for whole rows
     QString OldValue;  // the cell's text before and after the edit; empty for whole rows
     QString NewValue;
-    // Where the cell names a row of another table (a culture): the keys of the row named before
-    // and after the edit, which tell apart two rows of one name; empty otherwise.
+    // Where the cell names a row of another table (a culture): the key of the row named before
+    // the edit, which tells apart two rows of one name; empty otherwise.
     QString OldKey;
-    QString NewKey;
 };
 
 class TDBWork
@@ -38,8 +37,7 @@ public:
     // Appends a record at the end; the texts are cut to their capacity. Without InitList
     // nothing is recorded.
     void AddChange(unsigned char ChangeKind, int GridRow, QString FieldName, int GridCol,
-                   QString OldValue, QString NewValue, QString OldKey = QString(),
-                   QString NewKey = QString());
+                   QString OldValue, QString NewValue, QString OldKey = QString());
     // Removes the record from the list and sets the caller's pointer to null; null does nothing.
     void DeleteItem(TDBWorkItem *&Item);
     // The newest record; null when there is none.

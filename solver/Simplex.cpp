@@ -45,7 +45,6 @@ void ReadFertNumbers(const QString (&fields)[kFertColumnCount + 1][kMaxChosenFer
     numbers.edinIsOne = TryStrToFloat(fields[colEdin][r], edin) && edin == 1.0;
     for (int i = 1; i <= kElementCount; ++i)
         numbers.isNumber[i] = TryStrToFloat(fields[i + colElementBase][r], numbers.content[i]);
-    numbers.priorityRead = false;
 }
 
 int ReadPriority(const QString &text)
@@ -208,16 +207,11 @@ const TFertNumbers &TSolver::Numbers(int r, TFertNumbers &read) const
     return read;
 }
 
-int TSolver::Priority(int r)
+int TSolver::Priority(int r) const
 {
-    if (r < 1 || r > FertNumbersRead)
-        return ReadPriority(CalcData->FertFields[colPriority][r]);
-    TFertNumbers &numbers = FertNumbers[r];
-    if (!numbers.priorityRead) {
-        numbers.priority = ReadPriority(CalcData->FertFields[colPriority][r]);
-        numbers.priorityRead = true;
-    }
-    return numbers.priority;
+    if (r >= 1 && r <= FertNumbersRead)
+        return FertPriority[r];
+    return ReadPriority(CalcData->FertFields[colPriority][r]);
 }
 
 double TSolver::ElementCoefficient(int r, int i) const
@@ -265,6 +259,7 @@ void TSolver::BuildTableau()
         ReadFertNumbers(CalcData->FertFields, r, numbers);
         for (int i = 1; i <= kRows; ++i)
             Tableau[i][r] = Coefficient(numbers, CalcData->MolarMass, i);
+        FertPriority[r] = ReadPriority(CalcData->FertFields[colPriority][r]);
     }
     FertNumbersRead = count;
     for (int i = 1; i <= kRows; ++i) {

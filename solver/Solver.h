@@ -137,14 +137,12 @@ struct TDetailsView {
     bool ButOkEnabled = false;
 };
 
-// The numbers of one fertilizer row that a calculation reads again and again (its composition and
-// priority), each text read once.
+// The composition of one fertilizer row, which a calculation reads again and again, each text
+// read once.
 struct TFertNumbers {
     bool edinIsOne = false; // composition in mmol per mmol of fertilizer
     bool isNumber[kElementCount + 1] = {};
     double content[kElementCount + 1] = {};
-    bool priorityRead = false; // the priority is read when the priority phase first needs it
-    int priority = 0;          // truncated; 0 when the text is no number
 };
 
 class TSolver
@@ -359,15 +357,17 @@ private:
     // restore; code that writes Tableau entries itself between pivots would have to clear it.
     bool RowSnapped[kRows + 1] = {};
     bool RowSnappedSave[kRows + 1] = {};
-    // The numbers of FertFields rows 1..FertNumbersRead, read by BuildTableau: the priority phase
-    // and every solution shown read them again, not the texts. Whatever rewrites those rows
-    // (SnapshotInput, SplitManualFerts) sets FertNumbersRead to 0.
+    // The composition and truncated priority (0 when the text is no number) of FertFields rows
+    // 1..FertNumbersRead, read by BuildTableau: the priority phase and every solution shown read
+    // them again, not the texts. Whatever rewrites those rows (SnapshotInput, SplitManualFerts)
+    // sets FertNumbersRead to 0.
     TFertNumbers FertNumbers[kMaxChosenFerts + 1];
+    int FertPriority[kMaxChosenFerts + 1] = {};
     int FertNumbersRead = 0;
     // The numbers of FertFields row r: those read by BuildTableau, else read now into `read`.
     const TFertNumbers &Numbers(int r, TFertNumbers &read) const;
-    // The truncated priority of FertFields row r, read once per calculation.
-    int Priority(int r);
+    // The truncated priority of FertFields row r: the one read by BuildTableau, else read now.
+    int Priority(int r) const;
     struct QuietUnboundedScope;
 
     // A figure of the variant panel rounded to `places`, as label text and as number; or "~".
