@@ -226,12 +226,15 @@ TTablesFrm::TTablesFrm() : TDialogForm(QStringLiteral("TablesFrm"))
 
 int TTablesFrm::DesignWidth() const
 {
+    // From the columns as designed, not as they stand: a window narrowed once for a small screen
+    // opens whole again where the screen allows.
     int grid = 0;
-    for (const TsGrid *g : {tl_Grid, ta_Grid, tm_Grid}) {
+    for (TTablePage p : {tpLevels, tpWater, tpMicro}) {
+        const TsGrid *g = p == tpLevels ? tl_Grid : p == tpWater ? ta_Grid : tm_Grid;
         int columns = 0;
         for (int c = 1; c <= g->Cols(); ++c)
             if (g->ColVisible(c))
-                columns += g->columnWidth(c - 1);
+                columns += designWidths_[p].value(c - 1, g->columnWidth(c - 1));
         grid = std::max(grid, columns + 2 * g->frameWidth()
                                   + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g));
     }

@@ -77,7 +77,8 @@ public:
     // Releases what the window holds when it closes, however it closes.
     void OnTableClose();
 
-    // The width at which every column of every page shows without scrolling.
+    // The width at which every column of every page shows as designed, whatever width the window
+    // was last fitted to.
     int DesignWidth() const;
     // The window as wide as `width` allows, at most its design width; narrower, the pages' grids
     // scroll sideways while the buttons stay in view.

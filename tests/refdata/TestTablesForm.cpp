@@ -62,6 +62,7 @@ private slots:
     void analysisDateIsTakenOnlyWhenTheDayExists();
     void pagesFillTheWindow_data();
     void pagesFillTheWindow();
+    void narrowedWindowOpensWholeWhereThereIsRoom();
     void aButtonDisabledByItsCommandGivesTheKeyboardToTheGrid_data();
     void aButtonDisabledByItsCommandGivesTheKeyboardToTheGrid();
 
@@ -919,6 +920,18 @@ void TestTablesForm::analysisDateIsTakenOnlyWhenTheDayExists()
                      "|| extract(year from date_water) from t_water where id_water = 2")
                  .value(0).value(0),
              QDate::fromString(kept, QStringLiteral("dd.MM.yyyy")).toString(QStringLiteral("d.M.yyyy")));
+}
+
+// Fitted to a small screen once, the window is as wide as designed again when the next opening
+// has the room (the main window fits it to its design width before it fits it to the screen).
+void TestTablesForm::narrowedWindowOpensWholeWhereThereIsRoom()
+{
+    const int design = form->DesignWidth();
+    form->FitToWidth(design - 200);
+    QCOMPARE(form->width(), design - 200);
+    QCOMPARE(form->DesignWidth(), design);
+    form->FitToWidth(form->DesignWidth());
+    QCOMPARE(form->width(), design);
 }
 
 void TestTablesForm::pagesFillTheWindow_data()
