@@ -491,12 +491,6 @@ void SelectCultureId(TDataSet &ds, const QString &name)
               {Text(name, kNameWidth)});
 }
 
-void SelectCultureName(TDataSet &ds, const QString &key)
-{
-    SetSelect(ds, {QStringLiteral("select name_culture from t_culture where id_culture=?")},
-              {Integer(key)});
-}
-
 void SelectCultureNames(TDataSet &ds)
 {
     SetSelect(ds, {QStringLiteral("SELECT NAME_CULTURE FROM T_CULTURE ORDER BY NAME_CULTURE")});
@@ -868,4 +862,15 @@ QString GetCultureId(TDataSet &ds, const QString &Name)
     const QString key = ds.RecordCount() == 1 ? ds.Value(0, 0) : QString();
     ds.Close();
     return key;
+}
+
+bool CultureExists(TDataSet &ds, const QString &key)
+{
+    if (key.isEmpty())
+        return false;
+    Sql::SelectCultureKey(ds, key);
+    ds.Open();
+    const bool there = ds.RecordCount() > 0;
+    ds.Close();
+    return there;
 }

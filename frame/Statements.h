@@ -106,7 +106,6 @@ void SelectTeplicDependents(TDataSet &ds, const QString &key);
 // --- t_culture: cultures -----------------------------------------------------------------------
 QStringList CultureListSQL();                              // the culture dataset's fixed select
 void SelectCultureId(TDataSet &ds, const QString &name);
-void SelectCultureName(TDataSet &ds, const QString &key);   // name_culture of that key
 void SelectCultureNames(TDataSet &ds);                     // name_culture, by name
 void SelectCultureRows(TDataSet &ds);                      // name_culture, id_culture, by name
 void InsertCulture(TQuery &q, const QString &name);
@@ -216,3 +215,5 @@ void CheckSchema(TDataSet &ds);
 // database holds several cultures of that name (see NameKey): a lookup by name never picks one
 // of two. Uses ds.
 QString GetCultureId(TDataSet &ds, const QString &Name);
+// Whether the database still holds the culture of that key (false for the empty key). Uses ds.
+bool CultureExists(TDataSet &ds, const QString &key);

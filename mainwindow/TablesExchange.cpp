@@ -197,14 +197,7 @@ bool TTablesExchange::StoreUnderCulture(QComboBox *combo,
     // the grower is told, the dialog stays open with what was typed and offers the cultures
     // there are now, none chosen.
     const QString key = combo->currentData().toString();
-    bool found = false;
-    if (!key.isEmpty()) {
-        Sql::SelectCultureName(ds_, key);
-        ds_.Open();
-        found = ds_.RecordCount() == 1;
-        ds_.Close();
-    }
-    if (!found) {
+    if (!CultureExists(ds_, key)) {
         MessageFrm->ShowMsg(GetMessageText(QStringLiteral("NoCulture")), MesErr, msgOk);
         FillCultures(combo, QString());
         return false;

@@ -467,14 +467,7 @@ void THozFrm::hoz_GridComboRollUp(int col, int row)
     }
     ClearHozColumn(3, false);
     hoz_Grid->SetCellColor(3, row, SelectedColor());
-    bool there = false;
-    if (!key.isEmpty()) {
-        Sql::SelectCultureKey(*ds, key);
-        ds->Open();
-        there = ds->RecordCount() > 0;
-        ds->Close();
-    }
-    if (there) {
+    if (CultureExists(*ds, key)) {
         hoz_Grid->SetCell(6, row, key);
         return;
     }

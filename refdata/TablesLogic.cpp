@@ -148,16 +148,8 @@ public:
     {
         const QString key = rows_.CultureKey(row);
         auto found = cultureThere_.constFind(key);
-        if (found == cultureThere_.constEnd()) {
-            bool there = false;
-            if (!key.isEmpty()) {
-                Sql::SelectCultureKey(ds_, key);
-                ds_.Open();
-                there = ds_.RecordCount() > 0;
-                ds_.Close();
-            }
-            found = cultureThere_.insert(key, there);
-        }
+        if (found == cultureThere_.constEnd())
+            found = cultureThere_.insert(key, CultureExists(ds_, key));
         if (!*found)
             Refuse(rows_, row, GetMessageText(QStringLiteral("NoCulture")), true);
         return key;
