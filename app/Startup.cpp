@@ -84,6 +84,7 @@ void CreateForms()
         if (!MainFrm->ReadConnectedDatabase([] { MainFrm->FillCehAndFerts(true); }))
             MainFrm->FillCehAndFerts(false); // the lists of no database
     };
+    DBConnectionFrm->MayDisconnect = [] { return MainFrm->MayCloseCalc(true); };
     DBConnectionFrm->AfterDisconnect = [] { MainFrm->NewCalc(false); };
     Create(HozFrm);
     HozFrm->SetDatabase(database);

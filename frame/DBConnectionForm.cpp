@@ -227,6 +227,8 @@ void TDBConnectionFrm::db_connectClick()
 
 void TDBConnectionFrm::db_disconnectClick()
 {
+    if (MayDisconnect && !MayDisconnect())
+        return;
     database_->LumoDB.Close();
     if (AfterDisconnect)
         AfterDisconnect();

@@ -28,6 +28,9 @@ public:
     // What follows a connection just opened (the main window reads its lists), and one just closed.
     std::function<void()> AfterConnect;
     std::function<void()> AfterDisconnect;
+    // Asked before the connection is closed, as closing it empties the main window: false keeps
+    // the connection and everything shown (the grower cancelled).
+    std::function<bool()> MayDisconnect;
 
     // Shows the connected or the closed look, by the connection's own flag.
     void OnActivateFormDB();

@@ -135,6 +135,11 @@ public:
     // Fills CalcData with the ticked fertilizers (at most the record's 100) and the amounts to
     // add; gives the number of ticked fertilizers found, which may exceed what the record holds.
     int FillCalcInput();
+    // Whether the calculation on the screen may be closed: asks "CloseCalc" where closing it
+    // would lose a shown result or, with `typedInputs`, what the grower typed into the inputs (for
+    // a command that empties them by the way, as disconnecting does). Completes an open edit
+    // first. True with nothing to lose or on OK.
+    bool MayCloseCalc(bool typedInputs);
     void OnToolNew();
     void gb4_Grid3EndCellEdit(int DataCol, int DataRow, bool &Cancel);
     // An amount the grower edited in the list of tank A or B keeps only what a saved calculation

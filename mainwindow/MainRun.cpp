@@ -151,14 +151,21 @@ void TMainFrm::OnButRun()
     SaveFertChecks();
 }
 
-void TMainFrm::OnToolNew()
+bool TMainFrm::MayCloseCalc(bool typedInputs)
 {
     // An edit left open would otherwise put its text into the new calculation once the grower
-    // leaves the cell.
+    // leaves the cell; completed, it counts as typed.
     CompleteEdits();
-    if (CalcDone
-        && MessageFrm->ShowMsg(GetMessageText(QStringLiteral("CloseCalc")), MesConf, msgOkCancel)
-               != TDialogForm::mrOk)
+    if (!CalcDone && !(typedInputs && InputsTyped(ShownCalc(), FloatToStr(Param->PH))))
+        return true;
+    return MessageFrm->ShowMsg(GetMessageText(QStringLiteral("CloseCalc")), MesConf, msgOkCancel)
+           == TDialogForm::mrOk;
+}
+
+void TMainFrm::OnToolNew()
+{
+    // Asked for to empty the inputs: only a shown result is worth the question.
+    if (!MayCloseCalc(false))
         return;
     NewCalcKeepingChoice();
 }

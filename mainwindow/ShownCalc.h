@@ -40,6 +40,12 @@ struct TShownCalc {
     QString acidName, acidAmount;        // gb4_Grid3 rows 2 and 3
 };
 
+// Whether the inputs hold anything a new calculation does not: a name, a target, a water analysis
+// (its EC other than 0), a micro level, a pH other than `defaultPh` (the one a new calculation
+// takes), or tank C's acid or its amount. The date and the department, greenhouse and culture
+// chosen do not count: they are chosen again in a moment, nothing typed is lost with them.
+bool InputsTyped(const TShownCalc &calc, const QString &defaultPh);
+
 // The results caption for a stock-tank volume and a dilution, as texts: " Распределение по бакам
 // (на" + " " + volume + " " + "л маточного раствора, разбавление 1:" + dilution + ") ", in the
 // language loaded.

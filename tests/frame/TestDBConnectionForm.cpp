@@ -10,6 +10,7 @@
 
 #include "app/Startup.h"
 #include "frame/DBConnectionForm.h"
+#include "frame/Grid.h"
 #include "frame/Pictures.h"
 #include "frame/SharedUtils.h"
 #include "frame/Statements.h"
@@ -29,6 +30,8 @@ private slots:
     void looksFollowTheConnection_data();
     void looksFollowTheConnection();
     void disconnectAndConnectAnotherFile();
+    void disconnectAsksBeforeTheCalculationGoes_data();
+    void disconnectAsksBeforeTheCalculationGoes();
     void connectRefuses_data();
     void connectRefuses();
     void unreadableDatabase_data();
@@ -168,6 +171,8 @@ void TestDBConnectionForm::disconnectAndConnectAnotherFile()
     QVERIFY(CultureNames().contains(QStringLiteral("Томат")));
 
     DBConnectionFrm->db_disconnect->click();
+    QCOMPARE(answers.shown.size(), 1); // whether the shown calculation may go: OK
+    answers.shown.clear();
     QVERIFY(!MainFrm->LumoDB.Connected());
     QVERIFY(!MainFrm->CalcDone); // a new, empty calculation
     VerifyLook(false);
@@ -188,6 +193,96 @@ void TestDBConnectionForm::disconnectAndConnectAnotherFile()
     QVERIFY(MainFrm->LumoDB.Connected());
     QVERIFY(CultureNames().contains(QStringLiteral("Томат")));
     QVERIFY(answers.shown.isEmpty());
+}
+
+void TestDBConnectionForm::disconnectAsksBeforeTheCalculationGoes_data()
+{
+    QTest::addColumn<QString>("shown"); // what the main window holds when the dialog opens
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("answer");    // to the question, when it comes
+    const QList<QPair<const char *, bool>> cases{{"a result", true},
+                                                 {"a target typed", true},
+                                                 {"a target still in its editor", true},
+                                                 {"a name typed", true},
+                                                 {"a new calculation", false}};
+    for (const auto &c : cases) {
+        QTest::addRow("%s, OK", c.first) << QString::fromLatin1(c.first) << c.second << 1;
+        QTest::addRow("%s, Cancel", c.first) << QString::fromLatin1(c.first) << c.second << 2;
+    }
+}
+
+// The dialog opens with the keyboard on "Отключиться": Enter there closes the calculation on the
+// screen only after the question that a new calculation asks. Cancel leaves the connection and
+// everything shown as it was.
+void TestDBConnectionForm::disconnectAsksBeforeTheCalculationGoes()
+{
+    QFETCH(QString, shown);
+    QFETCH(bool, asked);
+    QFETCH(int, answer);
+    TempProgramFolder folder;
+    ModalAnswers answers;
+    Start();
+    MainFrm->show();
+    MainFrm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(MainFrm));
+    TsGrid *macro = MainFrm->gb2_Grid1;
+    if (shown == QLatin1String("a result")) {
+        MainFrm->WriteInputCell(macro, 3, 1, QStringLiteral("12"));
+        MainFrm->CalcDone = true;
+        MainFrm->gb4_Grid1->SetCell(1, 1, QStringLiteral("Калийная селитра"));
+        MainFrm->EnableCalcActions(true);
+    } else if (shown == QLatin1String("a target typed")) {
+        MainFrm->WriteInputCell(macro, 3, 1, QStringLiteral("12"));
+    } else if (shown == QLatin1String("a target still in its editor")) {
+        macro->SetCurrentCell(3, 1);
+        QVERIFY(macro->StartEdit(3, 1));
+        auto *editor = macro->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("12"));
+    } else if (shown == QLatin1String("a name typed")) {
+        MainFrm->gb1_name->setText(QStringLiteral("Томат, март"));
+    }
+    const QString ceh = MainFrm->combo_ceh->currentText();
+    const QString name = MainFrm->gb1_name->text();
+    QVERIFY(MainFrm->combo_ceh->count() > 0);
+
+    QString focused;
+    bool enterDone = false;
+    answers.respond = [&](QDialog &dialog) {
+        if (&dialog != DBConnectionFrm)
+            return answer;
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return 2;
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        enterDone = true;
+        dialog.hide();
+        return 2;
+    };
+    MainFrm->OnClickMenuDataBase();
+    QVERIFY(enterDone);
+    QCOMPARE(focused, QStringLiteral("db_disconnect"));
+
+    QCOMPARE(answers.shown.size(), asked ? 2 : 1);
+    if (asked) {
+        QCOMPARE(answers.shown[1].objectName, QStringLiteral("MessageFrm"));
+        QCOMPARE(answers.shown[1].text, LinesForDisplay(GetMessageText(QStringLiteral("CloseCalc"))));
+    }
+    const bool kept = asked && answer == 2;
+    QCOMPARE(MainFrm->LumoDB.Connected(), kept);
+    VerifyLook(kept);
+    QTest::qWait(0); // an editor left open would write its text back now
+    QCOMPARE(MainFrm->combo_ceh->currentText(), kept ? ceh : QString());
+    QCOMPARE(MainFrm->gb1_name->text(), kept ? name : QString());
+    const bool targetTyped = shown != QLatin1String("a name typed") && shown != QLatin1String("a new calculation");
+    QCOMPARE(macro->Cell(3, 1), kept && targetTyped ? QStringLiteral("12") : QString());
+    QVERIFY(!macro->Editing());
+    const bool result = kept && shown == QLatin1String("a result");
+    QCOMPARE(MainFrm->CalcDone, result);
+    QCOMPARE(MainFrm->gb4_Grid1->Cell(1, 1), result ? QStringLiteral("Калийная селитра") : QString());
+    QCOMPARE(MainFrm->ToolButton3->isEnabled(), result);
 }
 
 void TestDBConnectionForm::connectRefuses_data()
