@@ -3,9 +3,12 @@
 #include "frame/LangTexts.h"
 #include "frame/MessageForm.h"
 
-bool SaveCalc(TArchive &archive, const TShownCalc &calc, int paramBak, int paramRazb)
+bool SaveCalc(TArchive &archive, const TShownCalc &calc, int paramBak, int paramRazb,
+              TCalcField *toFill)
 {
     const TArchSaveCheck check = archive.CheckSave(calc, paramBak, paramRazb);
+    if (toFill)
+        *toFill = check.stopField;
     if (!check.stopText.isEmpty()) {
         MessageFrm->ShowMsg(check.stopText, check.stopIsError ? MesErr : MesInfo, msgOk);
         return false;

@@ -218,27 +218,29 @@ QString TArchive::FirstValue()
 TArchSaveCheck TArchive::CheckSave(const TShownCalc &calc, int paramBak, int paramRazb)
 {
     TArchSaveCheck check;
-    const auto stop = [&check](const QString &text, bool error) {
+    const auto stop = [&check](const QString &text, bool error,
+                               TCalcField field = TCalcField::None) {
         check.stopText = text;
         check.stopIsError = error;
+        check.stopField = field;
         return check;
     };
     if (calc.ceh.isEmpty() || calc.cehKey.isEmpty())
-        return stop(GetMessageText(QStringLiteral("ChooseCeh")), false);
+        return stop(GetMessageText(QStringLiteral("ChooseCeh")), false, TCalcField::Ceh);
     if (calc.teplic.isEmpty() || calc.teplicKey.isEmpty())
-        return stop(GetMessageText(QStringLiteral("ChooseTeplic")), false);
+        return stop(GetMessageText(QStringLiteral("ChooseTeplic")), false, TCalcField::Teplic);
     if (calc.culture.isEmpty() || calc.cultureKey.isEmpty()) {
         // The archive's own wording of this message.
         return stop(GetMessageText(QStringLiteral("ChooseCulture"),
                                    QStringLiteral("Выберите культуру.")),
-                    false);
+                    false, TCalcField::Culture);
     }
     if (calc.name.isEmpty())
-        return stop(GetMessageText(QStringLiteral("InputCalcName")), false);
+        return stop(GetMessageText(QStringLiteral("InputCalcName")), false, TCalcField::Name);
     // A name pasted with a line break looks whole in its one-line field; it is refused, not cut.
     if (const std::optional<MessageError> refusal =
             Sql::NameRefusal(calc.name, Sql::kArchNameWidth))
-        return stop(GetErrorText(*refusal), false);
+        return stop(GetErrorText(*refusal), false, TCalcField::Name);
 
     // The row goes to the items chosen, by their keys: names need not be unique (an older or
     // imported database may hold two greenhouses of one name), and a row filed under the other

@@ -80,10 +80,15 @@ QList<int> ArchListOrder(const QList<QStringList> &rows, const QString &order,
 // row current before (0 for none), kept within the new row count.
 int ArchListCurrentRow(const QString &mode, int currentRow, int rowCount);
 
+// The field of the main window that the grower must fill or mend before the calculation can be
+// saved.
+enum class TCalcField { None, Ceh, Teplic, Culture, Name };
+
 // What stands in the way of saving the shown calculation, else the row to save.
 struct TArchSaveCheck {
     QString stopText;          // the message that stops the save; empty when it may go on
     bool stopIsError = false;  // it tells of an item gone, else of one not chosen or no name
+    TCalcField stopField = TCalcField::None; // the field the message asks for, if any
     Sql::TArchRecord record;   // the row to save, when it may go on
     bool exists = false;       // a calculation of that name is saved already
 };

@@ -105,7 +105,16 @@ void TMainFrm::OnToolSave()
         return;
     }
     TArchive archive(ds, q);
-    SaveCalc(archive, ShownCalc(), Param->Bak, Param->Razb);
+    TCalcField toFill = TCalcField::None;
+    SaveCalc(archive, ShownCalc(), Param->Bak, Param->Razb, &toFill);
+    // The grower fills next what the message asked for.
+    QWidget *field = toFill == TCalcField::Ceh       ? static_cast<QWidget *>(combo_ceh)
+                     : toFill == TCalcField::Teplic  ? static_cast<QWidget *>(combo_teplic)
+                     : toFill == TCalcField::Culture ? static_cast<QWidget *>(combo_culture)
+                     : toFill == TCalcField::Name    ? static_cast<QWidget *>(gb1_name)
+                                                     : nullptr;
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainFrm::OpenArchive(const QString &mode, int topOffset)

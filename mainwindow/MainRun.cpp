@@ -101,13 +101,21 @@ void TMainFrm::OnButRun()
 
     if (!CheckDBConnected())
         return;
+    // The ticks are what the grower changes next: the keyboard goes to the list, on a row.
+    const auto toFertList = [this] {
+        if (gb3_Grid->CurrentRow() < 1 && gb3_Grid->Rows() > 0)
+            gb3_Grid->SetCurrentCell(1, 1);
+        gb3_Grid->setFocus(Qt::OtherFocusReason);
+    };
     const int found = FillCalcInput();
     if (found > kMaxChosenFerts) {
         MessageFrm->ShowMsg(GetMessageText(QStringLiteral("TooManyChosenFerts")), MesWarn, msgOk);
+        toFertList();
         return;
     }
     if (CalcData->Count == 0) {
         MessageFrm->ShowMsg(GetMessageText(QStringLiteral("ChooseFert")), MesInfo, msgOk);
+        toFertList();
         return;
     }
 

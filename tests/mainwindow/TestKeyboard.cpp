@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -45,6 +46,8 @@ private slots:
     void fertilizerListLetsTabGo();
     void fertilizerListMarksWhereTheKeyboardIs();
     void enterPressesTheRunButton();
+    void messageLeavesTheKeyboardInTheFieldToFill_data();
+    void messageLeavesTheKeyboardInTheFieldToFill();
     void pickListTakesEnterAtOnce();
     void archiveListTakesEnterAtOnce();
     void everyWindowIsFinishedByKeyboard_data();
@@ -575,6 +578,87 @@ void TestKeyboard::enterPressesTheRunButton()
     // Nothing is ticked: the run asks for a fertilizer.
     QCOMPARE(answers_->shown.size(), 1);
     QCOMPARE(answers_->shown[0].objectName, QStringLiteral("MessageFrm"));
+}
+
+void TestKeyboard::messageLeavesTheKeyboardInTheFieldToFill_data()
+{
+    QTest::addColumn<QString>("missing"); // what the calculation lacks
+    QTest::addColumn<QString>("command"); // how the grower gives the command
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focused"); // where the keyboard is after the message
+    QTest::newRow("no name, tool bar")
+        << "name" << "save tool" << "Введите название расчета." << "gb1_name";
+    QTest::newRow("no name, menu") << "name" << "save menu" << "Введите название расчета."
+                                   << "gb1_name";
+    QTest::newRow("a name with a line break") << "one line" << "save tool" << "" << "gb1_name";
+    QTest::newRow("no department") << "ceh" << "save menu" << "Выберите подразделение."
+                                   << "combo_ceh";
+    QTest::newRow("no greenhouse") << "teplic" << "save tool" << "Выберите теплицу."
+                                   << "combo_teplic";
+    QTest::newRow("no culture") << "culture" << "save tool" << "Выберите культуру."
+                                << "combo_culture";
+    QTest::newRow("nothing ticked, Enter on the run button")
+        << "ticks" << "run key" << "Необходимо выбрать удобрения." << "gb3_Grid";
+    QTest::newRow("nothing ticked, menu")
+        << "ticks" << "run menu" << "Необходимо выбрать удобрения." << "gb3_Grid";
+    // Nothing for the grower to fill: the keyboard stays.
+    QTest::newRow("saved") << "" << "save tool" << "Расчет успешно сохранен." << "gb4_ButRun";
+}
+
+// A command that stops because the grower has not filled a field says so and leaves the keyboard
+// in that field, not where the command was given.
+void TestKeyboard::messageLeavesTheKeyboardInTheFieldToFill()
+{
+    QFETCH(QString, missing);
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    QFETCH(QString, focused);
+    MainFrm->combo_ceh->setCurrentIndex(0);
+    MainFrm->OnClickCeh();
+    MainFrm->combo_teplic->setCurrentIndex(0);
+    MainFrm->OnClickTeplic();
+    MainFrm->combo_culture->setCurrentIndex(0);
+    MainFrm->gb1_name->setText(missing == QLatin1String("one line") ? QStringLiteral("Томат\nмарт")
+                                                                    : QStringLiteral("Томат, март"));
+    MainFrm->WriteInputCell(MainFrm->gb2_Grid1, 3, 1, QStringLiteral("12"));
+    for (int r = 1; r <= 4; ++r)
+        MainFrm->gb3_Grid->SetChecked(1, r, missing != QLatin1String("ticks"));
+    MainFrm->gb4_Grid1->SetCell(1, 1, QStringLiteral("Калийная селитра"));
+    MainFrm->gb4_Grid1->SetCell(2, 1, QStringLiteral("1 кг"));
+    MainFrm->CalcDone = true;
+    MainFrm->EnableCalcActions(true);
+    if (missing == QLatin1String("name"))
+        MainFrm->gb1_name->clear();
+    else if (missing == QLatin1String("ceh"))
+        MainFrm->combo_ceh->setCurrentIndex(-1);
+    else if (missing == QLatin1String("teplic"))
+        MainFrm->combo_teplic->setCurrentIndex(-1);
+    else if (missing == QLatin1String("culture"))
+        MainFrm->combo_culture->setCurrentIndex(-1);
+    QVERIFY(MainFrm->combo_culture->count() > 0);
+
+    MainFrm->gb4_ButRun->setFocus(Qt::TabFocusReason);
+    QCOMPARE(Focused(), QStringLiteral("gb4_ButRun"));
+    answers_->shown.clear();
+    if (command == QLatin1String("save tool"))
+        MainFrm->ToolButton3->click();
+    else if (command == QLatin1String("save menu"))
+        MainFrm->SSave->trigger();
+    else if (command == QLatin1String("run key"))
+        Press(Qt::Key_Return);
+    else if (command == QLatin1String("run menu"))
+        MainFrm->findChild<QAction *>(QStringLiteral("SRun"))->trigger();
+    QCOMPARE(answers_->shown.size(), 1);
+    if (!message.isEmpty())
+        QCOMPARE(answers_->shown[0].text, message);
+    QCOMPARE(Focused(), focused);
+    if (focused == QLatin1String("gb3_Grid")) {
+        // On a row, so that Space ticks at once.
+        TsGrid *list = MainFrm->gb3_Grid;
+        const bool ticked = list->Checked(1, list->CurrentRow());
+        Press(Qt::Key_Space);
+        QCOMPARE(list->Checked(1, list->CurrentRow()), !ticked);
+    }
 }
 
 void TestKeyboard::pickListTakesEnterAtOnce()
