@@ -1,8 +1,11 @@
 #include "frame/Database.h"
 
+#include <firebird/Interface.h>
 #include <ibase.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -838,6 +841,47 @@ void EnsureFirebirdLockFolder()
     QDir().mkpath(folder);
 }
 
+qint64 FirebirdLockFilesSize(const QString &file)
+{
+    // The table of the attachments' state starts at this size whatever the configuration says;
+    // the trace configuration and the engine's empty marker files take a few kilobytes.
+    constexpr qint64 kStateTableBytes = 1024 * 1024;
+    constexpr qint64 kSmallFilesBytes = 64 * 1024;
+    constexpr qint64 kDefaultLockTableBytes = 1024 * 1024;
+    qint64 lockTable = kDefaultLockTableBytes;
+    Firebird::IConfigManager *configuration = Firebird::fb_get_master_interface()->getConfigManager();
+    if (Firebird::IFirebirdConf *settings =
+            configuration->getDatabaseConf(QFile::encodeName(file).constData())) {
+        const unsigned key = settings->getKey("LockMemSize");
+        if (key != ~0u)
+            lockTable = std::max<qint64>(settings->asInteger(key), 0);
+        settings->release();
+    }
+    return lockTable + kStateTableBytes + kSmallFilesBytes;
+}
+
+void CheckFirebirdLockFolder(const QString &file)
+{
+    const QString folder = qEnvironmentVariable("FIREBIRD_LOCK");
+    const QString detail = QLatin1Char(' ') + folder;
+    const QByteArray path = QFile::encodeName(folder);
+    if (!QDir().mkpath(folder) || ::access(path.constData(), W_OK | X_OK) != 0)
+        throw MessageError(QStringLiteral("LockFolderNotWritable"),
+                           QStringLiteral("Папка блокировок ядра недоступна для записи: ") + folder, detail);
+    struct statvfs disk = {};
+    if (::statvfs(path.constData(), &disk) != 0)
+        return; // the disk does not tell its room; the engine tells what goes wrong
+    const qint64 room = qint64(disk.f_bavail) * qint64(disk.f_frsize);
+    const qint64 needed = FirebirdLockFilesSize(file);
+    if (room < needed)
+        throw MessageError(QStringLiteral("LockFolderFull"),
+                           QStringLiteral("В папке блокировок ядра %1 свободно %2 байт, нужно %3")
+                               .arg(folder)
+                               .arg(room)
+                               .arg(needed),
+                           detail);
+}
+
 bool IsLocalDatabaseFile(const QString &path)
 {
     if (path.isEmpty())
@@ -908,6 +952,7 @@ void TDatabase::Open()
     if (IsLocalDatabaseFile(dbName_)) {
         EnsureFirebirdLockFolder();
         databaseName = QFileInfo(dbName_).absoluteFilePath();
+        CheckFirebirdLockFolder(databaseName);
         password = Password;
     } else if (IsServerDatabaseName(dbName_)) {
         // Only the farm's own setting goes to another machine, never the program's default.

@@ -44,6 +44,20 @@ QString ServerPasswordSetting();
 // the folder is created when missing. Must run before the first connection.
 void EnsureFirebirdLockFolder();
 
+// The room the embedded engine's files take in its lock folder while `file` is attached: the lock
+// table (LockMemSize as the engine's configuration sets it for that database), the table of the
+// attachments' state and the trace configuration. The engine maps these files into memory and
+// dies by a signal (SIGBUS) when it touches a page the disk cannot give, so it must not be reached
+// without that room.
+qint64 FirebirdLockFilesSize(const QString &file);
+
+// Checks the folder FIREBIRD_LOCK names before `file` is attached through the embedded engine
+// (the client library takes that folder once in a process, when it first reads its
+// configuration, so EnsureFirebirdLockFolder must have run). Raises MessageError, naming the
+// folder: "LockFolderNotWritable" when it cannot be made or written, "LockFolderFull" when its
+// disk has less room left than FirebirdLockFilesSize(file).
+void CheckFirebirdLockFolder(const QString &file);
+
 // True when `path` names an existing regular file on this machine, written so that the client
 // library cannot take it for a server name (host:path, host/port:path, \\host\..., inet://...).
 bool IsLocalDatabaseFile(const QString &path);
@@ -78,7 +92,8 @@ public:
     // and any failure of the engine or the server, raise AppError (with the engine's message) and
     // leave the connection closed; a local file that another process holds open (another copy of
     // the program) raises MessageError "DataBaseInUse", a server that refuses the password
-    // MessageError "LoginRefused".
+    // MessageError "LoginRefused". A local file is not attached while the engine's lock folder
+    // lacks room or cannot be written (see CheckFirebirdLockFolder).
     void Open();
     // Closes the connection and every dataset on it.
     void Close();

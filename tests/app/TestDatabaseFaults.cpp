@@ -1,8 +1,13 @@
 // The database file failing under the program: a damaged page, met by the first command that reads
 // its table, and a disk too full for the database to grow. The grower is told in the program's
 // words, which name the file, never in the engine's; the connection is counted open only while it
-// stands, and what the window shows or holds pending stays.
+// stands, and what the window shows or holds pending stays. The engine's lock folder on a disk
+// without room, or one that cannot be written: the database is not attached, the grower is told
+// which folder, and the program works on without a database.
 #include <QtTest>
+
+#include <csignal>
+#include <optional>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,7 +27,10 @@
 #include "refdata/HozForm.h"
 #include "refdata/SaveLevelForm.h"
 #include "tests/support/DatabasePages.h"
+#include "tests/support/Environment.h"
 #include "tests/support/ModalAnswers.h"
+#include "tests/support/Processes.h"
+#include "tests/support/ProgramStart.h"
 #include "tests/support/ShownCalculation.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempDatabase.h"
@@ -114,12 +122,28 @@ class TestDatabaseFaults : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cleanup();
     void damagedPageIsToldAtTheFirstCommandThatReadsIt_data();
     void damagedPageIsToldAtTheFirstCommandThatReadsIt();
     void fullDiskIsToldAndNothingIsLost_data();
     void fullDiskIsToldAndNothingIsLost();
+    void lockFolderThatCannotHoldTheEngineFilesIsTold_data();
+    void lockFolderThatCannotHoldTheEngineFilesIsTold();
+    void programStartsWithTheLockFolderOnAFullDisk_data();
+    void programStartsWithTheLockFolderOnAFullDisk();
 };
+
+void TestDatabaseFaults::initTestCase()
+{
+    // The client library takes its lock folder once in a process, when it first reads its
+    // configuration: here the folder the tests share, so that a folder a test names later is only
+    // looked at by the program, never taken by the engine.
+    TempProgramFolder folder;
+    TDatabase db(QStringLiteral("first"));
+    db.SetDBName(folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb"));
+    db.Open();
+}
 
 void TestDatabaseFaults::cleanup()
 {
@@ -339,6 +363,137 @@ void TestDatabaseFaults::fullDiskIsToldAndNothingIsLost()
     QStringList toldAfter = Told(answers);
     toldAfter.removeAll(LinesForDisplay(GetMessageText(QStringLiteral("CalcSaved"))));
     QCOMPARE(toldAfter, QStringList());
+}
+
+void TestDatabaseFaults::lockFolderThatCannotHoldTheEngineFilesIsTold_data()
+{
+    QTest::addColumn<qint64>("bytes");   // the size of the lock folder's disk
+    QTest::addColumn<QString>("state");  // "full", "empty" or "read-only"
+    QTest::addColumn<bool>("made");      // the lock folder exists
+    QTest::addColumn<bool>("atStart");   // else connected through the connection dialog
+    QTest::addColumn<QString>("message");
+    const struct {
+        const char *name;
+        qint64 bytes;
+        const char *state;
+        bool made;
+        const char *message;
+    } faults[] = {
+        {"disk full", 256 * 1024, "full", true, "LockFolderFull"},
+        // Room for the lock table alone: the engine would start, and die once its tables grow.
+        {"room for less than the engine's files", 1024 * 1024, "empty", true, "LockFolderFull"},
+        {"read-only", 256 * 1024, "read-only", true, "LockFolderNotWritable"},
+        {"cannot be made", 256 * 1024, "read-only", false, "LockFolderNotWritable"},
+    };
+    for (const auto &fault : faults) {
+        for (const bool atStart : {true, false})
+            QTest::addRow("%s, %s", fault.name, atStart ? "at start" : "chosen in the dialog")
+                << fault.bytes << QString::fromLatin1(fault.state) << fault.made << atStart
+                << QString::fromLatin1(fault.message);
+    }
+}
+
+// The engine maps its lock files into memory and dies by a signal when a page of them finds no
+// room on the disk; the program attaches nothing there, tells which folder cannot take the files
+// and works on without a database, at start as for a database chosen in the connection dialog.
+void TestDatabaseFaults::lockFolderThatCannotHoldTheEngineFilesIsTold()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, state);
+    QFETCH(bool, made);
+    QFETCH(bool, atStart);
+    QFETCH(QString, message);
+    SmallDisk disk(bytes);
+    if (!disk.Mounted())
+        QSKIP(qPrintable(QStringLiteral("no small disk here: ") + disk.Problem()));
+    const QString lockFolder = disk.Path() + QStringLiteral("/hortena-firebird");
+    if (made)
+        QVERIFY(QDir().mkpath(lockFolder));
+    if (state == QLatin1String("full"))
+        QVERIFY(disk.Fill());
+    else if (state == QLatin1String("read-only"))
+        QVERIFY(disk.MakeReadOnly());
+    TempProgramFolder folder;
+    const QString file = folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb");
+
+    ModalAnswers answers;
+    std::optional<EnvironmentValue> lock;
+    if (atStart)
+        lock.emplace("FIREBIRD_LOCK", QFile::encodeName(lockFolder));
+    CreateForms();
+    MainFrm->InitProgram();
+    if (!atStart) {
+        QVERIFY(MainFrm->LumoDB.Connected());
+        DBConnectionFrm->OnActivateFormDB();
+        DBConnectionFrm->db_disconnect->click();
+        lock.emplace("FIREBIRD_LOCK", QFile::encodeName(lockFolder));
+        DBConnectionFrm->db_edit->setText(file);
+        DBConnectionFrm->db_connect->click();
+        QVERIFY(DBConnectionFrm->db_connect->isEnabled());
+    }
+    QCOMPARE(Told(answers), QStringList{ProgramText(message, lockFolder)});
+    QVERIFY(!MainFrm->LumoDB.Connected());
+    QCOMPARE(MainFrm->LumoDB.DBName(), file);
+    QCOMPARE(MainFrm->combo_ceh->count(), 0); // the lists of no database
+}
+
+void TestDatabaseFaults::programStartsWithTheLockFolderOnAFullDisk_data()
+{
+    QTest::addColumn<qint64>("bytes"); // the size of the lock folder's disk
+    QTest::addColumn<bool>("full");
+    QTest::newRow("disk full") << qint64(256 * 1024) << true;
+    QTest::newRow("room for the engine's files") << qint64(8 * 1024 * 1024) << false;
+}
+
+// The program as a process, its lock folder on a small disk: on a full one it is not killed at
+// start but waits with the words, without a database; with room it starts with its database, the
+// engine's files in that folder. Either way a termination signal ends it in order.
+void TestDatabaseFaults::programStartsWithTheLockFolderOnAFullDisk()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(bool, full);
+    SmallDisk disk(bytes);
+    if (!disk.Mounted())
+        QSKIP(qPrintable(QStringLiteral("no small disk here: ") + disk.Problem()));
+    const QString lockFolder = disk.Path() + QStringLiteral("/hortena-firebird");
+    QVERIFY(QDir().mkpath(lockFolder));
+    if (full)
+        QVERIFY(disk.Fill());
+    TempProgramFolder folder;
+    const QString database = folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb");
+    {
+        ProfileFile ini(folder.configFile());
+        ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"), database);
+        ini.UpdateFile();
+    }
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QVERIFY2(StartProcess(program, ProgramEnvironment(lockFolder)), qPrintable(program.errorString()));
+    const qint64 pid = program.processId();
+    QTRY_VERIFY_WITH_TIMEOUT(Catches(pid, SIGHUP) || program.state() != QProcess::Running, 20000);
+    const bool idle = WaitUntilIdle(pid); // past the attach, the window or the message box up
+    if (!Runs(pid))
+        program.waitForFinished();
+    QVERIFY2(program.state() == QProcess::Running,
+             program.exitStatus() == QProcess::CrashExit ? "the program was killed by a signal at start"
+                                                         : "the program ended at start");
+    QVERIFY(idle);
+    const QStringList lockFiles = QDir(lockFolder).entryList({QStringLiteral("fb_lock_*")}, QDir::Files);
+    QCOMPARE(lockFiles.isEmpty(), full);
+    // The room the program asks for holds every file the engine made there, at its full size.
+    qint64 engineFiles = 0;
+    for (const QFileInfo &file : QDir(lockFolder).entryInfoList(QDir::Files))
+        engineFiles += file.size();
+    QVERIFY2(engineFiles <= FirebirdLockFilesSize(database),
+             qPrintable(QStringLiteral("%1 bytes of engine files").arg(engineFiles)));
+
+    ::kill(pid_t(pid), SIGTERM);
+    QVERIFY2(program.waitForFinished(5000), "the program outlived the signal");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const ProfileFile ini(folder.configFile());
+    QCOMPARE(ini.ReadString(QStringLiteral("DBase"), QStringLiteral("Connected"), QString()),
+             full ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestDatabaseFaults)

@@ -86,3 +86,29 @@ bool SmallDisk::Grow(qint64 bytes)
                     MS_REMOUNT, options.constData())
                   == 0;
 }
+
+bool SmallDisk::MakeReadOnly()
+{
+    return mounted_
+           && mount("hortena-small-disk", QFile::encodeName(dir_.path()).constData(), "tmpfs",
+                    MS_REMOUNT | MS_RDONLY, nullptr)
+                  == 0;
+}
+
+bool SmallDisk::Fill()
+{
+    if (!mounted_)
+        return false;
+    const int fd = open(QFile::encodeName(dir_.path() + QStringLiteral("/filler")).constData(),
+                        O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (fd < 0)
+        return false;
+    static const char block[4096] = {};
+    ssize_t written = 0;
+    do
+        written = write(fd, block, sizeof block);
+    while (written > 0 || (written < 0 && errno == EINTR));
+    const bool full = errno == ENOSPC;
+    close(fd);
+    return full;
+}

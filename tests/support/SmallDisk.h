@@ -26,6 +26,11 @@ public:
     QString Path() const { return dir_.path(); }
     // Makes the file system `bytes` large, keeping what it holds: room again on a full disk.
     bool Grow(qint64 bytes);
+    // Mounts the file system again read-only, keeping what it holds: nothing can be written there,
+    // not even by root.
+    bool MakeReadOnly();
+    // Fills the file system with a file of its own until no byte is left.
+    bool Fill();
 
 private:
     QTemporaryDir dir_;
