@@ -814,6 +814,22 @@ void TsGrid::SetCellKey(int col, int row, const QString &key)
     }
 }
 
+void TsGrid::SetColKeys(int col, const QStringList &keys)
+{
+    if (col < 1 || col > columnCount())
+        return;
+    ++m_updating;
+    {
+        // As FillRows: the view reads the keys when it needs them, nothing is painted by them.
+        const QSignalBlocker quiet(model());
+        const int rows = qMin(rowCount(), int(keys.size()));
+        for (int r = 1; r <= rows; ++r)
+            if (QTableWidgetItem *it = Item(col, r, !keys.at(r - 1).isEmpty()))
+                it->setData(kKeyRole, keys.at(r - 1));
+    }
+    --m_updating;
+}
+
 bool TsGrid::Checked(int col, int row) const
 {
     if (!InRange(col, row))

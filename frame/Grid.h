@@ -125,6 +125,10 @@ public:
     // cell's list starts on the line of the cell's key, else on the line of its text.
     QString CellKey(int col, int row) const;
     void SetCellKey(int col, int row, const QString &key);
+    // The keys of a column's cells from row 1 on, as SetCellKey gives them one by one: rows read
+    // with FillRows get the keys of what their cells name. Made for long lists, as FillRows is;
+    // keys beyond the last row are dropped.
+    void SetColKeys(int col, const QStringList &keys);
     // The data role of an open combo cell's lines that holds their keys.
     static constexpr int kComboKeyRole = Qt::UserRole + 1;
     bool Checked(int col, int row) const;

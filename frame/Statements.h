@@ -189,7 +189,8 @@ void SelectArchByName(TDataSet &ds);
 void SelectArchPlaces(TDataSet &ds);
 // Every column of one saved calculation, for loading it: id_arch, name_arch, name_ceh,
 // name_teplic, name_culture, date_arch, slevel, swater, smicro, ec, price, bak_a, bak_b, bak,
-// razb, mistake, kislota_proc, kislota_kol, ph. No row when it is gone (or no longer listed).
+// razb, mistake, kislota_proc, kislota_kol, ph, then id_ceh, id_teplic, id_culture. No row when
+// it is gone (or no longer listed).
 void SelectArchRow(TDataSet &ds, const QString &key);
 
 // --- The main window's selection lists: every item with its key, so that a choice is found again

@@ -111,6 +111,9 @@ TLoadedCalc DecodeArchRow(const QStringList &row)
     c.ceh = row.value(acCeh);
     c.teplic = row.value(acTeplic);
     c.culture = row.value(acCulture);
+    c.cehKey = row.value(acCehKey);
+    c.teplicKey = row.value(acTeplicKey);
+    c.cultureKey = row.value(acCultureKey);
     c.date = row.value(acDate);
     c.targets = ReadCellList(row.value(acSlevel), 9);
     c.water = ReadCellList(row.value(acSwater), 9, &c.waterEc, &c.hasWaterEc);

@@ -21,11 +21,14 @@ extern const QString kListModeArch;        // "arch"
 extern const QString kListModeArchRefresh; // "arch_refresh"
 
 // The columns of a saved calculation (counted from 0), as the archive window's columns stand.
-// The list holds the first kArchListColumnCount of them; a whole row is read when it is loaded.
+// The list holds the first kArchListColumnCount of them; a whole row is read when it is loaded,
+// with the keys of its department, greenhouse and culture after the window's columns.
 enum TArchColumn {
     acId, acName, acCeh, acTeplic, acCulture, acDate, acSlevel, acSwater, acSmicro, acEc,
     acPrice, acBakA, acBakB, acBak, acRazb, acMistake, acKislotaProc, acKislotaKol, acPh,
-    kArchColumnCount
+    kArchColumnCount,
+    acCehKey = kArchColumnCount, acTeplicKey, acCultureKey,
+    kArchRecordCount
 };
 constexpr int kArchListColumnCount = acDate + 1;
 
@@ -45,6 +48,9 @@ Sql::TArchRecord PackCalc(const TShownCalc &calc, const QString &cehKey,
 // A saved row decoded for the main window.
 struct TLoadedCalc {
     QString name, ceh, teplic, culture, date;
+    // The keys it was saved under: a department, greenhouse or culture of the same name is
+    // another one.
+    QString cehKey, teplicKey, cultureKey;
     QList<TCellGroup> targets;  // gb2_Grid1 row 1
     QList<TCellGroup> water;    // gb2_Grid1 row 2
     QList<TCellGroup> micro;    // gb2_Grid3 row 1
@@ -56,7 +62,7 @@ struct TLoadedCalc {
     QList<TTankRow> tankA, tankB;
     QString resultsCaption;
 };
-// `row` holds the kArchColumnCount texts of a list row.
+// `row` holds the kArchRecordCount texts of a saved row (TArchive::Record).
 TLoadedCalc DecodeArchRow(const QStringList &row);
 
 // Where the database puts the names the archive list is sorted by: its order of the calculations'
@@ -113,7 +119,7 @@ public:
     // (key, name, department, greenhouse, culture, date). `ranks`, when given, receives the
     // database's order of the names, with which ArchListOrder puts the rows into another order.
     QList<QStringList> List(const QString &order, TArchRanks *ranks = nullptr);
-    // The kArchColumnCount texts of one listed calculation; empty when it is gone.
+    // The kArchRecordCount texts of one listed calculation; empty when it is gone.
     QStringList Record(const QString &key);
 
     void Delete(const QString &key);

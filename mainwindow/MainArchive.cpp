@@ -174,11 +174,13 @@ void TMainFrm::LoadCalc()
 
     NewCalc(false);
     gb1_name->setText(calc.name);
-    combo_ceh->setCurrentIndex(combo_ceh->findText(calc.ceh, Qt::MatchExactly));
+    // By the keys it was saved under, so that saving it again files it where it was: names need
+    // not be unique. One that is gone (or no longer linked) is left unchosen.
+    SelectByKey(combo_ceh, calc.cehKey);
     OnClickCeh();
-    combo_teplic->setCurrentIndex(combo_teplic->findText(calc.teplic, Qt::MatchExactly));
+    SelectByKey(combo_teplic, calc.teplicKey);
     OnClickTeplic();
-    combo_culture->setCurrentIndex(combo_culture->findText(calc.culture, Qt::MatchExactly));
+    SelectByKey(combo_culture, calc.cultureKey);
     const QDate date = QDate::fromString(calc.date, QStringLiteral("dd.MM.yyyy"));
     if (date.isValid())
         gb1_date->setDate(date);

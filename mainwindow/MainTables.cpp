@@ -60,7 +60,6 @@ TTablesExchange &TMainFrm::TablesExchange()
         inputs.WriteInputCell = [this](TsGrid *grid, int col, int row, const QString &text) {
             WriteInputCell(grid, col, row, text);
         };
-        inputs.Culture = [this] { return combo_culture->currentText(); };
         inputs.CultureKey = [this] { return combo_culture->currentData().toString(); };
         inputs.Date = [this] { return gb1_date->date(); };
         tablesExchange_ = new TTablesExchange(this, ds, q, inputs);

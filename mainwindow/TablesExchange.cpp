@@ -103,12 +103,12 @@ void TTablesExchange::SetTablesFormMode(bool Edit)
 
 int TTablesExchange::FindCultureRow(const TsGrid &Grid) const
 {
-    const QString culture = inputs_.Culture ? inputs_.Culture() : QString();
+    const QString culture = inputs_.CultureKey ? inputs_.CultureKey() : QString();
     if (culture.isEmpty())
         return 1;
     int found = 1;
     for (int r = 2; r <= Grid.Rows(); ++r)
-        if (Grid.Cell(2, r) == culture)
+        if (Grid.CellKey(2, r) == culture)
             found = r;
     return found;
 }

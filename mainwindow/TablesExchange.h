@@ -26,8 +26,7 @@ struct TInputGrids {
     TsGrid *Micro = nullptr; // gb2_Grid3: row 1, columns 2..7 Fe .. Mo
     // The one entry point for input-grid writes (start handler, the cell, end handler).
     std::function<void(TsGrid *grid, int col, int row, const QString &text)> WriteInputCell;
-    std::function<QString()> Culture;    // the text of combo_culture
-    std::function<QString()> CultureKey; // the key of its culture, empty when none is chosen
+    std::function<QString()> CultureKey; // the key of combo_culture's culture, empty when none
     std::function<QDate()> Date;      // the calculation date gb1_date
 };
 
@@ -47,7 +46,8 @@ public:
     // Places the tables window over the main window and lays its buttons out for a mode.
     void SetTablesFormMode(bool Edit);
     // The row to preselect in a level or micro-level list: the last row of the main window's
-    // culture; 1 when none is chosen or none matches.
+    // culture, found by its key (a culture of the same name is another culture); 1 when none is
+    // chosen or none matches.
     int FindCultureRow(const TsGrid &Grid) const;
 
     // Copy the current row of the page's grid into the input grids and close the tables window;

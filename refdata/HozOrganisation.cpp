@@ -6,6 +6,7 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 
 #include "platform/AppError.h"
@@ -513,13 +514,18 @@ void THozFrm::OnClickAddHoz()
         int v = 1;
         while (v <= hoz_Grid->Rows() && !hoz_Grid->Cell(3, v).isEmpty())
             ++v;
+        // The first culture the column does not list, by its key: a culture of the same name as
+        // one listed is another culture, and may be linked too.
+        QSet<QString> listed;
+        for (int r = 1; r <= hoz_Grid->Rows(); ++r)
+            if (!hoz_Grid->Cell(3, r).isEmpty())
+                listed.insert(hoz_Grid->Cell(6, r));
         int pick = -1;
         if (v <= names.size())
             for (int i = 0; i < names.size() && pick < 0; ++i)
-                if (!ColumnHasText(3, names[i]))
+                if (!listed.contains(ids[i]))
                     pick = i;
         if (pick < 0) {
-            // Every culture is linked already (or those missing share a name with a linked one).
             ShowInfo(Msg("AllCulturesAdded"));
             return;
         }
@@ -528,6 +534,8 @@ void THozFrm::OnClickAddHoz()
         hoz_Grid->SetCellReadOnly(3, v, false);
         hoz_Grid->SetCell(3, v, names[pick]);
         hoz_Grid->SetCell(6, v, ids[pick]);
+        // Its drop-down opens on its own line, not on the first of its name.
+        hoz_Grid->SetCellKey(3, v, ids[pick]);
         SetHozState(3, v, hsNew);
         ChangedHozCol = 3;
         SetHozCommitEnabled(true);
@@ -625,6 +633,7 @@ bool THozFrm::OnClickDelHoz()
             for (int r = row; r < last; ++r) {
                 hoz_Grid->SetCell(col, r, hoz_Grid->Cell(col, r + 1));
                 hoz_Grid->SetCell(col + 3, r, hoz_Grid->Cell(col + 3, r + 1));
+                hoz_Grid->SetCellKey(col, r, hoz_Grid->CellKey(col, r + 1));
                 SetHozState(col, r, HozCellState(col, r + 1));
                 hoz_Grid->SetCellColor(col, r, hoz_Grid->CellColor(col, r + 1));
                 if (col == 3)
@@ -632,6 +641,7 @@ bool THozFrm::OnClickDelHoz()
             }
             hoz_Grid->ClearCell(col, last);
             hoz_Grid->ClearCell(col + 3, last);
+            hoz_Grid->SetCellKey(col, last, QString());
             hoz_Grid->SetCellColor(col, last, QColor());
             SetHozState(col, last, hsUnchanged);
             if (col == 3)

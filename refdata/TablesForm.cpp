@@ -51,32 +51,23 @@ struct ColumnSpec {
     int maxLength;
 };
 
-// The key of the culture a row's culture cell names: the one of the line picked (or put back by
-// an undo), else the one the row was read with.
-QString RowCultureKey(const TsGrid &grid, const QStringList &readKeys, int row)
-{
-    const QString picked = grid.CellKey(2, row);
-    return picked.isEmpty() ? readKeys.value(row - 1) : picked;
-}
-
 // The grid's rows as the checks and the commit read them.
 class TGridRows : public TPageRows
 {
 public:
-    TGridRows(const TsGrid &grid, const QStringList &versions, const QStringList &cultureKeys)
-        : grid_(grid), versions_(versions), cultureKeys_(cultureKeys)
+    TGridRows(const TsGrid &grid, const QStringList &versions) : grid_(grid), versions_(versions)
     {
     }
     int Rows() const override { return grid_.Rows(); }
     QString Cell(int col, int row) const override { return grid_.Cell(col, row); }
     bool RowShown(int row) const override { return grid_.RowVisible(row); }
     QString RowVersion(int row) const override { return versions_.value(row - 1); }
-    QString CultureKey(int row) const override { return RowCultureKey(grid_, cultureKeys_, row); }
+    // The key the row was read with, of the line picked since, or put back by an undo.
+    QString CultureKey(int row) const override { return grid_.CellKey(2, row); }
 
 private:
     const TsGrid &grid_;
     const QStringList &versions_;
-    const QStringList &cultureKeys_;
 };
 
 // How many of the rows 1..last are shown: for the last row, the number the grower sees it under.
@@ -577,13 +568,14 @@ void TTablesFrm::LoadGrid(TsGrid *Grid)
     versions.reserve(ds_->RecordCount());
     for (const QStringList &record : ds_->Records())
         versions.append(RecordVersion(record));
-    // Each row's culture by its key, which tells apart two cultures of one name.
-    QStringList &cultureKeys = cultureKeys_[page];
-    cultureKeys.clear();
+    // Each row's culture cell with the key of its culture, which tells apart two cultures of one
+    // name: the drop-down opens on that culture's line, and the row is stored under it.
     if (page != tpWater) {
+        QStringList cultureKeys;
         cultureKeys.reserve(ds_->RecordCount());
         for (const QStringList &record : ds_->Records())
             cultureKeys.append(RecordCultureKey(record));
+        Grid->SetColKeys(2, cultureKeys);
     }
     ds_->Close();
 }
@@ -593,7 +585,6 @@ void TTablesFrm::FreePage(TTablePage page)
     // The versions first: read with the rows, they lie among the cells' memory and would keep
     // it from going back.
     versions_[page] = QStringList();
-    cultureKeys_[page] = QStringList();
     PageGrid(page)->FreeRows();
 }
 
@@ -601,10 +592,9 @@ void TTablesFrm::FreePage(TTablePage page)
 
 void TTablesFrm::OnCellToChange(TsGrid *Grid, int col, int row)
 {
-    const TTablePage page = PageOf(Grid);
-    PageWork(page).SetOldValue(Grid->Cell(col, row), col == 2 && page != tpWater
-                                                         ? RowCultureKey(*Grid, cultureKeys_[page], row)
-                                                         : QString());
+    const bool culture = col == 2 && PageOf(Grid) != tpWater;
+    PageWork(PageOf(Grid)).SetOldValue(Grid->Cell(col, row),
+                                       culture ? Grid->CellKey(col, row) : QString());
 }
 
 void TTablesFrm::CellInGridChanged(TsGrid *Grid, int col, int row)
@@ -633,7 +623,7 @@ void TTablesFrm::CellInGridChanged(TsGrid *Grid, int col, int row)
     // A culture changes with its key: two cultures of one name are two cultures.
     const bool culture = col == 2 && page != tpWater;
     const QString oldKey = work.GetOldKey();
-    const QString nowKey = culture ? RowCultureKey(*Grid, cultureKeys_[page], row) : QString();
+    const QString nowKey = culture ? Grid->CellKey(col, row) : QString();
     if (now == old && nowKey == oldKey)
         return;
     // The table's own name of the column at this position, as the database describes the
@@ -813,7 +803,7 @@ bool TTablesFrm::ValidateGrid(TsGrid *Grid)
 {
     const TTablePage page = PageOf(Grid);
     const TValidationFailure failure =
-        ValidatePage(page, TGridRows(*Grid, versions_[page], cultureKeys_[page]));
+        ValidatePage(page, TGridRows(*Grid, versions_[page]));
     if (failure.ShownRow == 0)
         return true;
     ShowFailure(page, failure);
@@ -833,8 +823,7 @@ void TTablesFrm::CommitPageOf(TTablePage page)
     if (!ValidateGrid(grid) || !ds_ || !q_)
         return;
     try {
-        CommitPage(page, TGridRows(*grid, versions_[page], cultureKeys_[page]), PageWork(page),
-                   *ds_, *q_);
+        CommitPage(page, TGridRows(*grid, versions_[page]), PageWork(page), *ds_, *q_);
     } catch (const TCommitError &e) {
         // Nothing was stored; the page keeps its changes and shows the row to mend.
         if (e.GridRow > 0 && grid->RowVisible(e.GridRow))

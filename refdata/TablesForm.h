@@ -161,8 +161,6 @@ private:
     // Each loaded row's version, by its row: a row keeps its number until the page is read again,
     // and rows added after the loading are not stored yet.
     QStringList versions_[3];
-    // Each loaded level's and micro level's culture key, by its row, kept as the versions are.
-    QStringList cultureKeys_[3];
 };
 
 extern TTablesFrm *TablesFrm;

@@ -133,6 +133,7 @@ private slots:
     void comboPutsValueThenRollsUpThenEnds();
     void comboClosesUpWithOrWithoutPick();
     void comboPickOfOneOfTwoLookAlikesKeepsItsKey();
+    void rowsReadWithTheirKeysOpenOnTheirLines();
     void listBoxSelectsWholeRows();
     void dateCellsKeepToTheCalendarsYears();
     void shrinkingDropsRowSettings();
@@ -705,6 +706,34 @@ void TestGrid::comboPickOfOneOfTwoLookAlikesKeepsItsKey()
     f.grid.SetCellKey(3, 2, QStringLiteral("1"));
     QCOMPARE(f.grid.CellKey(3, 2), QStringLiteral("1"));
     QCOMPARE(f.grid.CellKey(2, 2), QString());
+}
+
+// Rows read in one go get the keys of what their cells name: each list opens on the line of its
+// cell's key, also the second of two lines of one text; a cell without a key on the first line of
+// its text.
+void TestGrid::rowsReadWithTheirKeysOpenOnTheirLines()
+{
+    GridFixture f;
+    f.grid.SetColControlType(2, ctCombo);
+    f.grid.OnComboInit = [](int, int, TsComboList &list) {
+        list.Add(QStringLiteral("Огурец"), QString(), QStringLiteral("2"));
+        list.Add(QStringLiteral("Огурец"), QString(), QStringLiteral("3"));
+        list.Add(QStringLiteral("Томат"), QString(), QStringLiteral("1"));
+    };
+    f.grid.FillRows({{"a", "Огурец"}, {"b", "Огурец"}, {"c", "Огурец"}});
+    f.grid.SetColKeys(2, {"3", "2", "", "9"}); // a key beyond the last row is dropped
+    QCOMPARE(f.grid.Rows(), 3);
+    const QStringList opensOn{"3", "2", "2"};
+    for (int row = 1; row <= 3; ++row) {
+        QVERIFY(f.grid.StartEdit(2, row));
+        auto *combo = f.grid.findChild<QComboBox *>();
+        QVERIFY(combo);
+        QCOMPARE(combo->currentData(TsGrid::kComboKeyRole).toString(), opensOn.at(row - 1));
+        f.grid.CancelEdit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCOMPARE(f.grid.CellKey(2, 1), QStringLiteral("3"));
+    QCOMPARE(f.grid.CellKey(1, 1), QString());
 }
 
 // The close of a combo's editor is heard whether a line was picked or the list was dismissed; a

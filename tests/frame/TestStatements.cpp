@@ -697,7 +697,7 @@ void TestStatements::archiveListComesInParts()
                                         {"2", farm.teplic, "Теплица 1", "1"},
                                         {"3", farm.culture, "Культура 1", "1"}}));
 
-    // The whole row, for loading it.
+    // The whole row, for loading it, with the keys it is filed under.
     Sql::SelectArchRow(t.ds, farm.arch);
     t.ds.Open();
     QCOMPARE(t.ds.RecordCount(), 1);
@@ -706,7 +706,7 @@ void TestStatements::archiveListComesInParts()
                           "#1$#12,5$#1,5$#2$#$#8$#5$#2$", "#4$#$#$#$#$#$#$#$#0,6$",
                           "#1$#0,5$#0,3$#0,2$#0,05$#0,05$", "2,5", "1234,56", "#KNO3@12,5 кг$",
                           "#ОЭДФ@0,8 кг$", "1000", "100", "0,012", "Азотная кислота", "3 л",
-                          "5,7"}));
+                          "5,7", farm.ceh, farm.teplic, farm.culture}));
     Sql::SelectArchRow(t.ds, QString::number(later.toInt() + 1));
     t.ds.Open();
     QCOMPARE(t.ds.RecordCount(), 0);

@@ -127,13 +127,16 @@ void TestArchive::savedCalculationLoadsBackAsShown()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0).size(), kArchListColumnCount);
     const QStringList record = archive.Record(rows.at(0).at(acId));
-    QCOMPARE(record.size(), int(kArchColumnCount));
+    QCOMPARE(record.size(), int(kArchRecordCount));
     QCOMPARE(record.mid(0, kArchListColumnCount), rows.at(0));
     const TLoadedCalc loaded = DecodeArchRow(record);
     QCOMPARE(loaded.name, shown.name);
     QCOMPARE(loaded.ceh, shown.ceh);
     QCOMPARE(loaded.teplic, shown.teplic);
     QCOMPARE(loaded.culture, shown.culture);
+    QCOMPARE(loaded.cehKey, shown.cehKey);
+    QCOMPARE(loaded.teplicKey, shown.teplicKey);
+    QCOMPARE(loaded.cultureKey, shown.cultureKey);
     QCOMPARE(loaded.date, shown.date);
     QCOMPARE(loaded.targets, Groups(shown.macro.at(0)));
     QCOMPARE(loaded.water, Groups(shown.macro.at(1)));

@@ -43,6 +43,8 @@ private slots:
     void nameIsNoLongerThanTheArchiveKeeps();
     void calculationGoneElsewhereIsNotLoaded_data();
     void calculationGoneElsewhereIsNotLoaded();
+    void calculationSavedOverKeepsItsPlace_data();
+    void calculationSavedOverKeepsItsPlace();
     void cellStillTypedIsSavedAndPrinted_data();
     void cellStillTypedIsSavedAndPrinted();
     void printShowsThePreview();
@@ -438,6 +440,88 @@ void TestMainArchive::calculationGoneElsewhereIsNotLoaded()
     CompareShown(MainFrm->ShownCalc(), before);
     QCOMPARE(MainFrm->ToolButton3->isEnabled(), resultShown);
     QCOMPARE(MainFrm->ToolButton4->isEnabled(), resultShown);
+}
+
+void TestMainArchive::calculationSavedOverKeepsItsPlace_data()
+{
+    // The sample's "Овощной цех" / "Теплица 1" / "Томат", one of them held twice (key 900, listed
+    // after the sample's), the calculation saved under the one added.
+    QTest::addColumn<QString>("twin"); // "department", "greenhouse" or "culture"
+    QTest::addColumn<bool>("unlinked"); // the culture's link to the greenhouse gone before loading
+    QTest::newRow("department held twice") << "department" << false;
+    QTest::newRow("greenhouse held twice") << "greenhouse" << false;
+    QTest::newRow("culture held twice") << "culture" << false;
+    QTest::newRow("culture held twice, no longer grown in the greenhouse") << "culture" << true;
+}
+
+// Loaded and saved over, a calculation stays filed where it was saved, by the keys it holds; one
+// whose culture the greenhouse no longer grows loads with no culture chosen, and is not saved
+// over until one is.
+void TestMainArchive::calculationSavedOverKeepsItsPlace()
+{
+    QFETCH(QString, twin);
+    QFETCH(bool, unlinked);
+    TempProgramFolder folder;
+    QStringList saved; // the keys of department, greenhouse and culture it is saved under
+    {
+        Attachment db(QStringLiteral("fixture"), folder.databaseDir() + "LumoDB_Rus.fdb");
+        const auto sample = [&db](const QString &select) { return db.Rows(select).value(0).value(0); };
+        saved = QStringList{sample("select id_ceh from t_ceh where name_ceh = 'Овощной цех'"),
+                            sample("select id_teplic from t_teplic where name_teplic = 'Теплица 1'"),
+                            sample("select id_culture from t_culture where name_culture = 'Томат'")};
+        if (twin == "department") {
+            db.Exec("insert into t_ceh (id_ceh,name_ceh) values (900,'Овощной цех')");
+            db.Exec("insert into t_teplic (id_teplic,id_ceh,name_teplic) values (900,900,'Теплица 1')");
+            db.Exec("insert into t_tepl_cult (id_teplic,id_culture) values (900," + saved[2] + ")");
+            saved[0] = saved[1] = "900";
+        } else if (twin == "greenhouse") {
+            db.Exec("insert into t_teplic (id_teplic,id_ceh,name_teplic) values (900," + saved[0]
+                    + ",'Теплица 1')");
+            db.Exec("insert into t_tepl_cult (id_teplic,id_culture) values (900," + saved[2] + ")");
+            saved[1] = "900";
+        } else {
+            db.Exec("insert into t_culture (id_culture,name_culture) values (900,'Томат')");
+            db.Exec("insert into t_tepl_cult (id_teplic,id_culture) values (" + saved[1] + ",900)");
+            saved[2] = "900";
+        }
+    }
+    ModalAnswers answers;
+    Start();
+    const auto chosen = [] {
+        return QStringList{MainFrm->CehKey(), MainFrm->TeplicKey(), MainFrm->CultureKey()};
+    };
+    const auto stored = [] {
+        return SelectRows(MainFrm->LumoDB, "select id_ceh,id_teplic,id_culture from t_arch"
+                                           " where name_arch = 'Двойник'");
+    };
+    ShowCalculation("Двойник");
+    MainFrm->SelectChoice(saved[0], saved[1], saved[2]);
+    QCOMPARE(chosen(), saved);
+    MainFrm->OnToolSave();
+    QCOMPARE(stored(), QList<QStringList>{saved});
+    if (unlinked) {
+        TQuery query(MainFrm->TransactionRw);
+        query.SQL = QStringList{"delete from t_tepl_cult where id_culture = 900"};
+        ExecQuery(query);
+    }
+
+    MainFrm->NewCalc(false);
+    answers.shown.clear();
+    ChooseInArchive(answers, "Двойник");
+    MainFrm->OnToolLoad();
+    QVERIFY(MainFrm->CalcDone);
+    const QStringList loaded = unlinked ? QStringList{saved[0], saved[1], QString()} : saved;
+    QCOMPARE(chosen(), loaded);
+    answers.shown.clear();
+    MainFrm->OnToolSave(); // "Перезаписать" where it asks
+    QStringList texts;
+    for (const ShownDialog &shown : answers.shown)
+        texts << shown.text;
+    if (unlinked)
+        QCOMPARE(texts, QStringList{"Выберите культуру."});
+    else
+        QCOMPARE(texts.size(), 2); // the question, then "Расчет успешно сохранен."
+    QCOMPARE(stored(), QList<QStringList>{saved});
 }
 
 void TestMainArchive::cellStillTypedIsSavedAndPrinted_data()

@@ -54,8 +54,7 @@ private:
     TsGrid *macro = nullptr, *ec = nullptr, *micro = nullptr;
     TTablesExchange *exchange = nullptr;
     QStringList writes; // what went through the entry point, in order
-    QString culture;    // the main window's culture, and its key
-    QString cultureKey;
+    QString cultureKey; // of the main window's culture
 };
 
 namespace {
@@ -109,7 +108,6 @@ void TestTablesExchange::init()
     ec = MakeGrid(2, 2);
     micro = MakeGrid(7, 1);
     writes.clear();
-    culture.clear();
     cultureKey.clear();
     TInputGrids inputs;
     inputs.Macro = macro;
@@ -125,7 +123,6 @@ void TestTablesExchange::init()
             macro->SetCell(col, 3, FloatToStr(toAdd));
         }
     };
-    inputs.Culture = [this] { return culture; };
     inputs.CultureKey = [this] { return cultureKey; };
     inputs.Date = [] { return QDate(2024, 5, 6); };
     exchange = new TTablesExchange(nullptr, t->ds, t->q, inputs);
@@ -369,17 +366,22 @@ void TestTablesExchange::pickedRowIsPastedCellByCell()
 
 void TestTablesExchange::pickListOpensOnTheLastRowOfTheCulture_data()
 {
-    QTest::addColumn<QString>("culture");
+    // Beside "Томат" (1), with levels in rows 1 and 3, a second "Томат" (3) with a level in row 4.
+    QTest::addColumn<QString>("culture"); // the key chosen on the main window
     QTest::addColumn<int>("row");
     QTest::newRow("no culture chosen") << "" << 1;
-    QTest::newRow("two rows of the culture") << "Томат" << 3;
-    QTest::newRow("culture without rows") << "Перец" << 1;
+    QTest::newRow("two rows of the culture, a row of another of its name after them") << "1" << 3;
+    QTest::newRow("the other of the name") << "3" << 4;
+    QTest::newRow("culture without rows") << "4" << 1;
 }
 
 void TestTablesExchange::pickListOpensOnTheLastRowOfTheCulture()
 {
     QFETCH(QString, culture);
-    this->culture = culture;
+    t->Exec("insert into t_culture (id_culture,name_culture) values (3,'Томат')");
+    t->Exec("insert into t_culture (id_culture,name_culture) values (4,'Перец')");
+    t->Exec("insert into t_level (id_culture,name_level,NO3) values (3,'Томат осень',14)");
+    cultureKey = culture;
     int current = 0;
     answers->respond = [&](QDialog &dialog) {
         dialog.show();
@@ -423,7 +425,6 @@ void TestTablesExchange::storeCommandsInsertOneRowAndWriteBack()
     QFETCH(QString, kind);
     QFETCH(QString, name);
     QFETCH(QString, select);
-    culture = QStringLiteral("Огурец");
     cultureKey = QStringLiteral("2");
     const QStringList values{"1", "10", "", "1,5", "1", "7", "4", "2,5"};
     for (int c = 2; c <= 9; ++c) {
@@ -509,7 +510,6 @@ void TestTablesExchange::levelIsStoredUnderTheCultureChosen()
 {
     QFETCH(QString, mainCulture);
     t->Exec("insert into t_culture (id_culture,name_culture) values (3,'Томат ')");
-    culture = QStringLiteral("Томат");
     cultureKey = mainCulture;
     int offered = 0;
     QString chosen;
@@ -548,7 +548,6 @@ void TestTablesExchange::refusedStoreStoresNothing()
     QFETCH(QString, name);
     QFETCH(bool, cultureGoes);
     QFETCH(QString, message);
-    culture = QStringLiteral("Огурец");
     cultureKey = QStringLiteral("2");
     const int rows = t->Count("t_level") + t->Count("t_micro") + t->Count("t_water");
     answers->respond = [&](QDialog &dialog) -> int {
@@ -602,7 +601,6 @@ void TestTablesExchange::storeKeepsTheDialogOpenWhenItsCultureIsGone()
 {
     QFETCH(QString, kind);
     const bool level = kind == QLatin1String("level");
-    culture = QStringLiteral("Огурец");
     cultureKey = QStringLiteral("2");
     t->Exec("insert into t_culture (id_culture,name_culture) values (3,'Перец')");
     macro->SetCell(3, 1, QStringLiteral("10"));

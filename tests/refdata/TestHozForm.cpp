@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -44,6 +45,8 @@ private slots:
     void cultureLinkIsStoredUnderTheEntryPicked_data();
     void cultureLinkIsStoredUnderTheEntryPicked();
     void cultureAddStopsAtTheEndOfTheCultures();
+    void addedCultureOpenedAndLeftKeepsItsKey_data();
+    void addedCultureOpenedAndLeftKeepsItsKey();
     void cultureList();
     void closingAsksWhileChangesPending();
     void enterInAGridClicksNoButton();
@@ -1005,23 +1008,72 @@ void TestHozForm::cultureGoneMeanwhileIsNoLongerOffered()
 void TestHozForm::cultureAddStopsAtTheEndOfTheCultures()
 {
     HozFixture h;
-    // Two cultures of one name: the walk by name finds nothing missing and stops.
-    h.Exec(QStringLiteral("insert into t_culture (name_culture) values ('Томат')"));
+    // Two cultures of one name: the one the greenhouse does not grow yet is added too.
+    h.Exec(QStringLiteral("insert into t_culture (id_culture, name_culture) values (100, 'Томат')"));
     h.Click(1, QStringLiteral("Рассадный цех"));
     h.Click(2, QStringLiteral("Рассадная 1"));
     h.f().OnCellClicked(3, 1);
     h.f().OnClickAddHoz(); // Баклажан
     h.f().OnClickAddHoz(); // Роза
-    QCOMPARE(h.Column(3).size(), 6);
+    h.f().OnClickAddHoz(); // the second Томат
+    QCOMPARE(h.Column(3).size(), 7);
+    QCOMPARE(h.grid().Cell(3, 7), QStringLiteral("Томат"));
+    QCOMPARE(h.grid().Cell(6, 7), QStringLiteral("100"));
+    QVERIFY(h.messages.isEmpty());
     h.f().OnClickAddHoz();
     QCOMPARE(h.messages, QStringList{"Уже добавлены все имеющиеся культуры."});
-    QCOMPARE(h.Column(3).size(), 6);
+    QCOMPARE(h.Column(3).size(), 7);
 
     // A delete where no culture is does nothing.
     h.grid().SetRows(8);
     h.grid().SetCurrentCell(3, 8);
     QVERIFY(!h.f().OnClickDelHoz());
     QCOMPARE(h.messages.size(), 1);
+}
+
+void TestHozForm::addedCultureOpenedAndLeftKeepsItsKey_data()
+{
+    QTest::addColumn<bool>("movedUp"); // the new entry above it deleted first
+    QTest::newRow("as added") << false;
+    QTest::newRow("moved up by the delete of the entry above") << true;
+}
+
+// An added culture whose name another culture holds too: its list opens on its own line, and Enter
+// there links that culture.
+void TestHozForm::addedCultureOpenedAndLeftKeepsItsKey()
+{
+    QFETCH(bool, movedUp);
+    HozFixture h;
+    h.Exec(QStringLiteral("insert into t_culture (id_culture, name_culture) values (100, 'Томат')"));
+    h.f().OnActivateHozForm(); // the cultures read again
+    h.f().show();
+    h.Click(1, QStringLiteral("Рассадный цех"));
+    h.Click(2, QStringLiteral("Рассадная 1")); // Томат, Огурец, Перец сладкий, Салат
+    h.f().OnCellClicked(3, 1);
+    h.f().OnClickAddHoz(); // Баклажан
+    h.f().OnClickAddHoz(); // Роза
+    h.f().OnClickAddHoz(); // the second Томат
+    int row = 7;
+    if (movedUp) {
+        h.grid().SetCurrentCell(3, 6);
+        QVERIFY(h.f().OnClickDelHoz()); // Роза, never stored: nothing asked
+        row = 6;
+    }
+    QCOMPARE(h.grid().Cell(6, row), QStringLiteral("100"));
+    QVERIFY(h.grid().StartEdit(3, row));
+    QComboBox *combo = nullptr;
+    QTRY_VERIFY((combo = h.grid().findChild<QComboBox *>()) && combo->view()->isVisible());
+    QCOMPARE(combo->currentData(TsGrid::kComboKeyRole).toString(), QStringLiteral("100"));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QTRY_VERIFY(!h.grid().Editing());
+    QCOMPARE(h.grid().Cell(3, row), QStringLiteral("Томат"));
+    QCOMPARE(h.grid().Cell(6, row), QStringLiteral("100"));
+    h.f().OnClickCommitHoz();
+    QVERIFY(h.messages.isEmpty());
+    QCOMPARE(h.Count(QStringLiteral("select count(*) from t_tepl_cult tc join t_teplic t on t.id_teplic ="
+                                    " tc.id_teplic where t.name_teplic = 'Рассадная 1' and tc.id_culture = 100")),
+             1);
+    h.f().hide();
 }
 
 void TestHozForm::cultureList()

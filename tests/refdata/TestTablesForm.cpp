@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -58,6 +59,8 @@ private slots:
     void cultureGoneIsNoLongerOffered();
     void culturePickedIsStoredUnderItsKey_data();
     void culturePickedIsStoredUnderItsKey();
+    void storedCultureOpenedAndLeftKeepsItsKey_data();
+    void storedCultureOpenedAndLeftKeepsItsKey();
     void analysisDateIsTakenOnlyWhenTheDayExists_data();
     void analysisDateIsTakenOnlyWhenTheDayExists();
     void pagesFillTheWindow_data();
@@ -861,6 +864,89 @@ void TestTablesForm::culturePickedIsStoredUnderItsKey()
                                  : QStringLiteral("id_%1 = 1").arg(table.mid(2));
     QTEST(t->Rows(QStringLiteral("select id_culture from %1 where %2").arg(table, where)).value(0).value(0),
           "stored");
+}
+
+namespace {
+
+// Opens the culture cell of the row by a click, as the grower does; `combo` is its list, dropped
+// down.
+void OpenCultureList(TsGrid *grid, int row, QComboBox *&combo)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(row - 1, 1)).center());
+    QTRY_VERIFY((combo = grid->findChild<QComboBox *>()) && combo->view()->isVisible());
+}
+
+} // namespace
+
+void TestTablesForm::storedCultureOpenedAndLeftKeepsItsKey_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("entry");     // of the two cultures "Огурец", in the list's order
+    QTest::addColumn<QString>("leave"); // the list left by Enter, Esc or a click on its current line
+    for (const TTablePage page : {tpLevels, tpMicro})
+        for (const int entry : {0, 1})
+            for (const char *leave : {"Enter", "Esc", "click"})
+                QTest::addRow("%s, a row of the %s entry, %s", page == tpLevels ? "level" : "micro level",
+                              entry == 0 ? "first" : "second", leave)
+                    << int(page) << entry << leave;
+}
+
+// A stored row whose culture shares its name with another: its list opens on its own culture's
+// line, and leaving the list without picking another line changes nothing.
+void TestTablesForm::storedCultureOpenedAndLeftKeepsItsKey()
+{
+    QFETCH(int, page);
+    QFETCH(int, entry);
+    QFETCH(QString, leave);
+    t->Exec("insert into t_culture (id_culture,name_culture) values (3,'Огурец')");
+    t->Exec("update t_level set id_culture = 3 where name_level = 'Огурец осень'");
+    t->Exec("insert into t_micro (id_culture,name_micro,FE) values (2,'Огурец А',12)");
+    t->Exec("insert into t_micro (id_culture,name_micro,FE) values (3,'Огурец Б',14)");
+    form->hide();
+    form->show(); // each showing reads the pages and the cultures
+    form->PageControl->setCurrentIndex(page);
+    TsGrid *grid = form->PageGrid(TTablePage(page));
+    TsComboList list;
+    form->OnComboInit(list);
+    QStringList twins; // the keys of the two, in the list's order
+    for (int i = 0; i < list.Items.size(); ++i)
+        if (list.Items.at(i) == QStringLiteral("Огурец"))
+            twins << list.KeyAt(i);
+    QCOMPARE(twins.size(), 2);
+    const QString key = twins.at(entry);
+    const QString table = page == tpLevels ? QStringLiteral("level") : QStringLiteral("micro");
+    const QString id = t->Rows(QStringLiteral("select id_%1 from t_%1 where id_culture = %2")
+                                   .arg(table, key))
+                           .value(0).value(0);
+    int row = 0;
+    for (int r = 1; r <= grid->Rows(); ++r)
+        if (grid->Cell(1, r) == id)
+            row = r;
+    QVERIFY(row > 0);
+
+    QComboBox *combo = nullptr;
+    OpenCultureList(grid, row, combo);
+    QCOMPARE(combo->currentData(TsGrid::kComboKeyRole).toString(), key);
+    QAbstractItemView *view = combo->view();
+    if (leave == QLatin1String("Enter"))
+        QTest::keyClick(view, Qt::Key_Return);
+    else if (leave == QLatin1String("Esc"))
+        QTest::keyClick(view, Qt::Key_Escape);
+    else
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->currentIndex()).center());
+    QTRY_VERIFY(!grid->Editing());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed list goes
+    QCOMPARE(grid->Cell(2, row), QStringLiteral("Огурец"));
+    QCOMPARE((page == tpLevels ? form->LevelWork : form->MicroWork).Count(), 0);
+    QVERIFY(!(page == tpLevels ? form->tl_ButCommit : form->tm_ButCommit)->isEnabled());
+
+    // Opened again, the list stands on the same culture.
+    OpenCultureList(grid, row, combo);
+    QCOMPARE(combo->currentData(TsGrid::kComboKeyRole).toString(), key);
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!grid->Editing());
 }
 
 void TestTablesForm::analysisDateIsTakenOnlyWhenTheDayExists_data()
