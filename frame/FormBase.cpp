@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 #include "frame/WindowPlacement.h"
 
@@ -21,12 +22,13 @@ void TDialogForm::reject()
 void TDialogForm::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
+        const QSize placedSize = size();
         FitToTexts();
         if (QWidget *first = OpeningFocus())
             first->setFocus(Qt::OtherFocusReason);
         // Opened beside the main window, a window its texts have widened may reach past the
         // screen's work area: it moves back from the right and bottom edges.
-        KeepInWorkArea();
+        KeepInWorkArea(size() != placedSize);
         keptSinceShown_ = false;
     }
     QDialog::showEvent(event);
@@ -37,11 +39,11 @@ void TDialogForm::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !keptSinceShown_) {
         keptSinceShown_ = true;
-        KeepInWorkArea();
+        KeepInWorkArea(false);
     }
 }
 
-void TDialogForm::KeepInWorkArea()
+void TDialogForm::KeepInWorkArea(bool resized)
 {
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen || windowState() != Qt::WindowNoState)
@@ -50,7 +52,13 @@ void TDialogForm::KeepInWorkArea()
     // told it yet (before the first showing, as the main window has it).
     const QPoint corner = CornerInWorkArea(pos(), size(), WindowFrameMargins(*this),
                                            screen->availableGeometry());
-    if (corner != pos())
+    // The modal loop has the window system make a window before it shows it. Resized then (its
+    // texts fitted), before the window system has told its frame, the window would take the
+    // place it was given for its inside's and open the first time higher, by its title bar, than
+    // it opens later: the place is told again as its frame's.
+    const QWindow *handle = windowHandle();
+    const bool frameUntold = handle && handle->handle() && handle->frameMargins().isNull();
+    if (corner != pos() || (resized && frameUntold && testAttribute(Qt::WA_Moved)))
         MoveFrameTo(*this, corner);
 }
 

@@ -29,8 +29,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // Moves the window back into the screen's work area as far as its frame needs.
-    void KeepInWorkArea();
+    // Moves the window back into the screen's work area as far as its frame needs; `resized`:
+    // its size changed as it opened, after it was placed.
+    void KeepInWorkArea(bool resized);
     // The window system tells a window's frame only once the window is up: the first activation
     // after each showing looks again with the frame it then knows.
     bool keptSinceShown_ = false;

@@ -1694,6 +1694,8 @@ void TsGrid::FinishEdit(QWidget *editor, QAbstractItemDelegate::EndEditHint hint
             OnEndCellEdit(col, row, cancel);
         if (cancel)
             SetCell(col, row, m_editOldText);
+    } else if (ours && OnDropCellEdit) {
+        OnDropCellEdit(col, row);
     }
     if (combo && OnComboCloseUp)
         OnComboCloseUp(col, row);

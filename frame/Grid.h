@@ -269,7 +269,7 @@ public:
     // Completes an open edit as leaving the cell would: the text goes into the cell and the end
     // handler runs. Nothing happens when no edit is open.
     void EndEdit();
-    // Drops an open edit, keeping the cell's earlier text.
+    // Drops an open edit, keeping the cell's earlier text; the drop handler runs.
     void CancelEdit();
 
     // ---- what the grower does -------------------------------------------------------------
@@ -285,6 +285,10 @@ public:
     std::function<void(int col, int row, bool byUser)> OnCellEdit;
     // After an edit ended and its text went into the cell; setting cancel puts the old text back.
     std::function<void(int col, int row, bool &cancel)> OnEndCellEdit;
+    // Instead of OnEndCellEdit, after an edit was dropped (Esc, a drop-down list closed without a
+    // pick, CancelEdit) and its editor is gone: the cell keeps the text it had, and a window that
+    // followed the typing goes back to where it stood when the edit began.
+    std::function<void(int col, int row)> OnDropCellEdit;
     // A tick changed by the grower (mouse or keyboard).
     std::function<void(int col, int row)> OnCheckChanged;
     // A key pressed in the grid or in its open editor; setting key to 0 swallows it.

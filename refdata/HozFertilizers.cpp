@@ -207,6 +207,7 @@ void THozFrm::BuildFertilizerGroup()
     fert_Grid->OnStartCellEdit = [this](int c, int r, bool &) { fert_GridStartCellEdit(c, r); };
     fert_Grid->OnCellEdit = [this](int c, int r, bool) { fert_GridCellEdit(c, r); };
     fert_Grid->OnEndCellEdit = [this](int c, int r, bool &) { fert_GridEndCellEdit(c, r); };
+    fert_Grid->OnDropCellEdit = [this](int, int) { fert_GridDropCellEdit(); };
     fert_Grid->OnComboInit = [this](int c, int r, TsComboList &l) { fert_GridComboInit(c, r, l); };
     fert_Grid->OnComboDropDown = [this](int c, int r, TsComboList &l) { fert_GridComboInit(c, r, l); };
 
@@ -351,6 +352,13 @@ void THozFrm::fert_GridCellEdit(int, int)
         SetFertCommitEnabled(EditStartCommitEnabled);
     else
         SetFertCommitEnabled(true);
+}
+
+// An edit dropped by Esc leaves the cell as it was: the buttons that followed the typing go back
+// to what they said before the edit, as after an edit that changed nothing.
+void THozFrm::fert_GridDropCellEdit()
+{
+    SetFertCommitEnabled(EditStartCommitEnabled);
 }
 
 void THozFrm::fert_GridEndCellEdit(int col, int row)

@@ -87,6 +87,7 @@ public:
     void fert_GridStartCellEdit(int col, int row);
     void fert_GridCellEdit(int col, int row);
     void fert_GridEndCellEdit(int col, int row);
+    void fert_GridDropCellEdit();
     void fert_GridComboInit(int col, int row, TsComboList &list);
     void fert_addClick();
     void fert_delClick();

@@ -1,7 +1,8 @@
 // Where the windows stand under a real window manager (openbox on a virtual X server of the
 // test's own), which tells a window its frame only once the window is up: the main window opens
 // where the grower left it, start after start; on a screen of the design width (1024 x 768) the
-// windows open whole, without scroll bars, their title bars on the screen.
+// windows open whole, without scroll bars, their title bars on the screen; a dialog opens where
+// it opened the first time.
 //
 // The test runs on a 1024 x 768 display it starts itself, before its QApplication; the program
 // started as a process runs on a second one of 1280 x 1024.
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -16,10 +18,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/Startup.h"
 #include "frame/Grid.h"
+#include "frame/LangTexts.h"
+#include "frame/MessageForm.h"
 #include "mainwindow/MainForm.h"
 #include "refdata/TablesForm.h"
 #include "platform/ProfileFile.h"
@@ -38,12 +43,17 @@ private slots:
     void mainWindowOpensWhereItWasLeft();
     void windowsOpenWholeOnTheDesignWidth_data();
     void windowsOpenWholeOnTheDesignWidth();
+    void dialogsOpenWhereTheirFirstOpeningDid_data();
+    void dialogsOpenWhereTheirFirstOpeningDid();
 
 private:
     std::unique_ptr<XDisplay> largeDisplay_;
 };
 
 namespace {
+
+// The display the test runs on, started before the application.
+XDisplay *testDisplay = nullptr;
 
 const QString kMainForm = QStringLiteral("MainForm");
 
@@ -122,6 +132,39 @@ QStringList Unfit(QWidget &window, int designWidth)
             problems << scroll->objectName() + QStringLiteral(" shows a vertical scroll bar");
     }
     return problems;
+}
+
+// Where the window manager shows the frame of this program's window of that title.
+QRect ManagedFrame(const QString &title)
+{
+    for (const ManagedWindow &w : testDisplay->WindowsOf(QCoreApplication::applicationPid()))
+        if (w.title == title)
+            return w.frame;
+    return QRect();
+}
+
+// Opens the dialog `window` by `command` as the grower does, through the program's own modal
+// loop, and gives where the window manager shows its frame once it has stood still; then closes
+// it as Esc does.
+QRect FrameOfOpening(const QString &window, const std::function<void()> &command)
+{
+    QRect frame;
+    bool seen = false;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (seen || !dialog || dialog->objectName() != window)
+            return;
+        seen = true;
+        watch.stop();
+        if (Settled(*dialog))
+            frame = ManagedFrame(dialog->windowTitle());
+        dialog->reject();
+    });
+    watch.start();
+    command();
+    return frame;
 }
 
 } // namespace
@@ -235,10 +278,79 @@ void TestWindowPlaces::windowsOpenWholeOnTheDesignWidth()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
+void TestWindowPlaces::dialogsOpenWhereTheirFirstOpeningDid_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("besideMain"); // placed at a distance from the main window's frame
+    QTest::addColumn<QPoint>("distance");
+    // Windows that fit their texts as they open.
+    QTest::newRow("water save dialog") << "SaveWaterFrm" << true << QPoint(524, 110);
+    QTest::newRow("level save dialog") << "SaveLevelFrm" << true << QPoint(526, 136);
+    QTest::newRow("micro save dialog") << "SaveMicroFrm" << true << QPoint(526, 136);
+    QTest::newRow("settings") << "ParamsFrm" << true << QPoint(196, 99);
+    QTest::newRow("connection dialog") << "DBConnectionFrm" << true << QPoint(187, 177);
+    // Windows laid out before they open, placed beside the main window, over it or centred.
+    QTest::newRow("conversion dialog") << "ConversionFrm" << true << QPoint(223, 119);
+    QTest::newRow("calculation window") << "DetailsFrm" << true << QPoint(0, 0);
+    QTest::newRow("archive") << "ArchFrm" << false << QPoint();
+    QTest::newRow("message box") << "MessageFrm" << false << QPoint();
+}
+
+// A window opened again stands where it stood the first time, which is where it was placed:
+// its frame's corner at its distance from the main window's.
+void TestWindowPlaces::dialogsOpenWhereTheirFirstOpeningDid()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, besideMain);
+    QFETCH(QPoint, distance);
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1024, 768));
+    TempProgramFolder folder;
+    Remember(folder, QPoint(0, 0));
+    QVERIFY(StartMainWindow(folder.path(), QStringLiteral("Russian.lng")));
+    QVERIFY(QTest::qWaitForWindowActive(MainFrm));
+    QVERIFY(Settled(*MainFrm));
+    QVERIFY(MainFrm->DatabaseConnected());
+    if (window == QLatin1String("DetailsFrm")) {
+        for (int r = 1; r <= 5 && r <= MainFrm->gb3_Grid->Rows(); ++r)
+            MainFrm->gb3_Grid->SetChecked(1, r, true);
+        MainFrm->WriteInputCell(MainFrm->gb2_Grid1, 3, 1, QStringLiteral("12"));
+    }
+    const std::function<void()> open = [&window] {
+        if (window == QLatin1String("SaveWaterFrm"))
+            MainFrm->bsave_analysClick();
+        else if (window == QLatin1String("SaveLevelFrm"))
+            MainFrm->bsave_levelClick();
+        else if (window == QLatin1String("SaveMicroFrm"))
+            MainFrm->bsave_microClick();
+        else if (window == QLatin1String("ParamsFrm"))
+            MainFrm->OnClickMenuParams();
+        else if (window == QLatin1String("DBConnectionFrm"))
+            MainFrm->OnClickMenuDataBase();
+        else if (window == QLatin1String("ConversionFrm"))
+            MainFrm->bfill_levelClick();
+        else if (window == QLatin1String("DetailsFrm"))
+            MainFrm->OnButRun();
+        else if (window == QLatin1String("ArchFrm"))
+            MainFrm->OnClickMenuArch();
+        else if (window == QLatin1String("MessageFrm"))
+            MessageFrm->ShowMsg(GetMessageText(QStringLiteral("DefParamsQuery")), MesConf, msgOkCancel);
+    };
+    const QRect main = ManagedFrame(MainFrm->windowTitle());
+    QVERIFY(!main.isNull());
+    const QRect first = FrameOfOpening(window, open);
+    QVERIFY2(!first.isNull(), "the first opening never came up with its frame");
+    const QRect second = FrameOfOpening(window, open);
+    QVERIFY2(!second.isNull(), "the second opening never came up with its frame");
+    QCOMPARE(second, first);
+    if (besideMain)
+        QCOMPARE(first.topLeft(), main.topLeft() + distance);
+}
+
 // The test's own display comes first: QApplication connects to it.
 int main(int argc, char **argv)
 {
     XDisplay display(QSize(1024, 768));
+    testDisplay = &display;
     if (!display.Start()) {
         fprintf(stderr, "FAIL: no display with a window manager: %s\n", qPrintable(display.Problem()));
         return 1;

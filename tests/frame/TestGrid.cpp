@@ -112,6 +112,8 @@ private slots:
     void codeWritesCallNoHandler();
     void typedEditRunsHandlersInOrder();
     void startCanBeRefused();
+    void droppedEditEndsInTheDropHandler_data();
+    void droppedEditEndsInTheDropHandler();
     void endCanPutOldTextBack();
     void readOnlyCellsOpenNoEditor_data();
     void readOnlyCellsOpenNoEditor();
@@ -271,6 +273,89 @@ void TestGrid::endCanPutOldTextBack()
     f.grid.CancelEdit();
     QCOMPARE(f.grid.Cell(1, 2), QStringLiteral("old"));
     QCOMPARE(f.events.last(), QStringLiteral("start 1,2"));
+}
+
+void TestGrid::droppedEditEndsInTheDropHandler_data()
+{
+    QTest::addColumn<int>("control");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("text, Esc") << int(ctText) << "esc"
+                               << QStringList{"start 2,1", "edit 2,1 9", "drop 2,1 old"} << "old";
+    QTest::newRow("text, dropped from code")
+        << int(ctText) << "cancel" << QStringList{"start 2,1", "edit 2,1 9", "drop 2,1 old"} << "old";
+    QTest::newRow("date, Esc") << int(ctDate) << "esc" << QStringList{"start 2,1", "drop 2,1 01.02.2024"}
+                               << "01.02.2024";
+    QTest::newRow("drop-down list dismissed")
+        << int(ctCombo) << "dismiss" << QStringList{"start 2,1", "drop 2,1 =", "closeup 2,1 ="} << "=";
+    QTest::newRow("drop-down, dropped from code")
+        << int(ctCombo) << "cancel" << QStringList{"start 2,1", "drop 2,1 =", "closeup 2,1 ="} << "=";
+    // An edit that is completed ends in the end handler alone.
+    QTest::newRow("text, completed") << int(ctText) << "complete"
+                                     << QStringList{"start 2,1", "edit 2,1 9", "end 2,1 9"} << "9";
+    QTest::newRow("drop-down, picked")
+        << int(ctCombo) << "pick"
+        << QStringList{"start 2,1", "rollup 2,1 <=", "end 2,1 <=", "closeup 2,1 <="} << "<=";
+}
+
+// Esc, a list closed without a pick and a drop from code leave the cell as it was and tell the
+// window, which may have followed the typing, that the edit is over.
+void TestGrid::droppedEditEndsInTheDropHandler()
+{
+    QFETCH(int, control);
+    QFETCH(QString, how);
+    GridFixture f;
+    f.grid.SetColControlType(2, TsControlType(control));
+    f.grid.OnComboInit = [](int, int, TsComboList &list) {
+        list.Add(QStringLiteral("строго"), QStringLiteral("="));
+        list.Add(QStringLiteral("минимум"), QStringLiteral("<="));
+    };
+    f.grid.OnComboCloseUp = [&f](int c, int r) {
+        f.events << QStringLiteral("closeup %1,%2 %3").arg(c).arg(r).arg(f.grid.Cell(c, r));
+    };
+    f.grid.OnDropCellEdit = [&f](int c, int r) {
+        QVERIFY(!f.grid.Editing());
+        f.events << QStringLiteral("drop %1,%2 %3").arg(c).arg(r).arg(f.grid.Cell(c, r));
+    };
+    f.grid.SetCell(2, 1, control == ctText ? QStringLiteral("old")
+                         : control == ctDate ? QStringLiteral("01.02.2024")
+                                             : QStringLiteral("="));
+    QVERIFY(f.grid.StartEdit(2, 1));
+    QWidget *editor = nullptr;
+    if (control == ctCombo) {
+        auto *combo = f.grid.findChild<QComboBox *>();
+        QVERIFY(combo);
+        editor = combo;
+        combo->showPopup();
+        if (how == QLatin1String("pick")) {
+            combo->setCurrentIndex(1);
+            emit combo->activated(1);
+        } else if (how == QLatin1String("dismiss")) {
+            combo->setCurrentIndex(1); // the line under the keyboard, not picked
+            combo->hidePopup();
+        }
+    } else {
+        QLineEdit *line = f.Editor();
+        QVERIFY(line);
+        editor = line;
+        if (control == ctText) {
+            line->selectAll();
+            QTest::keyClicks(line, QStringLiteral("9"));
+        }
+    }
+    if (how == QLatin1String("esc"))
+        QTest::keyClick(editor, Qt::Key_Escape);
+    else if (how == QLatin1String("cancel"))
+        f.grid.CancelEdit();
+    else if (how == QLatin1String("complete"))
+        f.grid.EndEdit();
+    QTRY_VERIFY(!f.grid.Editing());
+    QTEST(f.events, "events");
+    QTEST(f.grid.Cell(2, 1), "kept");
+    // Nothing more is heard once the editor has gone.
+    QCoreApplication::processEvents();
+    QTEST(f.events, "events");
 }
 
 void TestGrid::readOnlyCellsOpenNoEditor_data()

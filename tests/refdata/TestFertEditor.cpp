@@ -21,6 +21,8 @@ private slots:
     void typedValuesAreCleanedAndMarked_data();
     void typedValuesAreCleanedAndMarked();
     void addDeleteAndCancel();
+    void escDropsTheTypingAndWhatItEnabled_data();
+    void escDropsTheTypingAndWhatItEnabled();
     void commitStoresNewChangedAndDeletedRows();
     void rulesRefuseOnlyEditedRows();
     void refusedStatementLeavesTableAndGrid();
@@ -227,6 +229,63 @@ void TestFertEditor::addDeleteAndCancel()
     QVERIFY(Grid().ColVisible(colEdin)); // the page shown stays
     QVERIFY(h.f().FormCloseQuery());
     h.f().hide();
+}
+
+void TestFertEditor::escDropsTheTypingAndWhatItEnabled_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("pendingBefore");
+    for (const bool pending : {false, true}) {
+        const char *before = pending ? ", a change pending before" : ", nothing pending before";
+        QTest::addRow("text column%s", before) << int(colName) << pending;
+        QTest::addRow("number column%s", before) << int(colPrice) << pending;
+        QTest::addRow("drop-down column%s", before) << int(colBak) << pending;
+    }
+}
+
+// Esc while a cell is edited puts its text back and leaves the window as the edit found it: the
+// buttons say what they said before, and closing asks only about a change made before.
+void TestFertEditor::escDropsTheTypingAndWhatItEnabled()
+{
+    QFETCH(int, col);
+    QFETCH(bool, pendingBefore);
+    HozFixture h;
+    h.f().show();
+    if (pendingBefore)
+        Type(colPrice, RowOf(QStringLiteral("Бура")), QStringLiteral("40"));
+    QCOMPARE(Pending(), pendingBefore);
+    // Калийная селитра: price 95, tank "авто".
+    const int row = RowOf(QStringLiteral("Калийная селитра"));
+    const QString before = Grid().Cell(col, row);
+    HozFrm->ShowFertPage(PageOf(col));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(Grid().StartEdit(col, row));
+    QWidget *editor = nullptr;
+    if (col == colBak) {
+        auto *combo = Grid().findChild<QComboBox *>();
+        QVERIFY(combo);
+        combo->showPopup();
+        combo->setCurrentIndex(0); // the line of tank A under the keyboard, not picked
+        editor = combo->view();
+    } else {
+        auto *line = Grid().findChild<QLineEdit *>();
+        QVERIFY(line);
+        line->selectAll();
+        QTest::keyClicks(line, QStringLiteral("9"));
+        QVERIFY(Pending()); // the buttons follow the typing
+        editor = line;
+    }
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!Grid().Editing());
+    QCOMPARE(Grid().Cell(col, row), before);
+    QCOMPARE(Grid().Cell(colTag, row), QStringLiteral("0"));
+    QCOMPARE(HozFrm->fert_Commit->isEnabled(), pendingBefore);
+    QCOMPARE(HozFrm->fert_cancel->isEnabled(), pendingBefore);
+
+    // Esc again, by habit, closes the window.
+    QTest::keyClick(&Grid(), Qt::Key_Escape);
+    QCOMPARE(h.messages.size(), pendingBefore ? 1 : 0);
+    QVERIFY(!h.f().isVisible());
 }
 
 void TestFertEditor::commitStoresNewChangedAndDeletedRows()
