@@ -13,21 +13,16 @@ double NumberOr0(const QString &text)
     return TryStrToFloat(text, value) ? value : 0.0;
 }
 
-int PartnerRow(int row)
-{
-    return row == kStandardRow ? kAlternativeRow : kStandardRow;
-}
-
 bool IsUnitRow(int row)
 {
-    return row == kStandardRow || row == kAlternativeRow;
+    return ConversionPartnerRow(row) != 0;
 }
 
 // Converts `value` of `row` into the partner row of the column.
 void ConvertValue(TConversionCells &cells, int col, int row, double value, int places)
 {
     const double factor = NumberOr0(cells.Cell(col, kExactFactorRow));
-    const int partner = PartnerRow(row);
+    const int partner = ConversionPartnerRow(row);
     if (value == 0.0 || factor == 0.0) {
         cells.SetCell(col, partner, QString());
         return;
@@ -37,6 +32,13 @@ void ConvertValue(TConversionCells &cells, int col, int row, double value, int p
 }
 
 } // namespace
+
+int ConversionPartnerRow(int row)
+{
+    if (row == kStandardRow)
+        return kAlternativeRow;
+    return row == kAlternativeRow ? kStandardRow : 0;
+}
 
 int ConversionLastColumn(TConversionMode mode)
 {

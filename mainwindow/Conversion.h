@@ -32,6 +32,9 @@ int ConversionLastColumn(TConversionMode mode);
 // only shows "-", else 2.
 int ConversionFirstColumn(TConversionMode mode);
 
+// The other unit's row of a unit row (1 and 3 for each other); 0 for the factor rows.
+int ConversionPartnerRow(int row);
+
 // Standard unit times factor gives the alternative unit. Macro column c: the mass in mg of one
 // mmol of element c-1 (mmol/l -> mg/l). Micro column c: one over the mass in mg of one µmol of
 // micro element c-1 (mg/l -> µmol/l). 0 for a column outside the grid.

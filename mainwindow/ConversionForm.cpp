@@ -156,6 +156,16 @@ TConversionFrm::TConversionFrm() : TDialogForm(QStringLiteral("ConversionFrm"))
             if (grid == ActiveGrid)
                 EndCellEdit(col, row);
         };
+        // Typing converts into the other unit's row at once; an edit dropped by Esc puts that row
+        // back as well, or OK would hand back the conversion of a value the grower took back.
+        grid->OnStartCellEdit = [this, grid](int col, int row, bool &) {
+            if (grid == ActiveGrid && ConversionPartnerRow(row) != 0)
+                partnerAtEditStart_ = ActiveGrid->Cell(col, ConversionPartnerRow(row));
+        };
+        grid->OnDropCellEdit = [this, grid](int col, int row) {
+            if (grid == ActiveGrid && ConversionPartnerRow(row) != 0)
+                ActiveGrid->SetCell(col, ConversionPartnerRow(row), partnerAtEditStart_);
+        };
     }
     Grid2->hide();
 

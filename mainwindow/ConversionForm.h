@@ -49,6 +49,7 @@ private:
     int Places() const;
 
     TConversionMode mode_ = cmTargets;
+    QString partnerAtEditStart_; // the other unit's cell as it stood when the edit began
 };
 
 extern TConversionFrm *ConversionFrm;

@@ -23,6 +23,8 @@ private slots:
     void opensForEachMode();
     void typingConvertsAtOnce_data();
     void typingConvertsAtOnce();
+    void escTakesBackBothUnits_data();
+    void escTakesBackBothUnits();
     void okTakesTheOpenEdit();
     void cancelHandsNothingBack();
 
@@ -152,6 +154,38 @@ void TestConversionForm::typingConvertsAtOnce()
     grid->EndEdit();
     QCOMPARE(grid->Cell(3, row), kept);
     QCOMPARE(grid->Cell(3, other), partner);
+}
+
+void TestConversionForm::escTakesBackBothUnits_data()
+{
+    QTest::addColumn<TConversionMode>("mode");
+    QTest::addColumn<int>("row");
+    QTest::newRow("water, mmol/l typed") << cmWater << int(kStandardRow);
+    QTest::newRow("water, mg/l typed") << cmWater << int(kAlternativeRow);
+    QTest::newRow("micro, µmol/l typed") << cmMicro << int(kAlternativeRow);
+}
+
+// Typing converts into the other unit at once; Esc takes the typing back in both units, so that
+// OK hands back the value as it stood before.
+void TestConversionForm::escTakesBackBothUnits()
+{
+    QFETCH(TConversionMode, mode);
+    QFETCH(int, row);
+    const QStringList mainRow = mode == cmMicro ? QStringList{"", "2", "", "", "", ""}
+                                                : QStringList{"", "7", "", "", "", "", "", ""};
+    ConversionFrm->Prepare(mode, mainRow);
+    TsGrid *grid = mode == cmMicro ? ConversionFrm->Grid2 : ConversionFrm->Grid1;
+    const int other = ConversionPartnerRow(row);
+    const QString before = grid->Cell(3, row);
+    const QString otherBefore = grid->Cell(3, other);
+    Type(grid, 3, row, QStringLiteral("500"));
+    QVERIFY(grid->Cell(3, other) != otherBefore); // converted while typing
+    QTest::keyClick(Editor(grid), Qt::Key_Escape);
+    QVERIFY(!grid->Editing());
+    QCOMPARE(grid->Cell(3, row), before);
+    QCOMPARE(grid->Cell(3, other), otherBefore);
+    ConversionFrm->ButOK->click();
+    QCOMPARE(ConversionFrm->Result(), mainRow);
 }
 
 void TestConversionForm::okTakesTheOpenEdit()
