@@ -279,8 +279,9 @@ void TestDetailsForm::keyboardWalksTheTolerancesThenTheControls_data()
 }
 
 // The window opens with the keyboard on the first tolerance. From OK the keyboard goes to Cancel,
-// then through the fourteen tolerances of the table, then to the run, the variants and back to OK;
-// Shift+Tab the other way round. The window itself and the tanks' tables are no stops.
+// to the tanks' table (one stop), then through the fourteen tolerances of the table, then to the
+// run, the variants and back to OK; Shift+Tab the other way round. The window itself and the
+// totals' row are no stops.
 void TestDetailsForm::keyboardWalksTheTolerancesThenTheControls()
 {
     QFETCH(bool, backwards);
@@ -291,7 +292,7 @@ void TestDetailsForm::keyboardWalksTheTolerancesThenTheControls()
     // The approximate variants are shown at their first: "previous" is disabled.
     QVERIFY(DetailsFrm->VariantApprox->isChecked());
     QVERIFY(!DetailsFrm->ButPrevVar->isEnabled());
-    QStringList order{"ButCancel"};
+    QStringList order{"ButCancel", "Details_Grid 1,1"};
     for (int c = 2; c <= 15; ++c)
         order << QStringLiteral("Calc_Grid %1,2").arg(c);
     order << "ButRun" << "VariantApprox" << "ButNextVar" << "ButOk";
@@ -388,7 +389,7 @@ void TestDetailsForm::toleranceOpensFromTheKeyboard()
     ModalAnswers answers;
     OpenDetailsWindow(SmallSet(), param_);
     QVERIFY(ActivateDetails());
-    DetailsFrm->ButCancel->setFocus(Qt::TabFocusReason);
+    DetailsFrm->Details_Grid->setFocus(Qt::TabFocusReason);
     for (int c = 2; c <= Mg + 1; ++c)
         Press(Qt::Key_Tab);
     QCOMPARE(Focused(), QStringLiteral("Calc_Grid %1,2").arg(Mg + 1));
@@ -427,7 +428,7 @@ void TestDetailsForm::popUpMenuOpensFromTheKeyboard()
     answers.respond = [](QDialog &) { return 2; };
     OpenDetailsWindow(SmallSet(), param_);
     QVERIFY(ActivateDetails());
-    DetailsFrm->ButCancel->setFocus(Qt::TabFocusReason);
+    DetailsFrm->Details_Grid->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Tab);
     QCOMPARE(Focused(), QStringLiteral("Calc_Grid 2,2"));
     if (key == 0) {
