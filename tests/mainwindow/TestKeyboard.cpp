@@ -1,7 +1,8 @@
 // The program by keyboard: Tab through the main window's panel in reading order and through the
 // cells of the grids that take values, the arrows inside a grid, the calendar of the date, the
-// lists that open with the keyboard on them so that Enter takes the current row, and every window
-// used to its end by the keyboard alone.
+// lists that open with the keyboard on them so that Enter takes the current row, every window
+// used to its end by the keyboard alone, and every opening of a window starting where the first
+// one does.
 #include <QtTest>
 
 #include <QAbstractSpinBox>
@@ -50,6 +51,8 @@ private slots:
     void archiveListTakesEnterAtOnce();
     void everyWindowIsFinishedByKeyboard_data();
     void everyWindowIsFinishedByKeyboard();
+    void everyOpeningStartsWhereTheFirstDoes_data();
+    void everyOpeningStartsWhereTheFirstDoes();
 
 private:
     TempProgramFolder *folder_ = nullptr;
@@ -795,6 +798,99 @@ void TestKeyboard::everyWindowIsFinishedByKeyboard()
     std::reverse(back.begin() + 1, back.end());
     QCOMPARE(walk->backward, back);
     QCOMPARE(walk->enterFaults, QStringList());
+}
+
+void TestKeyboard::everyOpeningStartsWhereTheFirstDoes_data()
+{
+    QTest::addColumn<QString>("command"); // what opens the window
+    QTest::addColumn<QString>("window");
+    // How the first opening ends: "click B" (the mouse on button B), "Enter B" (the keyboard on
+    // button B, then Enter), "Esc", or "S-Tab Esc" (the keyboard back to the control before the
+    // first, then Esc).
+    QTest::addColumn<QString>("closedBy");
+    QTest::addColumn<QString>("start"); // where every opening starts; empty: as the first does
+    // Enter where the second opening starts leaves the window open.
+    QTest::addColumn<bool>("enterKeepsItOpen");
+    for (const char *closedBy : {"click ButOk", "click ButCancel", "Esc", "Enter ButOk"})
+        QTest::addRow("calculation window, closed by %s", closedBy)
+            << "run" << "DetailsFrm" << closedBy << "Calc_Grid 2,2" << true;
+    for (const char *closedBy : {"click ButOk", "click ButCancel"})
+        QTest::addRow("settings, closed by %s", closedBy) << "settings" << "ParamsFrm" << closedBy << "" << false;
+    QTest::newRow("tables, closed by Enter on Закрыть")
+        << "tables" << "TablesFrm" << "Enter tl_ButClose" << "" << false;
+    QTest::newRow("organisation, closed by Esc from its last control")
+        << "organisation" << "HozFrm" << "S-Tab Esc" << "" << false;
+    // The archive's opener gives the keyboard to the list itself.
+    QTest::newRow("archive, closed by a click on Cancel")
+        << "archive" << "ArchFrm" << "click ButCancel" << "CalcGrid 2,1" << false;
+}
+
+// However a window was closed, by the mouse on a button (which takes the keyboard with the click)
+// or by the keyboard from a control other than its first, it opens again with the keyboard where
+// its first opening had it; the calculation window, there in its table, keeps Enter for the table.
+void TestKeyboard::everyOpeningStartsWhereTheFirstDoes()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    QFETCH(QString, closedBy);
+    QFETCH(QString, start);
+    QFETCH(bool, enterKeepsItOpen);
+    QStringList starts;
+    bool closed = false;
+    bool keptOpen = false;
+    answers_->respond = [&](QDialog &dialog) {
+        if (dialog.objectName() != window)
+            return 1; // a message on the way
+        if (!Activate(&dialog)
+            || (&dialog == DetailsFrm
+                && !QTest::qWaitFor([] { return !DetailsFrm->ActivationPending(); })))
+            return 2;
+        starts << Stop();
+        if (starts.size() == 1) {
+            const QString action = closedBy.section(QLatin1Char(' '), 0, 0);
+            auto *button = dialog.findChild<QAbstractButton *>(closedBy.section(QLatin1Char(' '), 1));
+            if (action == QLatin1String("click") && button) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else if (action == QLatin1String("Enter") && button) {
+                button->setFocus(Qt::TabFocusReason);
+                Press(Qt::Key_Return);
+            } else {
+                if (action == QLatin1String("S-Tab"))
+                    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+                Press(Qt::Key_Escape);
+            }
+            closed = !dialog.isVisible();
+        } else if (enterKeepsItOpen) {
+            Press(Qt::Key_Return);
+            keptOpen = dialog.isVisible();
+        }
+        const int result = dialog.isVisible() ? 2 : dialog.result();
+        dialog.hide();
+        return result;
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+        if (command == QLatin1String("run")) {
+            PrepareRun(false);
+            MainFrm->OnButRun();
+        } else if (command == QLatin1String("settings")) {
+            MainFrm->OnClickMenuParams();
+        } else if (command == QLatin1String("tables")) {
+            MainFrm->OnClickMenuTables();
+        } else if (command == QLatin1String("organisation")) {
+            MainFrm->OnClickMenuHoz();
+        } else if (command == QLatin1String("archive")) {
+            if (opening == 1)
+                SaveOneCalculation();
+            MainFrm->OnClickMenuArch();
+        }
+        QVERIFY(Activate(MainFrm));
+    }
+    QVERIFY2(closed, qPrintable(closedBy + QStringLiteral(" did not close the window")));
+    QCOMPARE(starts.size(), 2);
+    if (!start.isEmpty())
+        QCOMPARE(starts[0], start);
+    QCOMPARE(starts[1], starts[0]);
+    QCOMPARE(keptOpen, enterKeepsItOpen);
 }
 
 QTEST_MAIN(TestKeyboard)
