@@ -581,8 +581,10 @@ void TDetailsFrm::ButRunClick()
     if (!CalcData || solving_)
         return;
     // Disabled while it solves, the button gives the keyboard to the next control; a run
-    // started from the keyboard keeps it on the button.
-    const bool keyboardHere = ButRun->hasFocus();
+    // started from the keyboard keeps it on the button. The window's own focus is asked, not the
+    // program's: a run after the hand-set doses dialog closed starts before the window has the
+    // keyboard back, and the next control could be Cancel.
+    const bool keyboardHere = focusWidget() == ButRun;
     ButRun->setEnabled(false);
     solving_ = true;
     if (CalcData->Count > 0)

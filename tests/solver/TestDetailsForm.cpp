@@ -53,6 +53,8 @@ private slots:
     void manualDialogWithoutChangeKeepsTheSolution();
     void manualDialogReopensWithStoredAmounts();
     void manualDialogByKeyboard();
+    void manualDialogLeavesTheKeyboardInTheWindow_data();
+    void manualDialogLeavesTheKeyboardInTheWindow();
     void okAndCancel_data();
     void okAndCancel();
     void tomatoWithPrioritiesShowsNoMessage();
@@ -489,6 +491,55 @@ void TestDetailsForm::manualDialogByKeyboard()
     QCOMPARE(result, 1);
     QCOMPARE(DetailsFrm->CalcData->ManualFlag[1], 1.0);
     QCOMPARE(DetailsFrm->CalcData->ManualAmount[1], 20.22);
+}
+
+void TestDetailsForm::manualDialogLeavesTheKeyboardInTheWindow_data()
+{
+    QTest::addColumn<QString>("from"); // the control the keyboard is on when the dialog opens
+    QTest::addColumn<QString>("after"); // where it is when the window has it back
+    // The hand-set fertilizer's rows move the tolerances down to row 4.
+    QTest::newRow("the table") << "Calc_Grid" << "Calc_Grid 2,4";
+    QTest::newRow("the run button") << "ButRun" << "ButRun";
+    QTest::newRow("the tanks' table") << "Details_Grid" << "Details_Grid 1,1";
+    // The variants are disabled while the window solves anew: the keyboard starts over.
+    QTest::newRow("the variants") << "VariantApprox" << "Calc_Grid 2,4";
+}
+
+// The hand-set doses dialog, opened with the mouse while the keyboard is elsewhere, sets a dose and
+// is confirmed: the window solves anew and has the keyboard back where it was (never on Cancel,
+// which it was never on), and Enter there leaves the window open.
+void TestDetailsForm::manualDialogLeavesTheKeyboardInTheWindow()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, after);
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    QVERIFY(ActivateDetails());
+    QWidget *control = from == QLatin1String("VariantApprox") ? DetailsFrm->VariantApprox
+                                                              : DetailsFrm->findChild<QWidget *>(from);
+    QVERIFY(control && control->isEnabled());
+    control->setFocus(Qt::TabFocusReason);
+    answers.respond = [&](QDialog &dialog) {
+        if (&dialog != ManualCalcFrm)
+            return 1;
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return 2;
+        TsGrid *g = ManualCalcFrm->FertGrid;
+        DoubleClickGridCell(*g, 3, 1); // "авто": ticked and opened
+        g->StartEdit(3, 1);
+        g->SetEditText(QStringLiteral("20,22"));
+        QTest::mouseClick(ManualCalcFrm->ButOK, Qt::LeftButton);
+        return dialog.result();
+    };
+    DetailsFrm->MenuManualEdit->trigger();
+    QCOMPARE(DetailsFrm->CalcData->ManualFlag[1], 1.0);
+    QVERIFY(ActivateDetails());
+    QCOMPARE(Focused(), after);
+    Press(Qt::Key_Return);
+    QVERIFY(DetailsFrm->isVisible());
+    QCOMPARE(DetailsFrm->result(), 0);
 }
 
 void TestDetailsForm::variantPanel()
