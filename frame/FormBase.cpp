@@ -1,6 +1,7 @@
 #include "frame/FormBase.h"
 
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -32,6 +33,15 @@ void TDialogForm::showEvent(QShowEvent *event)
         keptSinceShown_ = false;
     }
     QDialog::showEvent(event);
+}
+
+void TDialogForm::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // Minimised, the window keeps its place for the keyboard; closed, it forgets it.
+    if (!event->spontaneous())
+        if (QWidget *focused = focusWidget())
+            focused->clearFocus();
 }
 
 void TDialogForm::changeEvent(QEvent *event)

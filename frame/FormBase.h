@@ -21,11 +21,15 @@ protected:
     // holds now) each time it is about to be shown; a window whose places stand as built keeps
     // them.
     virtual void FitToTexts() {}
-    // The control the keyboard starts in each time the window opens; none: the one that had it
-    // when the window last closed. A window that lives as long as the program keeps its focus
-    // between showings, which a grower who opens it and types at once does not expect.
+    // The control the keyboard starts in each time the window opens; none: the first control in
+    // Tab order, or the one the opener gave the keyboard before showing the window.
     virtual QWidget *OpeningFocus() { return nullptr; }
     void showEvent(QShowEvent *event) override;
+    // A window that lives as long as the program would otherwise open again on the control that
+    // had the keyboard when it closed: the button clicked to close it, or the one the keyboard
+    // went on to when that button was disabled. Every opening starts where the first one does,
+    // so the window forgets it as it closes.
+    void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

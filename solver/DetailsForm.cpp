@@ -128,6 +128,12 @@ TDetailsFrm::TDetailsFrm() : TDialogForm(QStringLiteral("DetailsFrm")), solver_(
     BuildCalcGrid();
     BuildVariantPanel();
     BuildDetailsGrids();
+    // Tab walks the window in reading order: the tolerances of the table, then the run, the
+    // variants and the two buttons, then the tanks' table; its totals' row below only shows.
+    const QList<QWidget *> order{Calc_Grid,  ButRun,     VariantExact, VariantApprox, ButPrevVar,
+                                 ButNextVar, ButOk,      ButCancel,    Details_Grid};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
     // Sized for the built-in texts here (no language is read yet); each showing sizes again.
     LayoutPanel();
     SizeCalcColumns();
@@ -312,13 +318,6 @@ void TDetailsFrm::BuildVariantPanel()
                              QStringLiteral(":/pictures/cancel.svg"), QRect(), commandLook);
     connect(ButOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ButCancel, &QPushButton::clicked, this, [this] { reject(); });
-
-    // Tab walks the window in reading order: the tolerances of the table, then the run, the
-    // variants and the two buttons; the tanks' tables below only show.
-    const QList<QWidget *> order{Calc_Grid, ButRun,  VariantExact, VariantApprox,
-                                 ButPrevVar, ButNextVar, ButOk,   ButCancel};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
 }
 
 void TDetailsFrm::LayoutPanel()
@@ -409,7 +408,9 @@ void TDetailsFrm::BuildDetailsGrids()
     Details_Grid->SetHeadingHeight(40);
     Details_Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Details_Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Details_Grid->setFocusPolicy(Qt::NoFocus);
+    // One stop of Tab, whose arrows walk the entries: those under the scroll bar are seen before
+    // the calculation is confirmed. Tab goes on at once.
+    Details_Grid->SetTabKeys(tkLeaveGrid);
     Details_Grid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     static const char *const headings[] = {"",
                                            "Удобрение",
@@ -580,8 +581,10 @@ void TDetailsFrm::ButRunClick()
     if (!CalcData || solving_)
         return;
     // Disabled while it solves, the button gives the keyboard to the next control; a run
-    // started from the keyboard keeps it on the button.
-    const bool keyboardHere = ButRun->hasFocus();
+    // started from the keyboard keeps it on the button. The window's own focus is asked, not the
+    // program's: a run after the hand-set doses dialog closed starts before the window has the
+    // keyboard back, and the next control could be Cancel.
+    const bool keyboardHere = focusWidget() == ButRun;
     ButRun->setEnabled(false);
     solving_ = true;
     if (CalcData->Count > 0)
@@ -665,8 +668,10 @@ void TDetailsFrm::LayoutCalcGrid(int Mode)
         }
         for (int j = 1; j <= calc.Count; ++j)
             g->SetCell(1, s.RowFertFirst + j - 1, calc.FertFields[colName][j]);
-        // The keyboard finds the table at its first tolerance, the first cell it changes.
+        // The keyboard finds the table at its first tolerance, the first cell it changes, and
+        // the tanks' table at its first entry.
         g->SetCurrentCell(2, s.RowTolerance);
+        Details_Grid->SetCurrentCell(rcName, 1);
     }
     // The tolerances are the table's only cells the grower changes: each drops its list on a
     // click or from the keyboard, and shows its value as plain text otherwise.

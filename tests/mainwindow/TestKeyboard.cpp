@@ -1,7 +1,8 @@
 // The program by keyboard: Tab through the main window's panel in reading order and through the
 // cells of the grids that take values, the arrows inside a grid, the calendar of the date, the
-// lists that open with the keyboard on them so that Enter takes the current row, and every window
-// used to its end by the keyboard alone.
+// lists that open with the keyboard on them so that Enter takes the current row, every window
+// used to its end by the keyboard alone, and every opening of a window starting where the first
+// one does.
 #include <QtTest>
 
 #include <QAbstractSpinBox>
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -52,6 +54,8 @@ private slots:
     void archiveListTakesEnterAtOnce();
     void everyWindowIsFinishedByKeyboard_data();
     void everyWindowIsFinishedByKeyboard();
+    void everyOpeningStartsWhereTheFirstDoes_data();
+    void everyOpeningStartsWhereTheFirstDoes();
 
 private:
     TempProgramFolder *folder_ = nullptr;
@@ -117,6 +121,27 @@ bool Activate(QWidget *window)
     return QTest::qWaitForWindowActive(window);
 }
 
+// The fertilizers ticked and the targets typed for the run command, which then opens the
+// calculation window: the first four fertilizers for NO3 alone, or every fertilizer of the
+// list for every element, which the solution meets with twelve of them.
+void PrepareRun(bool everyFertilizer)
+{
+    const int ticked = everyFertilizer ? MainFrm->gb3_Grid->Rows() : 4;
+    for (int r = 1; r <= ticked; ++r)
+        MainFrm->gb3_Grid->SetChecked(1, r, true);
+    if (!everyFertilizer) {
+        MainFrm->WriteInputCell(MainFrm->gb2_Grid1, 3, 1, QStringLiteral("12"));
+        return;
+    }
+    // NO3, P, S, NH4, K, Ca and Mg; Fe, Mn, Zn, B, Cu and Mo.
+    const QStringList macro{"15", "1,5", "1,5", "1,5", "7", "4", "2"};
+    const QStringList micro{"1", "0,5", "0,3", "0,3", "0,05", "0,05"};
+    for (int i = 0; i < macro.size(); ++i)
+        MainFrm->WriteInputCell(MainFrm->gb2_Grid1, i + 3, 1, macro[i]);
+    for (int i = 0; i < micro.size(); ++i)
+        MainFrm->WriteInputCell(MainFrm->gb2_Grid3, i + 2, 1, micro[i]);
+}
+
 // One calculation in the archive, saved from the main window.
 void SaveOneCalculation()
 {
@@ -161,19 +186,27 @@ QString Stop()
     return NameOf(control);
 }
 
-// The command buttons and the grids that take anything: the grower's means in a window.
+// A grid that holds more rows than it shows.
+bool Scrolls(const TsGrid *grid)
+{
+    return grid->verticalScrollBar()->maximum() > 0;
+}
+
+// The command buttons, the grids that take anything and the grids that hold more rows than they
+// show: the grower's means in a window.
 bool IsCommandOrGrid(const QWidget *w)
 {
     if (auto *grid = qobject_cast<const TsGrid *>(w))
-        return grid->GridMode() != gmBrowse;
+        return grid->GridMode() != gmBrowse || Scrolls(grid);
     return qobject_cast<const QPushButton *>(w) || qobject_cast<const QToolButton *>(w);
 }
 
+// A grid (to type in or to read with the arrows), a button or a field.
 bool TakesKeys(const QWidget *w)
 {
-    return IsCommandOrGrid(w) || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w)
-           || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
-           || qobject_cast<const QTabBar *>(w);
+    return qobject_cast<const TsGrid *>(w) || qobject_cast<const QAbstractButton *>(w)
+           || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QTabBar *>(w);
 }
 
 // A control that the window leaves to the mouse: itself or a widget it stands in is named.
@@ -183,6 +216,18 @@ bool MouseOnly(const QWidget *w, const QStringList &mouseOnly)
         if (mouseOnly.contains(w->objectName()))
             return true;
     return false;
+}
+
+// Down from where the keyboard enters a grid that scrolls walks it to its last row and shows it.
+bool ArrowsReachTheLastRow(TsGrid *grid)
+{
+    grid->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < grid->Rows() && grid->CurrentRow() < grid->Rows(); ++i)
+        Press(Qt::Key_Down);
+    if (QApplication::focusWidget() != grid || grid->CurrentRow() != grid->Rows())
+        return false;
+    const QModelIndex last = grid->model()->index(grid->Rows() - 1, grid->CurrentCol() - 1);
+    return grid->viewport()->rect().contains(grid->visualRect(last));
 }
 
 // One window used by keyboard alone, from the control it opened with.
@@ -197,6 +242,8 @@ struct TKeyboardWalk {
     QStringList missed;      // command buttons and grids Tab never reached
     QStringList wrongStops;  // a stop on nothing the grower can use, or on a cell that takes nothing
     QStringList enterFaults; // command buttons on which Enter did not do what a click does
+    QStringList scrolling;   // grids that hold more rows than they show
+    QStringList lastRowOutOfReach; // of those, the ones whose last row the arrows do not show
 };
 
 QStringList Runs(const QStringList &stops)
@@ -308,6 +355,11 @@ TKeyboardWalk WalkWindow(QWidget *window, const QStringList &mouseOnly)
             walk.missed << NameOf(w);
         else if (auto *button = qobject_cast<QAbstractButton *>(w))
             buttons << button;
+        if (auto *grid = qobject_cast<TsGrid *>(w); grid && Scrolls(grid)) {
+            walk.scrolling << NameOf(grid);
+            if (reached.contains(w) && !ArrowsReachTheLastRow(grid))
+                walk.lastRowOutOfReach << NameOf(grid);
+        }
     }
     walk.enterFaults = EnterFaults(window, buttons);
     return walk;
@@ -717,43 +769,53 @@ void TestKeyboard::everyWindowIsFinishedByKeyboard_data()
     QTest::addColumn<int>("page"); // of the tables or the fertilizer set; 0: as it opens
     // Controls left to the mouse, by their name or the name of what they stand in.
     QTest::addColumn<QStringList>("mouseOnly");
+    // Grids that must open with more rows than they show for the row to say what it means.
+    QTest::addColumn<QStringList>("scrolling");
+    const QStringList none;
     // Every command of the main window's navigation bar, tool bar and small buttons beside the
     // grids is in its menu as well.
     QTest::newRow("main window")
         << "" << "MainFrm" << 0
         << QStringList{"MainMenu",     "MenuBar",      "ToolBar",    "bload_level", "bsave_level",
                        "bfill_level",  "bload_analys", "bsave_analys", "bfill_analys", "bload_micro",
-                       "bsave_micro",  "bfill_micro"};
-    QTest::newRow("calculation window") << "run" << "DetailsFrm" << 0 << QStringList();
-    QTest::newRow("hand-set doses") << "run" << "ManualCalcFrm" << 0 << QStringList();
+                       "bsave_micro",  "bfill_micro"}
+        << none;
+    QTest::newRow("calculation window") << "run" << "DetailsFrm" << 0 << none << none;
+    // The entries under the tanks' scroll bar are seen before the calculation is confirmed.
+    QTest::newRow("calculation window, more than ten entries")
+        << "run, every fertilizer" << "DetailsFrm" << 0 << none << QStringList{"Details_Grid"};
+    QTest::newRow("hand-set doses") << "run" << "ManualCalcFrm" << 0 << none << none;
     const char *pages[] = {"levels", "water analyses", "micro levels"};
     for (int page = 0; page < 3; ++page)
-        QTest::addRow("tables, %s", pages[page]) << "tables" << "TablesFrm" << page << QStringList();
+        QTest::addRow("tables, %s", pages[page]) << "tables" << "TablesFrm" << page << none << none;
     for (int page = 0; page < 3; ++page)
         QTest::addRow("tables, picking from %s", pages[page])
-            << QStringLiteral("pick %1").arg(page) << "TablesFrm" << page << QStringList();
+            << QStringLiteral("pick %1").arg(page) << "TablesFrm" << page << none << none;
     const char *fertPages[] = {"", "general data", "composition", "characteristics"};
     for (int page = 1; page <= 3; ++page)
         QTest::addRow("organisation, fertilizers' %s", fertPages[page])
-            << "organisation" << "HozFrm" << page << QStringList();
-    QTest::newRow("archive") << "archive" << "ArchFrm" << 0 << QStringList();
-    QTest::newRow("settings") << "settings" << "ParamsFrm" << 0 << QStringList();
-    QTest::newRow("conversion of the targets") << "conversion" << "ConversionFrm" << 0 << QStringList();
-    QTest::newRow("saving a level") << "save level" << "SaveLevelFrm" << 0 << QStringList();
-    QTest::newRow("saving a micro level") << "save micro" << "SaveMicroFrm" << 0 << QStringList();
-    QTest::newRow("saving a water analysis") << "save water" << "SaveWaterFrm" << 0 << QStringList();
+            << "organisation" << "HozFrm" << page << none << none;
+    QTest::newRow("archive") << "archive" << "ArchFrm" << 0 << none << none;
+    QTest::newRow("settings") << "settings" << "ParamsFrm" << 0 << none << none;
+    QTest::newRow("conversion of the targets") << "conversion" << "ConversionFrm" << 0 << none << none;
+    QTest::newRow("saving a level") << "save level" << "SaveLevelFrm" << 0 << none << none;
+    QTest::newRow("saving a micro level") << "save micro" << "SaveMicroFrm" << 0 << none << none;
+    QTest::newRow("saving a water analysis") << "save water" << "SaveWaterFrm" << 0 << none << none;
 }
 
-// From the control a window opens with, Tab reaches every enabled command button and grid, stops
-// on nothing else than the grower's controls (no scroll area, no hidden widget, no cell that takes
-// nothing where the grid walks the cells that take a value) and comes round to the start; Shift+Tab
-// walks the same way backwards; Enter on each command button clicks that button.
+// From the control a window opens with, Tab reaches every enabled command button, every grid that
+// takes anything or holds more rows than it shows, stops on nothing else than the grower's
+// controls (no scroll area, no hidden widget, no cell that takes nothing where the grid walks the
+// cells that take a value) and comes round to the start; Shift+Tab walks the same way backwards;
+// the arrows walk a grid that scrolls to its last row and show it; Enter on each command button
+// clicks that button.
 void TestKeyboard::everyWindowIsFinishedByKeyboard()
 {
     QFETCH(QString, command);
     QFETCH(QString, window);
     QFETCH(int, page);
     QFETCH(QStringList, mouseOnly);
+    QFETCH(QStringList, scrolling);
     std::optional<TKeyboardWalk> walk;
     const auto solved = [] { return QTest::qWaitFor([] { return !DetailsFrm->ActivationPending(); }); };
     answers_->respond = [&](QDialog &dialog) {
@@ -779,10 +841,8 @@ void TestKeyboard::everyWindowIsFinishedByKeyboard()
     };
     if (command.isEmpty()) {
         walk = WalkWindow(MainFrm, mouseOnly);
-    } else if (command == QLatin1String("run")) {
-        for (int r = 1; r <= 4; ++r)
-            MainFrm->gb3_Grid->SetChecked(1, r, true);
-        MainFrm->WriteInputCell(MainFrm->gb2_Grid1, 3, 1, QStringLiteral("12"));
+    } else if (command.startsWith(QLatin1String("run"))) {
+        PrepareRun(command == QLatin1String("run, every fertilizer"));
         MainFrm->OnButRun();
     } else if (command == QLatin1String("tables")) {
         MainFrm->OnClickMenuTables();
@@ -811,14 +871,110 @@ void TestKeyboard::everyWindowIsFinishedByKeyboard()
     }
     QVERIFY2(walk, "the window was not shown");
     QVERIFY2(walk->first != QLatin1String("(nothing)"), "the window opens with the keyboard nowhere");
+    for (const QString &grid : scrolling)
+        QVERIFY2(walk->scrolling.contains(grid), qPrintable(grid + QStringLiteral(" shows all its rows")));
     QCOMPARE(walk->wrongStops, QStringList());
     QCOMPARE(walk->missed, QStringList());
+    QCOMPARE(walk->lastRowOutOfReach, QStringList());
     QVERIFY2(walk->forwardCloses, qPrintable(walk->forward.join(QLatin1Char(' '))));
     QVERIFY2(walk->backwardCloses, qPrintable(walk->backward.join(QLatin1Char(' '))));
     QStringList back = walk->forward;
     std::reverse(back.begin() + 1, back.end());
     QCOMPARE(walk->backward, back);
     QCOMPARE(walk->enterFaults, QStringList());
+}
+
+void TestKeyboard::everyOpeningStartsWhereTheFirstDoes_data()
+{
+    QTest::addColumn<QString>("command"); // what opens the window
+    QTest::addColumn<QString>("window");
+    // How the first opening ends: "click B" (the mouse on button B), "Enter B" (the keyboard on
+    // button B, then Enter), "Esc", or "S-Tab Esc" (the keyboard back to the control before the
+    // first, then Esc).
+    QTest::addColumn<QString>("closedBy");
+    QTest::addColumn<QString>("start"); // where every opening starts; empty: as the first does
+    // Enter where the second opening starts leaves the window open.
+    QTest::addColumn<bool>("enterKeepsItOpen");
+    for (const char *closedBy : {"click ButOk", "click ButCancel", "Esc", "Enter ButOk"})
+        QTest::addRow("calculation window, closed by %s", closedBy)
+            << "run" << "DetailsFrm" << closedBy << "Calc_Grid 2,2" << true;
+    for (const char *closedBy : {"click ButOk", "click ButCancel"})
+        QTest::addRow("settings, closed by %s", closedBy) << "settings" << "ParamsFrm" << closedBy << "" << false;
+    QTest::newRow("tables, closed by Enter on Закрыть")
+        << "tables" << "TablesFrm" << "Enter tl_ButClose" << "" << false;
+    QTest::newRow("organisation, closed by Esc from its last control")
+        << "organisation" << "HozFrm" << "S-Tab Esc" << "" << false;
+    // The archive's opener gives the keyboard to the list itself.
+    QTest::newRow("archive, closed by a click on Cancel")
+        << "archive" << "ArchFrm" << "click ButCancel" << "CalcGrid 2,1" << false;
+}
+
+// However a window was closed, by the mouse on a button (which takes the keyboard with the click)
+// or by the keyboard from a control other than its first, it opens again with the keyboard where
+// its first opening had it; the calculation window, there in its table, keeps Enter for the table.
+void TestKeyboard::everyOpeningStartsWhereTheFirstDoes()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    QFETCH(QString, closedBy);
+    QFETCH(QString, start);
+    QFETCH(bool, enterKeepsItOpen);
+    QStringList starts;
+    bool closed = false;
+    bool keptOpen = false;
+    answers_->respond = [&](QDialog &dialog) {
+        if (dialog.objectName() != window)
+            return 1; // a message on the way
+        if (!Activate(&dialog)
+            || (&dialog == DetailsFrm
+                && !QTest::qWaitFor([] { return !DetailsFrm->ActivationPending(); })))
+            return 2;
+        starts << Stop();
+        if (starts.size() == 1) {
+            const QString action = closedBy.section(QLatin1Char(' '), 0, 0);
+            auto *button = dialog.findChild<QAbstractButton *>(closedBy.section(QLatin1Char(' '), 1));
+            if (action == QLatin1String("click") && button) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else if (action == QLatin1String("Enter") && button) {
+                button->setFocus(Qt::TabFocusReason);
+                Press(Qt::Key_Return);
+            } else {
+                if (action == QLatin1String("S-Tab"))
+                    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+                Press(Qt::Key_Escape);
+            }
+            closed = !dialog.isVisible();
+        } else if (enterKeepsItOpen) {
+            Press(Qt::Key_Return);
+            keptOpen = dialog.isVisible();
+        }
+        const int result = dialog.isVisible() ? 2 : dialog.result();
+        dialog.hide();
+        return result;
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+        if (command == QLatin1String("run")) {
+            PrepareRun(false);
+            MainFrm->OnButRun();
+        } else if (command == QLatin1String("settings")) {
+            MainFrm->OnClickMenuParams();
+        } else if (command == QLatin1String("tables")) {
+            MainFrm->OnClickMenuTables();
+        } else if (command == QLatin1String("organisation")) {
+            MainFrm->OnClickMenuHoz();
+        } else if (command == QLatin1String("archive")) {
+            if (opening == 1)
+                SaveOneCalculation();
+            MainFrm->OnClickMenuArch();
+        }
+        QVERIFY(Activate(MainFrm));
+    }
+    QVERIFY2(closed, qPrintable(closedBy + QStringLiteral(" did not close the window")));
+    QCOMPARE(starts.size(), 2);
+    if (!start.isEmpty())
+        QCOMPARE(starts[0], start);
+    QCOMPARE(starts[1], starts[0]);
+    QCOMPARE(keptOpen, enterKeepsItOpen);
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -53,6 +53,8 @@ private slots:
     void manualDialogWithoutChangeKeepsTheSolution();
     void manualDialogReopensWithStoredAmounts();
     void manualDialogByKeyboard();
+    void manualDialogLeavesTheKeyboardInTheWindow_data();
+    void manualDialogLeavesTheKeyboardInTheWindow();
     void okAndCancel_data();
     void okAndCancel();
     void tomatoWithPrioritiesShowsNoMessage();
@@ -279,8 +281,9 @@ void TestDetailsForm::keyboardWalksTheTolerancesThenTheControls_data()
 }
 
 // The window opens with the keyboard on the first tolerance. From OK the keyboard goes to Cancel,
-// then through the fourteen tolerances of the table, then to the run, the variants and back to OK;
-// Shift+Tab the other way round. The window itself and the tanks' tables are no stops.
+// to the tanks' table (one stop), then through the fourteen tolerances of the table, then to the
+// run, the variants and back to OK; Shift+Tab the other way round. The window itself and the
+// totals' row are no stops.
 void TestDetailsForm::keyboardWalksTheTolerancesThenTheControls()
 {
     QFETCH(bool, backwards);
@@ -291,7 +294,7 @@ void TestDetailsForm::keyboardWalksTheTolerancesThenTheControls()
     // The approximate variants are shown at their first: "previous" is disabled.
     QVERIFY(DetailsFrm->VariantApprox->isChecked());
     QVERIFY(!DetailsFrm->ButPrevVar->isEnabled());
-    QStringList order{"ButCancel"};
+    QStringList order{"ButCancel", "Details_Grid 1,1"};
     for (int c = 2; c <= 15; ++c)
         order << QStringLiteral("Calc_Grid %1,2").arg(c);
     order << "ButRun" << "VariantApprox" << "ButNextVar" << "ButOk";
@@ -388,7 +391,7 @@ void TestDetailsForm::toleranceOpensFromTheKeyboard()
     ModalAnswers answers;
     OpenDetailsWindow(SmallSet(), param_);
     QVERIFY(ActivateDetails());
-    DetailsFrm->ButCancel->setFocus(Qt::TabFocusReason);
+    DetailsFrm->Details_Grid->setFocus(Qt::TabFocusReason);
     for (int c = 2; c <= Mg + 1; ++c)
         Press(Qt::Key_Tab);
     QCOMPARE(Focused(), QStringLiteral("Calc_Grid %1,2").arg(Mg + 1));
@@ -427,7 +430,7 @@ void TestDetailsForm::popUpMenuOpensFromTheKeyboard()
     answers.respond = [](QDialog &) { return 2; };
     OpenDetailsWindow(SmallSet(), param_);
     QVERIFY(ActivateDetails());
-    DetailsFrm->ButCancel->setFocus(Qt::TabFocusReason);
+    DetailsFrm->Details_Grid->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Tab);
     QCOMPARE(Focused(), QStringLiteral("Calc_Grid 2,2"));
     if (key == 0) {
@@ -488,6 +491,55 @@ void TestDetailsForm::manualDialogByKeyboard()
     QCOMPARE(result, 1);
     QCOMPARE(DetailsFrm->CalcData->ManualFlag[1], 1.0);
     QCOMPARE(DetailsFrm->CalcData->ManualAmount[1], 20.22);
+}
+
+void TestDetailsForm::manualDialogLeavesTheKeyboardInTheWindow_data()
+{
+    QTest::addColumn<QString>("from"); // the control the keyboard is on when the dialog opens
+    QTest::addColumn<QString>("after"); // where it is when the window has it back
+    // The hand-set fertilizer's rows move the tolerances down to row 4.
+    QTest::newRow("the table") << "Calc_Grid" << "Calc_Grid 2,4";
+    QTest::newRow("the run button") << "ButRun" << "ButRun";
+    QTest::newRow("the tanks' table") << "Details_Grid" << "Details_Grid 1,1";
+    // The variants are disabled while the window solves anew: the keyboard starts over.
+    QTest::newRow("the variants") << "VariantApprox" << "Calc_Grid 2,4";
+}
+
+// The hand-set doses dialog, opened with the mouse while the keyboard is elsewhere, sets a dose and
+// is confirmed: the window solves anew and has the keyboard back where it was (never on Cancel,
+// which it was never on), and Enter there leaves the window open.
+void TestDetailsForm::manualDialogLeavesTheKeyboardInTheWindow()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, after);
+    ModalAnswers answers;
+    OpenDetailsWindow(SmallSet(), param_);
+    QVERIFY(ActivateDetails());
+    QWidget *control = from == QLatin1String("VariantApprox") ? DetailsFrm->VariantApprox
+                                                              : DetailsFrm->findChild<QWidget *>(from);
+    QVERIFY(control && control->isEnabled());
+    control->setFocus(Qt::TabFocusReason);
+    answers.respond = [&](QDialog &dialog) {
+        if (&dialog != ManualCalcFrm)
+            return 1;
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return 2;
+        TsGrid *g = ManualCalcFrm->FertGrid;
+        DoubleClickGridCell(*g, 3, 1); // "авто": ticked and opened
+        g->StartEdit(3, 1);
+        g->SetEditText(QStringLiteral("20,22"));
+        QTest::mouseClick(ManualCalcFrm->ButOK, Qt::LeftButton);
+        return dialog.result();
+    };
+    DetailsFrm->MenuManualEdit->trigger();
+    QCOMPARE(DetailsFrm->CalcData->ManualFlag[1], 1.0);
+    QVERIFY(ActivateDetails());
+    QCOMPARE(Focused(), after);
+    Press(Qt::Key_Return);
+    QVERIFY(DetailsFrm->isVisible());
+    QCOMPARE(DetailsFrm->result(), 0);
 }
 
 void TestDetailsForm::variantPanel()
