@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include "platform/ProcessEnd.h"
+
 namespace {
 
 const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -24,6 +26,9 @@ void OnSignal(int signalNumber)
     // Non-blocking: with the socket full, the requests already waiting say enough.
     const ssize_t written = ::write(signalSocket[0], &byte, 1);
     (void)written;
+    // Whatever the program's thread is doing, the process ends in time: in order when the event
+    // loop takes the request, without it when it cannot.
+    ProcessEnd::StartWatchdogFromSignal(0);
     errno = savedErrno;
 }
 
@@ -50,6 +55,7 @@ TerminationSignals::TerminationSignals() : QObject(QCoreApplication::instance())
     ::fcntl(signalSocket[1], F_SETFL, ::fcntl(signalSocket[1], F_GETFL) | O_NONBLOCK);
     notifier_ = new QSocketNotifier(signalSocket[1], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::ReadSignals);
+    ProcessEnd::PrepareWatchdog();
     InstallHandlers();
 }
 
