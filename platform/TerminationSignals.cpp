@@ -32,6 +32,10 @@ void OnSignal(int signalNumber)
     errno = savedErrno;
 }
 
+// A program ended by a broken pipe would end without writing its settings or closing its
+// database. Caught rather than ignored: a program started from here gets the default again.
+void OnBrokenPipe(int) {}
+
 void InstallHandlers()
 {
     struct sigaction action = {};
@@ -42,6 +46,11 @@ void InstallHandlers()
     action.sa_flags = SA_RESTART;
     for (const int s : kSignals)
         sigaction(s, &action, nullptr);
+    struct sigaction brokenPipe = {};
+    brokenPipe.sa_handler = OnBrokenPipe;
+    sigemptyset(&brokenPipe.sa_mask);
+    brokenPipe.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &brokenPipe, nullptr);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 // the watchdog (platform/ProcessEnd) at once: when the program's thread is stuck (in a call to a
 // database server that no longer answers) and never reads the socket, the process still ends
 // within the watchdog's time.
+//
+// SIGPIPE, a write to a connection whose other end is gone (the display's, at a logout), never
+// ends the program: the write fails, and the program's end goes the way that failure leads.
 
 #include <QObject>
 
