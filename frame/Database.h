@@ -31,6 +31,12 @@ class TTransaction;
 // of a commit never freezes the others.
 inline constexpr int kLockTimeoutSeconds = 5;
 
+// How long a call to a database server may go without an answer (a server that hangs, a network
+// cable pulled) before the program gives the connection up, closes it and tells the grower that
+// the database is not connected. Longer than the lock time-out, after which a waiting server
+// answers.
+inline constexpr int kServerAnswerSeconds = 15;
+
 // The login's password: HORTENA_DB_PASSWORD when the environment sets it, else the program's
 // default. It is never shown, logged or stored.
 QString DatabasePasswordSetting();
