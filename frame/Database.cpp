@@ -250,8 +250,9 @@ class TServerWait
 public:
     explicit TServerWait(const TDatabase &database)
     {
-        const QSqlDatabase connection = database.Connection();
-        if (!connection.isOpen() || !IsServerDatabaseName(connection.databaseName()))
+        // Nothing here may need an object with a destructor of its own: the program's end at
+        // exit() closes the database after the exit handlers registered later have run.
+        if (!database.OnServer())
             return;
         if (const isc_db_handle db = DatabaseHandle(database)) {
             TServerWatch::Instance().Arm(db);
@@ -1010,6 +1011,7 @@ void TDatabase::Open()
         return;
     QString databaseName;
     QString password;
+    bool server = false;
     if (IsLocalDatabaseFile(dbName_)) {
         EnsureFirebirdLockFolder();
         databaseName = QFileInfo(dbName_).absoluteFilePath();
@@ -1022,12 +1024,14 @@ void TDatabase::Open()
                                QStringLiteral("HORTENA_DB_PASSWORD не задан: нет пароля для сервера ")
                                    + dbName_);
         databaseName = dbName_;
+        server = true;
     } else {
         throw AppError(QStringLiteral("Файл базы данных не найден на этом компьютере: ") + dbName_);
     }
     QSqlDatabase db = Connection();
     if (!db.isValid())
         throw AppError(ErrorText(db.lastError()));
+    onServer_ = server;
     db.setDatabaseName(databaseName);
     db.setUserName(kUser);
     db.setPassword(password);

@@ -78,6 +78,8 @@ public:
     QString Password = DatabasePasswordSetting();
 
     bool Connected() const;
+    // True while the connection is to a database on a server.
+    bool OnServer() const { return onServer_ && Connected(); }
     // Opens the connection to DBName; nothing happens when it is open already. A local file opens
     // with Password; a server name only with ServerPasswordSetting(), and without that setting
     // MessageError "NoServerPassword" is raised before anything is sent. A name that is neither,
@@ -99,6 +101,7 @@ private:
     friend class TTransaction;
     QString connectionName_;
     QString dbName_;
+    bool onServer_ = false; // the last connection opened is to a server
     QList<TDataSet *> dataSets_;
     QList<TTransaction *> transactions_;
 };
