@@ -158,6 +158,7 @@ namespace {
 
 // A run ended by a library through exit() (Qt's X11 platform ends the process so when the
 // display goes away, as at a logout) ends as a termination signal ends it: nobody is asked, the
+// spreadsheet program of a report being made is ended and the report's folder removed, the
 // settings are written unless start-up is still reading them, the database is closed. Then the
 // process ends at once, without the libraries' exit handlers: the end the program needs is done.
 void EndRunAtExit(int status)
@@ -165,6 +166,7 @@ void EndRunAtExit(int status)
     // The windows and the database belong to the program's thread; exit() from another one is
     // left to the libraries, under the watchdog.
     ProcessEnd::StartWatchdog(status);
+    ProcessEnd::EndHelpers(); // the command that started them never returns
     if (std::this_thread::get_id() != programThread)
         return;
     Modal::EndWithoutQuestions();

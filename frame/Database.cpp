@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -176,6 +180,102 @@ isc_db_handle DatabaseHandle(const TDatabase &database)
     return handle.metaType() == QMetaType::fromType<isc_db_handle>() ? handle.value<isc_db_handle>() : 0;
 }
 
+// ---- a server that does not answer ----------------------------------------------------------
+
+// The client library waits for a server's answer as long as the connection stands, and a server
+// that hangs, or whose cable is pulled, leaves it standing for many minutes. The one watcher gives
+// up a connection whose server has not answered the program's call within kServerAnswerSeconds:
+// it closes the client's side (the call then fails at once, and the server rolls back what was not
+// committed, as for a client gone). Only the program's thread calls the database.
+class TServerWatch
+{
+public:
+    static TServerWatch &Instance()
+    {
+        static TServerWatch *watch = new TServerWatch; // lives to the process's end, as its thread
+        return *watch;
+    }
+
+    // The program's call to the server on `db` starts: it must be answered within the time.
+    void Arm(isc_db_handle db)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        // A later deadline for the same connection needs no wake-up: the watcher, woken at the
+        // earlier one, waits on.
+        const bool wake = db_ != db;
+        db_ = db;
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(kServerAnswerSeconds);
+        if (wake)
+            changed_.notify_one();
+    }
+    // The program waits on the server no longer.
+    void Disarm()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        db_ = 0;
+    }
+
+private:
+    TServerWatch()
+    {
+        std::thread([this] { Watch(); }).detach();
+    }
+
+    void Watch()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            if (!db_) {
+                changed_.wait(lock);
+                continue;
+            }
+            if (changed_.wait_until(lock, deadline_) == std::cv_status::no_timeout || !db_
+                || std::chrono::steady_clock::now() < deadline_)
+                continue;
+            // Under the lock: the program's thread cannot have let go of the connection meanwhile.
+            ISC_STATUS_ARRAY status = {};
+            isc_db_handle db = db_;
+            fb_cancel_operation(status, &db, fb_cancel_abort);
+            db_ = 0;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    isc_db_handle db_ = 0; // the connection waited on, 0 while none is
+    std::chrono::steady_clock::time_point deadline_;
+};
+
+// A call, or a run of calls, of the program to the database: on a server's connection, each
+// start counts the time anew, and the server must answer within it.
+class TServerWait
+{
+public:
+    explicit TServerWait(const TDatabase &database)
+    {
+        // Nothing here may need an object with a destructor of its own: the program's end at
+        // exit() closes the database after the exit handlers registered later have run.
+        if (!database.OnServer())
+            return;
+        if (const isc_db_handle db = DatabaseHandle(database)) {
+            TServerWatch::Instance().Arm(db);
+            armed_ = true;
+            ++depth_;
+        }
+    }
+    ~TServerWait()
+    {
+        if (armed_ && --depth_ == 0)
+            TServerWatch::Instance().Disarm();
+    }
+    TServerWait(const TServerWait &) = delete;
+    TServerWait &operator=(const TServerWait &) = delete;
+
+private:
+    static inline int depth_ = 0; // the waits open, one inside the other
+    bool armed_ = false;
+};
+
 [[noreturn]] void ThrowFailure(TDatabase &database, const TEngineFailure &failure);
 
 // As ThrowFailure, for the status vector of the call that failed; read before any other call, whose
@@ -286,6 +386,7 @@ double Scaled(const QVariant &value, short scale)
 TEngineStatement::TEngineStatement(TTransaction &transaction, const QString &text)
     : transaction_(transaction)
 {
+    const TServerWait wait(transaction_.DefaultDatabase);
     db_ = DatabaseHandle(transaction_.DefaultDatabase);
     ISC_STATUS_ARRAY status = {};
     if (isc_dsql_allocate_statement(status, &db_, &statement_))
@@ -308,6 +409,7 @@ TEngineStatement::TEngineStatement(TTransaction &transaction, const QString &tex
 TEngineStatement::~TEngineStatement()
 {
     if (statement_) {
+        const TServerWait wait(transaction_.DefaultDatabase);
         ISC_STATUS_ARRAY status = {};
         isc_dsql_free_statement(status, &statement_, DSQL_drop); // gone with a closed connection
     }
@@ -459,6 +561,7 @@ void TEngineStatement::Bind(const QVariantList &values)
 
 void TEngineStatement::Execute(const QVariantList &values)
 {
+    const TServerWait wait(transaction_.DefaultDatabase);
     ISC_STATUS_ARRAY status = {};
     if (cursorOpen_) {
         isc_dsql_free_statement(status, &statement_, DSQL_close);
@@ -486,6 +589,7 @@ bool TEngineStatement::Fetch(QVariantList &row)
     row.clear();
     if (!cursorOpen_)
         return false;
+    const TServerWait wait(transaction_.DefaultDatabase);
     ISC_STATUS_ARRAY status = {};
     const ISC_STATUS result = isc_dsql_fetch(status, &statement_, SQL_DIALECT_V6, output_.Da());
     if (result == 100) {
@@ -640,6 +744,7 @@ QVariant TEngineStatement::ReadBlob(ISC_QUAD *id)
 
 int TEngineStatement::RowsAffected()
 {
+    const TServerWait wait(transaction_.DefaultDatabase);
     ISC_STATUS_ARRAY status = {};
     const char item = isc_info_sql_records;
     char answer[64] = {};
@@ -711,6 +816,7 @@ void DiscardEngineTransaction(isc_tr_handle &transaction)
 // back. Asked of the engine's monitoring tables, outside the caller's transaction.
 bool TransactionRunning(const TDatabase &database, qint64 number)
 {
+    const TServerWait wait(database);
     isc_db_handle db = DatabaseHandle(database);
     if (!db || number <= 0)
         return false;
@@ -949,6 +1055,7 @@ void TDatabase::Open()
         return;
     QString databaseName;
     QString password;
+    bool server = false;
     if (IsLocalDatabaseFile(dbName_)) {
         EnsureFirebirdLockFolder();
         databaseName = QFileInfo(dbName_).absoluteFilePath();
@@ -962,12 +1069,14 @@ void TDatabase::Open()
                                QStringLiteral("HORTENA_DB_PASSWORD не задан: нет пароля для сервера ")
                                    + dbName_);
         databaseName = dbName_;
+        server = true;
     } else {
         throw AppError(QStringLiteral("Файл базы данных не найден на этом компьютере: ") + dbName_);
     }
     QSqlDatabase db = Connection();
     if (!db.isValid())
         throw AppError(ErrorText(db.lastError()));
+    onServer_ = server;
     db.setDatabaseName(databaseName);
     db.setUserName(kUser);
     db.setPassword(password);
@@ -997,6 +1106,7 @@ void TDatabase::Open()
 
 void TDatabase::Close()
 {
+    const TServerWait wait(*this);
     for (TDataSet *dataSet : std::as_const(dataSets_))
         dataSet->Close();
     // The connection closes only when none of its transactions is left running.
@@ -1015,6 +1125,7 @@ bool TDatabase::Probe()
         return false;
     bool answers = false;
     {
+        const TServerWait wait(*this);
         QSqlQuery query(Connection());
         answers = query.exec(QStringLiteral("select 1 from rdb$database")) && query.next();
     }
@@ -1042,6 +1153,7 @@ void TTransaction::StartTransaction()
         throw AppError(NotConnectedText());
     if (InTransaction())
         throw AppError(QStringLiteral("Транзакция уже начата"));
+    const TServerWait wait(DefaultDatabase);
     ISC_STATUS_ARRAY status = {};
     const isc_tr_handle transaction = StartEngineTransaction(
         DatabaseHandle(DefaultDatabase), kTransactionParameters, sizeof kTransactionParameters, status);
@@ -1056,6 +1168,7 @@ void TTransaction::Commit()
         return;
     isc_tr_handle transaction = handle_;
     handle_ = 0;
+    const TServerWait wait(DefaultDatabase);
     ISC_STATUS_ARRAY status = {};
     if (isc_commit_transaction(status, &transaction)) {
         const TEngineFailure failure = ReadFailure(status);
@@ -1066,6 +1179,7 @@ void TTransaction::Commit()
 
 void TTransaction::Rollback()
 {
+    const TServerWait wait(DefaultDatabase);
     DiscardEngineTransaction(handle_);
 }
 

@@ -31,6 +31,12 @@ class TTransaction;
 // of a commit never freezes the others.
 inline constexpr int kLockTimeoutSeconds = 5;
 
+// How long a call to a database server may go without an answer (a server that hangs, a network
+// cable pulled) before the program gives the connection up, closes it and tells the grower that
+// the database is not connected. Longer than the lock time-out, after which a waiting server
+// answers.
+inline constexpr int kServerAnswerSeconds = 15;
+
 // The login's password: HORTENA_DB_PASSWORD when the environment sets it, else the program's
 // default. It is never shown, logged or stored.
 QString DatabasePasswordSetting();
@@ -86,6 +92,8 @@ public:
     QString Password = DatabasePasswordSetting();
 
     bool Connected() const;
+    // True while the connection is to a database on a server.
+    bool OnServer() const { return onServer_ && Connected(); }
     // Opens the connection to DBName; nothing happens when it is open already. A local file opens
     // with Password; a server name only with ServerPasswordSetting(), and without that setting
     // MessageError "NoServerPassword" is raised before anything is sent. A name that is neither,
@@ -108,6 +116,7 @@ private:
     friend class TTransaction;
     QString connectionName_;
     QString dbName_;
+    bool onServer_ = false; // the last connection opened is to a server
     QList<TDataSet *> dataSets_;
     QList<TTransaction *> transactions_;
 };

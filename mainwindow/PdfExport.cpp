@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "platform/ProcessEnd.h"
+
 QProcessEnvironment SpreadsheetEnvironment(const QString &tempFolder)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -64,6 +66,9 @@ bool TPdfExport::Start(const QString &program, const QString &workbookPath, cons
         return false;
     }
     group_ = process_.processId();
+    // An end of the program that never comes back here (the display gone, the watchdog) ends
+    // the group all the same.
+    ProcessEnd::SetHelperGroup(pid_t(group_));
     state_ = Running;
     limit_.start(timeLimitMs);
     return true;
@@ -118,8 +123,10 @@ void TPdfExport::OnTimeLimit()
 
 void TPdfExport::EndGroup()
 {
-    if (group_ > 0)
+    if (group_ > 0) {
         ::kill(-pid_t(group_), SIGKILL);
+        ProcessEnd::SetHelperGroup(0);
+    }
     if (process_.state() != QProcess::NotRunning)
         process_.waitForFinished(3000); // killed: a matter of milliseconds
 }

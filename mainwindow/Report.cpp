@@ -1,6 +1,7 @@
 #include "mainwindow/Report.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "mainwindow/ReportProgressForm.h"
 #include "mainwindow/ReportWorkbook.h"
 #include "platform/NumText.h"
+#include "platform/ProcessEnd.h"
 
 const char *const kSpreadsheetProgram = "soffice";
 
@@ -58,6 +60,20 @@ int Say(const QString &text, int kind)
 {
     return MessageFrm->ShowMsg(text, kind, msgOk);
 }
+
+// The report's folder while a print command works in it: removed by the command when it returns,
+// and by the program's end when the command never does (the display gone, the watchdog).
+class TReportFolder
+{
+public:
+    explicit TReportFolder(const QString &path)
+    {
+        ProcessEnd::SetTemporaryFolder(QFile::encodeName(path).toStdString());
+    }
+    ~TReportFolder() { ProcessEnd::SetTemporaryFolder(std::string()); }
+    TReportFolder(const TReportFolder &) = delete;
+    TReportFolder &operator=(const TReportFolder &) = delete;
+};
 
 } // namespace
 
@@ -163,6 +179,7 @@ bool TReport::Print(const TShownCalc &calc, bool calcDone)
         Say(GetMessageText(QStringLiteral("FillPrintError")), MesErr);
         return false;
     }
+    const TReportFolder folderHeld(folder.path());
     const QString workbook = folder.path() + QStringLiteral("/Report.xlsx");
     bool templateFailed = false;
     QString error;

@@ -8,7 +8,15 @@
 // that.
 //
 // An end that hangs is cut short by the watchdog: once started, it ends the process after
-// kWatchdogMs at the latest.
+// kWatchdogMs at the latest, whatever the program's thread is stuck in (a database server that
+// no longer answers, say).
+//
+// What the program started and must not leave behind (a helper program's process group and the
+// folder it works in) is ended and removed by every end of the process: the program's own, an
+// exit() from a library, and the watchdog's.
+
+#include <string>
+#include <sys/types.h>
 
 namespace ProcessEnd {
 
@@ -26,8 +34,24 @@ void RunFirstAtExit();
 // How long the end of the process may take before the watchdog ends it.
 inline constexpr int kWatchdogMs = 3000;
 
-// From now on the process ends within kWatchdogMs: if it still runs then, it ends with
-// _exit(status). Later calls change nothing.
+// From now on the process ends within kWatchdogMs: if it still runs then, the helpers are ended
+// and the process ends with _exit(status). Later calls change nothing.
 void StartWatchdog(int status);
+
+// Starts the watchdog's own thread, waiting to be started, so that a signal handler can start it
+// (StartWatchdogFromSignal). Later calls change nothing.
+void PrepareWatchdog();
+// StartWatchdog for a signal handler: only async-signal-safe calls. Does nothing unless
+// PrepareWatchdog ran.
+void StartWatchdogFromSignal(int status);
+
+// The process group of a helper program (its leader's process number), 0 for none: killed by
+// every end of the process.
+void SetHelperGroup(pid_t group);
+// A folder of the program's own (its path in the file system's encoding), empty for none:
+// removed with all it holds by every end of the process.
+void SetTemporaryFolder(const std::string &path);
+// Kills the helper group and removes the folder now, and forgets both.
+void EndHelpers();
 
 } // namespace ProcessEnd

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include "platform/ProcessEnd.h"
+
 namespace {
 
 const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -24,8 +26,15 @@ void OnSignal(int signalNumber)
     // Non-blocking: with the socket full, the requests already waiting say enough.
     const ssize_t written = ::write(signalSocket[0], &byte, 1);
     (void)written;
+    // Whatever the program's thread is doing, the process ends in time: in order when the event
+    // loop takes the request, without it when it cannot.
+    ProcessEnd::StartWatchdogFromSignal(0);
     errno = savedErrno;
 }
+
+// A program ended by a broken pipe would end without writing its settings or closing its
+// database. Caught rather than ignored: a program started from here gets the default again.
+void OnBrokenPipe(int) {}
 
 void InstallHandlers()
 {
@@ -37,6 +46,11 @@ void InstallHandlers()
     action.sa_flags = SA_RESTART;
     for (const int s : kSignals)
         sigaction(s, &action, nullptr);
+    struct sigaction brokenPipe = {};
+    brokenPipe.sa_handler = OnBrokenPipe;
+    sigemptyset(&brokenPipe.sa_mask);
+    brokenPipe.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &brokenPipe, nullptr);
 }
 
 } // namespace
@@ -50,6 +64,7 @@ TerminationSignals::TerminationSignals() : QObject(QCoreApplication::instance())
     ::fcntl(signalSocket[1], F_SETFL, ::fcntl(signalSocket[1], F_GETFL) | O_NONBLOCK);
     notifier_ = new QSocketNotifier(signalSocket[1], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::ReadSignals);
+    ProcessEnd::PrepareWatchdog();
     InstallHandlers();
 }
 

@@ -13,13 +13,29 @@
 //                                        the spreadsheet program converts (the test puts one that
 //                                        hangs first on PATH; it says when it runs, not "ready")
 //
+// For a database on a server, which the test may stop answering before it lets the program go on:
+// these print "ready", with the keys of the rows they changed where they changed some, and do the
+// command once a line comes on the standard input.
+//
+//   hortena_signalcase archive           then opens the archive window (it reads the list)
+//   hortena_signalcase fertilizer-commit the organisation window with the prices of the first and
+//                                        the last fertilizer changed ("ready <key> <key>"), then
+//                                        commits the set
+//   hortena_signalcase level-commit      the tables window with K of the first and the last level
+//                                        changed ("ready <key> <key>"), then commits the levels
+//
 // Every window waits in its real modal loop; only the input box is answered, with the name
 // "Переименован" typed.
 
 #include <cstdio>
+#include <unistd.h>
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/Startup.h"
 #include "frame/ErrorReport.h"
@@ -28,21 +44,32 @@
 #include "frame/Modal.h"
 #include "mainwindow/MainForm.h"
 #include "refdata/HozForm.h"
+#include "refdata/TablesForm.h"
+#include "refdata/TablesLogic.h"
+#include "solver/calc.h"
+#include "tests/support/GridCells.h"
 
 namespace {
 
-void Ready()
+void Ready(const QStringList &keys = {})
 {
-    std::fputs("ready\n", stdout);
+    const QByteArray line = (QStringList{QStringLiteral("ready")} + keys).join(QLatin1Char(' ')).toUtf8();
+    std::fputs((line + '\n').constData(), stdout);
     std::fflush(stdout);
 }
 
-int RowOf(TsGrid *grid, int col, const QString &text)
+// Runs `command` once a line comes on the standard input.
+void OnLine(const std::function<void()> &command)
 {
-    for (int r = 1; r <= grid->Rows(); ++r)
-        if (grid->Cell(col, r) == text)
-            return r;
-    return 0;
+    auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
+    QObject::connect(input, &QSocketNotifier::activated, qApp, [input, command] {
+        char byte = 0;
+        if (::read(STDIN_FILENO, &byte, 1) == 1 && byte != '\n')
+            return;
+        input->setEnabled(false);
+        input->deleteLater();
+        command();
+    });
 }
 
 void RenameDepartment()
@@ -78,6 +105,35 @@ void Bring(const QString &state)
             QTimer::singleShot(0, [] { Ready(); }); // runs inside the question's loop
             static_cast<QDialog *>(HozFrm)->reject(); // as Escape or the close button asks
         });
+    } else if (state == QLatin1String("archive")) {
+        Ready();
+        OnLine([] { MainFrm->bArch->click(); });
+    } else if (state == QLatin1String("fertilizer-commit")) {
+        InOrganisationWindow([] {
+            TsGrid *grid = HozFrm->fert_Grid;
+            QStringList keys;
+            for (const int row : {1, grid->Rows()}) {
+                HozFrm->fert_GridStartCellEdit(colPrice, row);
+                grid->SetCell(colPrice, row, QStringLiteral("12345"));
+                HozFrm->fert_GridEndCellEdit(colPrice, row);
+                keys << grid->Cell(colId, row);
+            }
+            Ready(keys);
+            OnLine([] { HozFrm->fert_commitClick(); });
+        });
+    } else if (state == QLatin1String("level-commit")) {
+        QTimer::singleShot(0, [] {
+            TablesFrm->PageControl->setCurrentIndex(tpLevels);
+            TsGrid *grid = TablesFrm->tl_Grid;
+            QStringList keys;
+            for (const int row : {1, grid->Rows()}) {
+                TypeInCell(grid, 9, row, QStringLiteral("11"));
+                keys << grid->Cell(1, row);
+            }
+            Ready(keys);
+            OnLine([] { TablesFrm->tl_ButCommit->click(); });
+        });
+        MainFrm->bTables->click();
     } else if (state == QLatin1String("print")) {
         MainFrm->CalcDone = true;
         MainFrm->OnToolPrint();

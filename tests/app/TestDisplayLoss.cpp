@@ -1,7 +1,8 @@
 // The program on an X display of its own (Xvfb) that goes away under it, as at a logout: alone,
-// at the same moment as a termination signal, or while a window waits for the grower. However the
-// two meet, the program ends within 5 s and in order: its settings written, the database closed
-// (no lock of the engine left, another attach possible), pending edits not committed.
+// at the same moment as a termination signal, after a broken pipe, or while a window waits for the
+// grower. However they meet, the program ends within 5 s and in order: its settings written, the
+// database closed (no lock of the engine left, another attach possible), pending edits not
+// committed.
 
 #include <QtTest>
 
@@ -43,6 +44,8 @@ struct Run {
 enum class End {
     Display,          // the display goes away
     SignalAndDisplay, // it goes away at the same moment as a termination signal arrives
+    PipeThenDisplay,  // a write to a connection already gone (SIGPIPE) first, which the program
+                      // outlives; then the display goes away
 };
 
 } // namespace
@@ -62,6 +65,7 @@ void TestDisplayLoss::endsInOrderWhenTheDisplayGoes_data()
     QTest::newRow("display lost") << "idle" << End::Display << true << 4;
     QTest::newRow("signal and display lost together")
         << "idle" << End::SignalAndDisplay << true << 8;
+    QTest::newRow("broken pipe, then display lost") << "idle" << End::PipeThenDisplay << true << 2;
     // A department renamed, not committed, in the organisation window's own message loop.
     QTest::newRow("display lost with the organisation window open")
         << "organisation" << End::Display << true << 4;
@@ -113,6 +117,14 @@ void TestDisplayLoss::endsInOrderWhenTheDisplayGoes()
     QVERIFY(WaitUntilIdle(pids));
     for (const qint64 pid : pids)
         QVERIFY(pid > 0 && Catches(pid, SIGTERM));
+    if (end == End::PipeThenDisplay) {
+        for (const qint64 pid : pids)
+            ::kill(pid_t(pid), SIGPIPE);
+        const bool idle = WaitUntilIdle(pids);
+        for (const qint64 pid : pids)
+            QVERIFY2(Runs(pid), "a broken pipe ended the program");
+        QVERIFY(idle);
+    }
 
     for (int i = 0; i < tries; ++i) {
         const pid_t pid = pid_t(pids[i]);

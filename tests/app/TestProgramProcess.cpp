@@ -1,18 +1,23 @@
 // The built program as a process: started offscreen on a copy of the shipped database, then asked
-// to end the way a logout, a shutdown or a terminal asks: once started, while starting, and in
-// states where it might wait on a question nobody answers.
+// to end the way a logout, a shutdown or a terminal asks: once started, while starting, in states
+// where it might wait on a question nobody answers, while a report is being made, and while it
+// waits on a database server that no longer answers.
 
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 
 #include "frame/Database.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/Environment.h"
+#include "tests/support/FirebirdServer.h"
 #include "tests/support/Processes.h"
 #include "tests/support/ProgramStart.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/XDisplay.h"
 
 class TestProgramProcess : public QObject
 {
@@ -20,7 +25,10 @@ class TestProgramProcess : public QObject
 private slots:
     void endsInOrderOnSignal_data();
     void endsInOrderOnSignal();
+    void endsWhileTheSpreadsheetProgramHangs_data();
     void endsWhileTheSpreadsheetProgramHangs();
+    void endsWhileTheServerDoesNotAnswer_data();
+    void endsWhileTheServerDoesNotAnswer();
     void endDuringStartKeepsTheLastChoice_data();
     void endDuringStartKeepsTheLastChoice();
     void signalNeverWaitsOnAQuestion_data();
@@ -105,8 +113,19 @@ void TestProgramProcess::endsInOrderOnSignal()
     QVERIFY2(lockFiles.isEmpty(), qPrintable(lockFiles.join(QLatin1Char(' '))));
 }
 
+void TestProgramProcess::endsWhileTheSpreadsheetProgramHangs_data()
+{
+    QTest::addColumn<int>("signalNumber"); // 0: the display goes away instead
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("display lost") << 0;
+}
+
+// However the program is ended while the spreadsheet program hangs over the report, it leaves
+// neither the spreadsheet program nor the report's folder behind.
 void TestProgramProcess::endsWhileTheSpreadsheetProgramHangs()
 {
+    QFETCH(int, signalNumber);
     // A spreadsheet program that never finishes, with a helper of its own, as LibreOffice has.
     QTemporaryDir bin;
     const QString started = bin.filePath(QStringLiteral("started"));
@@ -143,6 +162,14 @@ void TestProgramProcess::endsWhileTheSpreadsheetProgramHangs()
     QTemporaryDir runtime;
     env.insert(QStringLiteral("TMPDIR"), systemTemp.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    // The display that goes away is an X server of the test's own.
+    XDisplay display(QSize(1024, 768), XDisplay::Manager::None);
+    if (signalNumber == 0) {
+        QVERIFY2(display.Start(), qPrintable(display.Problem()));
+        const QProcessEnvironment onDisplay = ProgramEnvironment(lockDir.path(), display.Name());
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY"})
+            env.insert(QLatin1String(name), onDisplay.value(QLatin1String(name)));
+    }
 
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -165,18 +192,153 @@ void TestProgramProcess::endsWhileTheSpreadsheetProgramHangs()
     QVERIFY(qint64(::getpgid(pid_t(pid))) != converter);
     QVERIFY(Catches(pid, SIGTERM));
 
-    ::kill(pid_t(pid), SIGTERM);
-    QVERIFY2(program.waitForFinished(5000), "the program outlived the signal");
+    if (signalNumber == 0)
+        display.Lose();
+    else
+        ::kill(pid_t(pid), signalNumber);
+    QVERIFY2(program.waitForFinished(5000), "the program outlived its end");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    if (signalNumber != 0)
+        QCOMPARE(program.exitCode(), 0);
     // The spreadsheet program went with it, helper and all.
-    QVERIFY(!Runs(converter));
-    QVERIFY(!Runs(helper));
+    QTRY_VERIFY_WITH_TIMEOUT(!Runs(converter), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Runs(helper), 2000);
     QVERIFY2(!QFileInfo::exists(reportFolder), qPrintable(reportFolder));
     const QStringList left = QDir(systemTemp.path())
                                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
     QVERIFY(ProfileFile(folder.configFile()).SectionExists(QStringLiteral("MainForm")));
+}
+
+namespace {
+
+const QByteArray kServerPassword = "greenhouse-test-7";
+
+// The program's statements that wait for the server's answer: running, on the program's
+// attachment.
+int ProgramStatementsRunning(Attachment &look)
+{
+    return look.Rows(QStringLiteral(
+                         "select count(*) from mon$statements s join mon$attachments a "
+                         "on a.mon$attachment_id = s.mon$attachment_id "
+                         "where s.mon$state = 1 and a.mon$remote_process containing 'signalcase'"))
+        .value(0)
+        .value(0)
+        .toInt();
+}
+
+int OtherAttachments(Attachment &look)
+{
+    return look.Rows(QStringLiteral("select count(*) from mon$attachments "
+                                    "where mon$attachment_id <> current_connection "
+                                    "and mon$system_flag = 0"))
+        .value(0)
+        .value(0)
+        .toInt();
+}
+
+} // namespace
+
+void TestProgramProcess::endsWhileTheServerDoesNotAnswer_data()
+{
+    QTest::addColumn<QString>("state");
+    // Another workstation's update of the row the command changes last ("%1" for its key), held
+    // while the command runs: the server stops answering while the command waits for that row,
+    // its earlier changes sent. Empty: the server stops answering before the command starts.
+    QTest::addColumn<QString>("held");
+    // The rows the command changes ("%1" and "%2" for their keys), which must read as before.
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("archive opening") << "archive" << QString()
+                                     << "select name_arch, slevel from t_arch order by id_arch";
+    QTest::newRow("fertilizer set commit")
+        << "fertilizer-commit" << "update t_fert set price = price where id_fert = %1"
+        << "select id_fert, price from t_fert where id_fert in (%1, %2) order by id_fert";
+    QTest::newRow("level commit")
+        << "level-commit" << "update t_level set K = K where id_level = %1"
+        << "select id_level, K from t_level where id_level in (%1, %2) order by id_level";
+}
+
+// A database server that stops answering while the program waits on it (a server that hangs, a
+// pulled cable) does not keep the program from ending: a termination signal ends it within 5 s.
+// Once the server goes on, it has rolled back whatever the program had not committed, and the
+// database is sound.
+void TestProgramProcess::endsWhileTheServerDoesNotAnswer()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, held);
+    QFETCH(QString, rows);
+    FirebirdServer server(QString::fromLatin1(kServerPassword));
+    if (!server.Start())
+        QSKIP(qPrintable(QStringLiteral("no Firebird server can run here: ") + server.Problem()));
+    const EnvironmentValue password("HORTENA_DB_PASSWORD", kServerPassword);
+    TempProgramFolder folder;
+    const QString file = server.DataFolder() + QStringLiteral("/farm.fdb");
+    QVERIFY(QFile::copy(folder.databaseDir() + QStringLiteral("LumoDB_Rus.fdb"), file));
+    const QString name = server.NameOf(file);
+    {
+        ProfileFile ini(folder.configFile());
+        ini.WriteString(QStringLiteral("DBase"), QStringLiteral("Name"), name);
+        ini.UpdateFile();
+    }
+    QTemporaryDir lockDir;
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QVERIFY2(StartProcess(program, ProgramEnvironment(lockDir.path()), QStringLiteral(HORTENA_SIGNALCASE),
+                          {state}),
+             qPrintable(program.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine() || program.state() != QProcess::Running, 60000);
+    const QList<QByteArray> ready = program.readLine().simplified().split(' ');
+    QCOMPARE(ready.value(0), QByteArray("ready"));
+    const qint64 pid = program.processId();
+    QVERIFY(WaitUntilIdle(pid));
+    if (!held.isEmpty())
+        rows = rows.arg(QString::fromLatin1(ready.value(1)), QString::fromLatin1(ready.value(2)));
+    Attachment look(QStringLiteral("look"), name);
+    // However the test ends, the server goes on before anything here waits on it.
+    const auto resume = qScopeGuard([&server] { server.Resume(); });
+    const QList<QStringList> before = look.Rows(rows);
+    QVERIFY(held.isEmpty() || before.size() == 2);
+
+    std::unique_ptr<QProcess> other;
+    if (held.isEmpty()) {
+        server.Freeze();
+        program.write("go\n");
+        QVERIFY(program.waitForBytesWritten(5000));
+    } else {
+        other = std::make_unique<QProcess>();
+        other->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        other->start(QStringLiteral(HORTENA_DBPEER), {name, QStringLiteral("hold-update"),
+                                                      held.arg(QString::fromLatin1(ready.value(2)))});
+        QVERIFY(other->waitForReadyRead(30000));
+        QCOMPARE(other->readLine().trimmed(), QByteArray("held"));
+        program.write("go\n");
+        QVERIFY(program.waitForBytesWritten(5000));
+        // The command's earlier changes are on the server; it waits for the held row.
+        QTRY_VERIFY_WITH_TIMEOUT(ProgramStatementsRunning(look) > 0, kLockTimeoutSeconds * 1000);
+        server.Freeze();
+    }
+    QVERIFY(WaitUntilIdle(pid)); // waiting on the server, not gone
+    QVERIFY(program.state() == QProcess::Running);
+
+    ::kill(pid_t(pid), SIGTERM);
+    const bool ended = program.waitForFinished(5000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    server.Resume();
+    QVERIFY2(ended, "the program outlived the signal");
+    if (other) {
+        other->closeWriteChannel();
+        QVERIFY(other->waitForFinished(60000));
+    }
+
+    // The server notices the program gone and rolls its work back.
+    QTRY_VERIFY_WITH_TIMEOUT(OtherAttachments(look) == 0, 30000);
+    QCOMPARE(look.Rows(rows), before);
+    look.db.Close();
+    const QString problems = server.ValidationProblems(file);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void TestProgramProcess::endDuringStartKeepsTheLastChoice_data()

@@ -197,6 +197,8 @@ void TestServerDatabase::cleanupTestCase()
 
 void TestServerDatabase::cleanup()
 {
+    if (server_)
+        server_->Resume();
     if (MainFrm)
         DestroyForms();
     if (server_ && !server_->Running())
@@ -502,16 +504,19 @@ void TestServerDatabase::serverGoingAwayWarnsAndLosesNothingCommitted()
 
 void TestServerDatabase::commandAfterTheServerWentAway_data()
 {
-    QTest::addColumn<bool>("serverBack");
-    QTest::newRow("server gone") << false;
-    QTest::newRow("server gone and back") << true;
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("server gone") << "gone";
+    QTest::newRow("server gone and back") << "gone and back";
+    // The server hangs, or the network cable is pulled: the connection stands, no answer comes.
+    QTest::newRow("server not answering") << "not answering";
 }
 
 // A command that reads at once, without the check first (choosing a greenhouse), meets the lost
-// connection and is told what every other command is told, in the program's own words.
+// connection and is told what every other command is told, in the program's own words. A server
+// that does not answer is given up after kServerAnswerSeconds.
 void TestServerDatabase::commandAfterTheServerWentAway()
 {
-    QFETCH(bool, serverBack);
+    QFETCH(QString, fault);
     const QString name = ServedDatabase();
     TempProgramFolder folder;
     ModalAnswers answers;
@@ -522,9 +527,13 @@ void TestServerDatabase::commandAfterTheServerWentAway()
     QCOMPARE(MainFrm->combo_teplic->currentText(), QStringLiteral("Блок 1"));
     QVERIFY(answers.shown.isEmpty());
 
-    server_->Kill();
-    if (serverBack)
-        QVERIFY2(server_->Start(), qPrintable(server_->Problem()));
+    if (fault == QLatin1String("not answering")) {
+        server_->Freeze(); // goes on in cleanup()
+    } else {
+        server_->Kill();
+        if (fault == QLatin1String("gone and back"))
+            QVERIFY2(server_->Start(), qPrintable(server_->Problem()));
+    }
     RunReported([] { MainFrm->OnClickTeplic(); }); // as the event loop runs a handler
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown[0].text, QStringLiteral("База данных не подключена"));

@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -112,7 +113,7 @@ QProcessEnvironment FirebirdServer::Environment() const
     return environment;
 }
 
-bool FirebirdServer::RunUtility(const QString &program, const QStringList &arguments)
+bool FirebirdServer::RunUtility(const QString &program, const QStringList &arguments, QString *output)
 {
     QProcess utility;
     utility.setProcessEnvironment(Environment());
@@ -124,10 +125,12 @@ bool FirebirdServer::RunUtility(const QString &program, const QStringList &argum
         problem_ = program + QStringLiteral(" did not finish");
         return false;
     }
-    const QString output = QString::fromUtf8(utility.readAll());
+    const QString said = QString::fromUtf8(utility.readAll());
+    if (output)
+        *output = said.trimmed();
     if (utility.exitStatus() != QProcess::NormalExit || utility.exitCode() != 0
-        || output.contains(QLatin1String("Statement failed"))) {
-        problem_ = program + QStringLiteral(" failed: ") + output.trimmed();
+        || said.contains(QLatin1String("Statement failed"))) {
+        problem_ = program + QStringLiteral(" failed: ") + said.trimmed();
         return false;
     }
     return true;
@@ -271,4 +274,39 @@ void FirebirdServer::Kill()
         return;
     process_.kill();
     process_.waitForFinished(10000);
+}
+
+void FirebirdServer::Freeze()
+{
+    if (Running())
+        ::kill(pid_t(process_.processId()), SIGSTOP);
+}
+
+void FirebirdServer::Resume()
+{
+    if (Running())
+        ::kill(pid_t(process_.processId()), SIGCONT);
+}
+
+QString FirebirdServer::ValidationProblems(const QString &file)
+{
+    const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
+    if (gfix.isEmpty())
+        return QStringLiteral("gfix is not installed (Debian package firebird3.0-utils)");
+    // A full validation that changes nothing; it says nothing about a sound file, and only counts
+    // what it found (the server's log tells what).
+    QString output;
+    if (!RunUtility(gfix, {QStringLiteral("-validate"), QStringLiteral("-full"), QStringLiteral("-no_update"),
+                           QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
+                           password_, NameOf(file)},
+                    &output))
+        return problem_;
+    // Warnings are no faults: they count record versions that no transaction needs any more, as
+    // a transaction of a client gone in the middle of its work leaves them, until a sweep.
+    static const QRegularExpression warnings(QStringLiteral("^\\s*Number of [a-z ]+ warnings\\s*:\\s*\\d+\\s*$"));
+    QStringList problems;
+    for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.contains(QLatin1String("Summary of validation errors")) && !warnings.match(line).hasMatch())
+            problems << line.trimmed();
+    return problems.join(QLatin1Char('\n'));
 }

@@ -22,6 +22,13 @@ public:
     void Stop();
     // Ends the server at once, as a crash or a power cut would.
     void Kill();
+    // The server stops answering (its process stopped), as a server whose machine hangs or whose
+    // network cable is pulled: connections stay open, nothing comes back. Resume lets it go on.
+    void Freeze();
+    void Resume();
+    // What the engine's validation of `file` (through this server) finds wrong; the empty text
+    // when the file is sound.
+    QString ValidationProblems(const QString &file);
     bool Running() const { return process_.state() == QProcess::Running; }
 
     QString Problem() const { return problem_; }
@@ -32,7 +39,7 @@ public:
 
 private:
     bool Prepare();
-    bool RunUtility(const QString &program, const QStringList &arguments);
+    bool RunUtility(const QString &program, const QStringList &arguments, QString *output = nullptr);
     QProcessEnvironment Environment() const;
 
     QString password_;
